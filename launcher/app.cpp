@@ -1,0 +1,9 @@
+#include "launcher/app.h"
+
+namespace launcher {
+
+void App::dropFinishedTask() {
+    if (task && task->finished) task.reset();
+}
+
+} // namespace launcher

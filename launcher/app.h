@@ -1,0 +1,162 @@
+// The launcher's whole model: one plain record per run, owned by the run loop or the headless
+// command line, read by the pages and changed through its member operations on the UI thread.
+// The records it holds (Task, TaskStage, GameCache) are declared here; DiscCheck lives with
+// the disc identification. The operations are defined in one source file per concern.
+#pragma once
+
+#include "gamedata/disc_check.h"
+#include "launcher/json.h"
+#include "platform/process.h"
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace launcher {
+
+struct TaskStage {
+    std::string stage; // the stage's id as the tool sends it
+    std::string title;
+    double start = 0;
+    double end = 0; // 0 while the stage is open
+};
+
+// One run of a tool script.
+struct Task {
+    std::string kind;
+    std::string gameId; // build tasks only
+    std::string title;
+    std::unique_ptr<platform::Process> process;
+    std::vector<TaskStage> stages;
+    int32_t progress = 0;
+    int32_t total = 0; // 0 when unknown
+    int32_t eta = -1;  // seconds left in the current stage; -1 when none
+    std::string note;
+    std::deque<std::string> log; // ordinary output lines, at most the last 4000
+    std::string error;           // problem code; empty while none
+    std::string message;
+    std::string logPath;
+    Json result;
+    bool finished = false;
+    bool cancelled = false;
+    int32_t exitCode = 0;
+    double startTime = 0;
+    double endTime = 0;
+};
+
+// One game's saved state, kept while another game is current.
+struct GameCache {
+    std::filesystem::path disc;
+    DiscCheck discCheck;
+    bool discSet = false;
+    bool discFoundAutomatically = false;
+    Json report;
+    Json backups;
+    Json saves;
+    bool reportFresh = false; // from a doctor run of this launcher run, not from the file cache
+    std::string checkError;
+};
+
+struct App {
+    App() = default;
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    //- Folders and game
+    std::filesystem::path gameFolder;
+    std::filesystem::path buildFolder;
+    std::string gameId = "tmo";
+    bool combinedMode = false;
+    bool gameChosen = false;
+    std::vector<std::string> pythonCommand;
+    std::string pythonExe;
+    std::string versionText;
+
+    //- The doctor check of the current game
+    Json report;
+    bool doctorRunning = false;
+    bool reportReady = false;
+    bool reportFromCache = false;
+    std::string checkError;
+    std::string scriptsMissing;
+
+    //- The disc
+    std::filesystem::path disc;
+    DiscCheck discCheck;
+    bool discSet = false;
+    bool discFoundAutomatically = false;
+
+    //- The current task and the results of list and check tasks
+    std::unique_ptr<Task> task;
+    Json buildDirCheck;
+    Json backups;
+    Json drives;
+    Json updateCheck;
+    Json saves;
+    bool updateCheckQuiet = false;
+    Json mods;
+    std::string modsError;
+    std::string modsNotice;
+    std::string packsNotice;
+    Json packs;
+
+    //- The second city's check in the combined mode
+    Json otherReport;
+    bool otherDoctorRunning = false;
+    bool otherReportReady = false;
+
+    //- The build-and-play chain
+    std::vector<std::string> steps;
+    uint64_t stepIndex = 0;
+    bool stepsActive = false;
+    bool stepRunning = false;
+    bool stepsFailed = false;
+    bool playAfterSteps = false;
+    std::string updatedVersion;
+
+    //- The game
+    std::unique_ptr<platform::Process> gameProcess;
+    bool gameRunning = false;
+    bool gameEnded = false;
+    int32_t gameExitCode = 0;
+    double gameStart = 0;
+    double gameEnd = 0;
+    double stopRequestedAt = 0;
+    bool gameKilled = false;
+    std::filesystem::path gameLog;
+
+    //- launcher.ini
+    std::string afterLaunch = "minimize";
+    std::string opt;
+    bool checkUpdates = false;
+    bool reduceMotion = false;
+    std::string theme = "system";
+    bool saveSync = true;
+    std::string hero = "pell";
+    bool oneProgram = false;
+    std::string missionBorder = "fail";
+    bool noSave = false;
+
+    //- Notice line
+    std::string notice;
+    double noticeTime = 0;
+
+    //- Doctor processes, per-game cache, restart
+    std::unique_ptr<platform::Process> doctorProcess;
+    std::unique_ptr<platform::Process> otherDoctorProcess;
+    std::vector<std::string> otherDoctorLines;
+    std::map<std::string, GameCache> gameCaches;
+    std::map<std::string, std::filesystem::path> otherDiscs;
+    std::unique_ptr<platform::Process> restartProcess;
+    std::vector<std::string> doctorLines;
+    double now = 0;
+
+    //- Operations
+    void dropFinishedTask();
+};
+
+} // namespace launcher

@@ -1,0 +1,18 @@
+// Conversions between UTF-8 text and file-system paths, used wherever a path comes from the
+// command line, a setting, a JSON message or a page, and wherever a path is printed.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace launcher {
+
+// Decodes the bytes as UTF-8 (never the system's ANSI code page).
+std::filesystem::path pathFromUtf8(std::string_view utf8);
+std::string pathToUtf8(const std::filesystem::path& path);
+
+// Removes leading and trailing space, TAB, CR and LF.
+std::string trim(std::string_view text);
+
+} // namespace launcher

@@ -1,0 +1,68 @@
+#include "launcher/app.h"
+#include "launcher/paths.h"
+#include "platform/system.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(App, FreshDefaults) {
+    launcher::App app;
+    EXPECT_EQ(app.gameId, "tmo");
+    EXPECT_FALSE(app.combinedMode);
+    EXPECT_EQ(app.afterLaunch, "minimize");
+    EXPECT_EQ(app.theme, "system");
+    EXPECT_TRUE(app.saveSync);
+    EXPECT_EQ(app.hero, "pell");
+    EXPECT_EQ(app.missionBorder, "fail");
+    EXPECT_TRUE(app.opt.empty());
+    for (const launcher::Json* j : {&app.report, &app.buildDirCheck, &app.backups, &app.drives,
+                                    &app.updateCheck, &app.saves, &app.mods, &app.packs,
+                                    &app.otherReport})
+        EXPECT_EQ(j->kind, launcher::Json::Null);
+    EXPECT_FALSE(app.task);
+    EXPECT_FALSE(app.discCheck.ok);
+}
+
+TEST(Task, NewTaskHasNoEstimate) {
+    launcher::Task task;
+    EXPECT_EQ(task.eta, -1);
+    EXPECT_EQ(task.exitCode, 0);
+    EXPECT_FALSE(task.finished);
+}
+
+TEST(App, DropFinishedTaskKeepsAnUnfinishedOne) {
+    launcher::App app;
+    app.task = std::make_unique<launcher::Task>();
+    app.dropFinishedTask();
+    EXPECT_TRUE(app.task);
+    app.task->finished = true;
+    app.dropFinishedTask();
+    EXPECT_FALSE(app.task);
+}
+
+TEST(Paths, Utf8RoundTrip) {
+    const std::string name = "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC/Sollara \xF0\x9F\x98\x80.iso";
+    std::filesystem::path path = launcher::pathFromUtf8(name);
+    EXPECT_EQ(launcher::pathToUtf8(path), name);
+#ifdef _WIN32
+    std::filesystem::path fromWide(platform::toWide(name));
+    EXPECT_EQ(path, fromWide) << "the same path as its UTF-16 form";
+    EXPECT_EQ(path.wstring(), platform::toWide(name));
+#endif
+}
+
+TEST(Paths, Trim) {
+    EXPECT_EQ(launcher::trim(" \t1.2.3\r\n"), "1.2.3");
+    EXPECT_EQ(launcher::trim("\r\n"), "");
+    EXPECT_EQ(launcher::trim("a b"), "a b");
+}
+
+TEST(DiscCheck, FailureConstructor) {
+    launcher::DiscCheck check("not_iso", "not a disc image", "");
+    EXPECT_FALSE(check.ok);
+    EXPECT_EQ(check.code, "not_iso");
+    EXPECT_TRUE(check.gameId.empty());
+}
+
+} // namespace

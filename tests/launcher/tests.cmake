@@ -1,0 +1,2 @@
+set(here ${CMAKE_CURRENT_LIST_DIR})
+kol_test(test_launcher_core ${here}/json_test.cpp ${here}/dispatch_test.cpp ${here}/model_test.cpp)
