@@ -1,0 +1,19 @@
+// The single 8-bit coverage texture of all glyphs and icons, with the rectangle changed since
+// the renderer's last upload. Filled by the font module; read and marked clean by the renderer.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace ui {
+
+struct GlyphAtlas {
+    int32_t size = 1024;           // side in pixels: 1024, grown to 2048 and 4096
+    std::vector<uint8_t> pixels;   // size x size coverage bytes, rows packed
+    int32_t generation = 0;        // changes when the atlas is cleared or grows
+    int32_t dirtyX0 = 1024, dirtyY0 = 1024, dirtyX1 = 0, dirtyY1 = 0; // exclusive; clean = (size, size, 0, 0)
+};
+
+extern GlyphAtlas glyphAtlas;
+
+} // namespace ui
