@@ -1,0 +1,242 @@
+#include "gamedata/game_settings.h"
+
+#include "launcher/file_io.h"
+#include "launcher/paths.h"
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace launcher {
+
+namespace {
+
+constexpr double queryTimeLimit = 20.0;
+
+double steadySeconds() {
+    using namespace std::chrono;
+    return double(duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count()) / 1e9;
+}
+
+std::string fileName(const std::filesystem::path& path) {
+    return pathToUtf8(path.filename());
+}
+
+// The first item of the document's "settings" with exactly this key, or null.
+const Json& findItem(const Json& schema, const std::string& key) {
+    const Json& settings = schema.get("settings");
+    for (size_t i = 0; i < settings.size(); ++i)
+        if (settings.at(i).get("key").str() == key) return settings.at(i);
+    return jsonNull();
+}
+
+bool valueAllowed(const Json& item, int32_t value) {
+    std::string type = item.get("type").str();
+    if (type == "integer")
+        return jsonToInt(item.get("min")) <= value && value <= jsonToInt(item.get("max"));
+    if (type == "toggle") return value == 0 || value == 1;
+    if (type == "choice") {
+        const Json& choices = item.get("choices");
+        for (size_t i = 0; i < choices.size(); ++i)
+            if (jsonToInt(choices.at(i).get("value")) == value) return true;
+    }
+    return false;
+}
+
+// Splits at LF; a CR before the LF stays; a final LF makes no empty last line.
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+std::string trimSpaces(std::string text) {
+    while (!text.empty() && (text.back() == '\t' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    size_t begin = 0;
+    while (begin < text.size() && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+    return text.substr(begin);
+}
+
+int32_t jsonToInt(const Json& value) {
+    if (value.kind != Json::Number || std::isnan(value.number)) return 0;
+    double clamped =
+        std::fmax(double(std::numeric_limits<int32_t>::min()),
+                  std::fmin(double(std::numeric_limits<int32_t>::max()), std::trunc(value.number)));
+    return int32_t(clamped);
+}
+
+void GameSettings::reload(const std::filesystem::path& exe, bool force) {
+    std::error_code ec;
+    std::filesystem::file_time_type time = std::filesystem::last_write_time(exe, ec);
+    if (ec) time = std::filesystem::file_time_type::min();
+
+    if (!force && exe == exePath) {
+        if (query) return;
+        if ((schema.isObject() || !status.empty()) && time == exeTime) return;
+    }
+
+    //- Reset
+    query.reset();
+    outputLines.clear();
+    schema = Json();
+    values.clear();
+    status.clear();
+    exePath = exe;
+    iniPath = exe.parent_path() / "aro.ini";
+    exeTime = time;
+
+    if (!std::filesystem::is_regular_file(exe, ec)) {
+        status = "missing";
+        return;
+    }
+
+    //- Ask the game
+    query = std::make_unique<platform::Process>();
+    platform::ProcessOptions options;
+    options.workDir = exe.parent_path();
+    options.killOnJobClose = true;
+    std::string error;
+    if (!query->start({pathToUtf8(exe), "--dump-settings-json"}, options, error)) {
+        query.reset();
+        status = "Could not start " + fileName(exe) + ": " + error;
+        return;
+    }
+    queryStart = steadySeconds();
+}
+
+void GameSettings::poll() {
+    if (!query) return;
+    for (std::string& line : query->takeLines()) outputLines.push_back(std::move(line));
+    if (query->running()) {
+        if (steadySeconds() - queryStart > queryTimeLimit) {
+            query->kill();
+            query.reset();
+            outputLines.clear();
+            status = fileName(exePath) + " gave no answer about its settings";
+        }
+        return;
+    }
+    for (std::string& line : query->takeLines()) outputLines.push_back(std::move(line));
+    int32_t code = query->exitCode();
+    query.reset();
+    std::vector<std::string> lines = std::move(outputLines);
+    outputLines.clear();
+    loadOutput(lines, code);
+}
+
+void GameSettings::loadOutput(const std::vector<std::string>& lines, int32_t exitCode) {
+    //- The document starts at the first line whose first character is "{"
+    std::string text;
+    bool inDocument = false;
+    for (const std::string& line : lines) {
+        if (!inDocument && !line.empty() && line[0] == '{') inDocument = true;
+        if (inDocument) text += line + "\n";
+    }
+    bool ok = false;
+    Json document = Json::parse(text, &ok);
+    if (ok && document.get("settings").size() > 0) {
+        schema = document;
+        std::string ini = document.get("ini").str();
+        if (!ini.empty()) {
+            // A relative path is the game's own: it is taken from the executable's folder.
+            std::filesystem::path named = pathFromUtf8(ini);
+            iniPath = named.is_absolute() ? named : exePath.parent_path() / named;
+        }
+        const Json& settings = document.get("settings");
+        for (size_t i = 0; i < settings.size(); ++i)
+            values[settings.at(i).get("key").str()] = jsonToInt(settings.at(i).get("value"));
+        return;
+    }
+    schema = Json();
+    values.clear();
+    if (exitCode != 0)
+        status = fileName(exePath) + " ended with code " + std::to_string(exitCode) +
+                 " when asked for its settings: build the game again (this build may be older "
+                 "than the launcher)";
+    else
+        status = fileName(exePath) + " doesn't list its settings: build the game again";
+}
+
+int32_t GameSettings::value(const std::string& key) const {
+    auto it = values.find(key);
+    return it == values.end() ? 0 : it->second;
+}
+
+bool GameSettings::set(const std::string& key, int32_t newValue, std::string& error) {
+    const Json& item = findItem(schema, key);
+    if (item.kind == Json::Null) {
+        error = "The game has no setting " + key;
+        return false;
+    }
+    if (!valueAllowed(item, newValue)) {
+        error =
+            "The game doesn't take " + std::to_string(newValue) + " for " + item.get("label").str();
+        return false;
+    }
+    if (value(key) == newValue) return true;
+    return writeIni({{key, newValue}}, error);
+}
+
+bool GameSettings::resetToDefaults(const std::vector<std::string>& keys, std::string& error) {
+    std::map<std::string, int32_t> changes;
+    const Json& settings = schema.get("settings");
+    for (size_t i = 0; i < settings.size(); ++i) {
+        const Json& item = settings.at(i);
+        std::string key = item.get("key").str();
+        bool listed = false;
+        for (const std::string& k : keys) listed = listed || k == key;
+        if (!listed) continue;
+        int32_t defaultValue = jsonToInt(item.get("default"));
+        if (value(key) != defaultValue) changes[key] = defaultValue;
+    }
+    if (changes.empty()) return true;
+    return writeIni(changes, error);
+}
+
+bool GameSettings::writeIni(const std::map<std::string, int32_t>& changes, std::string& error) {
+    //- Read the file: only a missing file reads as empty; an unreadable one is not replaced
+    std::string text;
+    if (readWholeFile(iniPath, text, error) == ReadOutcome::Unreadable) return false;
+    std::vector<std::string> lines = splitLines(text);
+
+    //- Replace the lines of the changed keys, append the others in key order
+    std::map<std::string, bool> written;
+    for (std::string& line : lines) {
+        std::string trimmed = trimSpaces(line);
+        if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';') continue;
+        size_t equals = trimmed.find('=');
+        if (equals == std::string::npos) continue;
+        std::string key = trimSpaces(trimmed.substr(0, equals));
+        auto change = changes.find(key);
+        if (change == changes.end()) continue;
+        line = key + "=" + std::to_string(change->second);
+        written[key] = true;
+    }
+    for (const auto& [key, newValue] : changes)
+        if (!written.count(key)) lines.push_back(key + "=" + std::to_string(newValue));
+
+    //- Write whole, LF line ends, final LF
+    std::string out;
+    for (std::string& line : lines) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out += line;
+        out += '\n';
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(iniPath.parent_path(), ignored);
+    if (!writeFileAtomically(iniPath, out, error)) return false;
+    for (const auto& [key, newValue] : changes) values[key] = newValue;
+    return true;
+}
+
+} // namespace launcher

@@ -1,0 +1,46 @@
+// The built game's own settings: asked from the game (--dump-settings-json), validated against
+// the document it prints, and written into its ini file keeping every other line. One instance
+// per process, owned by the game-settings page; UI thread only.
+#pragma once
+
+#include "launcher/json.h"
+#include "platform/process.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace launcher {
+
+struct GameSettings {
+    Json schema;        // the settings document; an object when loaded
+    std::string status; // "" loaded or asking; "missing"; else the last error
+    std::filesystem::path exePath;
+    std::filesystem::path iniPath;
+    std::unique_ptr<platform::Process> query;
+    std::vector<std::string> outputLines;
+    std::filesystem::file_time_type exeTime = std::filesystem::file_time_type::min();
+    double queryStart = 0; // steady-clock seconds, not the App's clock
+    std::map<std::string, int32_t> values;
+
+    void reload(const std::filesystem::path& exe, bool force);
+    void poll();
+    int32_t value(const std::string& key) const;
+    bool set(const std::string& key, int32_t newValue, std::string& error);
+    bool resetToDefaults(const std::vector<std::string>& keys, std::string& error);
+    bool writeIni(const std::map<std::string, int32_t>& changes, std::string& error);
+
+    // Takes the finished query's output: cuts the document out and accepts or refuses it.
+    void loadOutput(const std::vector<std::string>& lines, int32_t exitCode);
+};
+
+// Without trailing TAB, CR and space and without leading space and TAB (LF is kept).
+std::string trimSpaces(std::string text);
+
+// A JSON number as an int: truncated toward zero, clamped to the int range, NaN as 0.
+int32_t jsonToInt(const Json& value);
+
+} // namespace launcher
