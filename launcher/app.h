@@ -155,6 +155,10 @@ struct App {
     std::vector<std::string> doctorLines;
     double now = 0;
 
+    //- Desktop shortcut and per-user data folder
+    bool createShortcut(std::string& error);
+    std::filesystem::path gameDataDir() const;
+
     //- Operations
     void dropFinishedTask();
 };

@@ -180,7 +180,9 @@ void openFolder(const std::filesystem::path& folder) {
     xdgOpen(folder.string());
 }
 
-void openPath(const std::filesystem::path& path) { xdgOpen(path.string()); }
+void openPath(const std::filesystem::path& path) {
+    xdgOpen(path.string());
+}
 
 bool openUrl(const std::string& url, std::string& error) {
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
@@ -194,7 +196,9 @@ bool openUrl(const std::string& url, std::string& error) {
     return true;
 }
 
-void revealInExplorer(const std::filesystem::path& file) { xdgOpen(file.parent_path().string()); }
+void revealInExplorer(const std::filesystem::path& file) {
+    xdgOpen(file.parent_path().string());
+}
 
 void runInConsole(const std::string& command) {
     if (!findOnPath("x-terminal-emulator")) return;
@@ -206,22 +210,24 @@ void runInConsole(const std::string& command) {
 }
 
 uint64_t freeDiskSpace(const std::filesystem::path& path) {
-    struct statvfs info{};
+    struct statvfs info {};
     if (statvfs(path.c_str(), &info) != 0) return 0;
     return uint64_t(info.f_bavail) * uint64_t(info.f_frsize);
 }
 
-// The desktop shortcut is a .desktop launcher file at the link path.
-bool createShortcut(const std::filesystem::path& linkPath, const std::filesystem::path& target,
+// The desktop shortcut is a .desktop launcher file: a ".lnk" name gets that extension instead.
+bool createShortcut(const std::filesystem::path& requestedPath, const std::filesystem::path& target,
                     const std::filesystem::path& workDir, const std::string& description,
                     std::string& error) {
+    std::filesystem::path linkPath = requestedPath;
+    if (linkPath.extension() == ".lnk") linkPath.replace_extension(".desktop");
     std::filesystem::path temporary = linkPath;
     temporary += ".tmp";
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
         file << "[Desktop Entry]\nType=Application\nName=" << linkPath.stem().string()
-             << "\nComment=" << description << "\nExec=\"" << target.string() << "\"\nPath="
-             << workDir.string() << "\nTerminal=false\n";
+             << "\nComment=" << description << "\nExec=\"" << target.string()
+             << "\"\nPath=" << workDir.string() << "\nTerminal=false\n";
         file.flush();
         if (!file) {
             error = systemErrorText(uint32_t(errno ? errno : EIO));
@@ -247,7 +253,9 @@ bool createShortcut(const std::filesystem::path& linkPath, const std::filesystem
 void keepAwake(bool) {}
 
 // A console program already writes to its parent's terminal; true when stdout is open.
-bool attachParentConsole() { return fcntl(STDOUT_FILENO, F_GETFD) != -1; }
+bool attachParentConsole() {
+    return fcntl(STDOUT_FILENO, F_GETFD) != -1;
+}
 
 bool redirectOutputToFile(const std::filesystem::path& path) {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -262,10 +270,12 @@ bool redirectOutputToFile(const std::filesystem::path& path) {
     return true;
 }
 
-uint32_t processId() { return uint32_t(getpid()); }
+uint32_t processId() {
+    return uint32_t(getpid());
+}
 
 double processCpuSeconds() {
-    struct rusage usage{};
+    struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     auto seconds = [](timeval t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);

@@ -63,14 +63,15 @@ TEST(Clock, Monotonic) {
 
 TEST(Shortcut, IsWrittenAndReplaced) {
     std::filesystem::path dir = testsupport::freshTempDir("shortcut");
+    std::filesystem::path requested = dir / "Kavro Ondrel Zuzozizodi.lnk";
 #ifdef _WIN32
-    std::filesystem::path link = dir / "Kavro Ondrel Zuzozizodi.lnk";
+    std::filesystem::path link = requested;
 #else
     std::filesystem::path link = dir / "Kavro Ondrel Zuzozizodi.desktop";
 #endif
     std::string error;
     for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(platform::createShortcut(link, platform::executablePath(), dir,
+        ASSERT_TRUE(platform::createShortcut(requested, platform::executablePath(), dir,
                                              "Kavro Ondrel", error))
             << error;
         EXPECT_GT(std::filesystem::file_size(link), 0u);

@@ -14,3 +14,25 @@ std::filesystem::path freshTempDir(const std::string& name) {
 }
 
 } // namespace testsupport
+
+#include <cstdlib>
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace testsupport {
+
+void setEnv(const std::string& name, const std::string& value) {
+#ifdef _WIN32
+    std::wstring wideName = platform::toWide(name);
+    SetEnvironmentVariableW(wideName.c_str(),
+                            value.empty() ? nullptr : platform::toWide(value).c_str());
+#else
+    if (value.empty())
+        unsetenv(name.c_str());
+    else
+        setenv(name.c_str(), value.c_str(), 1);
+#endif
+}
+
+} // namespace testsupport

@@ -18,11 +18,24 @@ inline std::filesystem::path hostPath(const char* path) {
 #endif
 }
 
-inline std::filesystem::path sourceDir() { return hostPath(KOL_SOURCE_DIR); }
-inline std::filesystem::path sampleProject() { return hostPath(KOL_SAMPLE_PROJECT); }
-inline std::filesystem::path launcherExe() { return hostPath(KOL_LAUNCHER_EXE); }
+inline std::filesystem::path sourceDir() {
+    return hostPath(KOL_SOURCE_DIR);
+}
+inline std::filesystem::path sampleProject() {
+    return hostPath(KOL_SAMPLE_PROJECT);
+}
+inline std::filesystem::path launcherExe() {
+    return hostPath(KOL_LAUNCHER_EXE);
+}
 
 // A fresh empty folder under the system's temporary folder.
 std::filesystem::path freshTempDir(const std::string& name);
+
+} // namespace testsupport
+
+namespace testsupport {
+
+// Sets (or with an empty value, clears) a variable of this process's environment.
+void setEnv(const std::string& name, const std::string& value);
 
 } // namespace testsupport
