@@ -155,6 +155,10 @@ struct App {
     std::vector<std::string> doctorLines;
     double now = 0;
 
+    //- Restart after an update
+    std::filesystem::path launcherPath() const;
+    bool restartLauncher(std::string& error);
+
     //- Desktop shortcut and per-user data folder
     bool createShortcut(std::string& error);
     std::filesystem::path gameDataDir() const;

@@ -21,6 +21,9 @@ std::string systemErrorText(uint32_t code);
 
 std::filesystem::path executablePath();
 
+// The launcher executable's file name on this platform ("KavroOndrelLauncher.exe" on Windows).
+std::string launcherExeName();
+
 // 0 Desktop, 1 Downloads, 2 Documents, 3 local application data; any other kind: Desktop.
 // Empty path when the system cannot give the folder.
 std::filesystem::path knownFolder(unsigned kind);

@@ -160,6 +160,8 @@ std::filesystem::path executablePath() {
     return error ? std::filesystem::path() : path;
 }
 
+std::string launcherExeName() { return "KavroOndrelLauncher"; }
+
 std::filesystem::path knownFolder(unsigned kind) {
     switch (kind) {
     case 1: return xdgUserDir("DOWNLOAD", "Downloads");

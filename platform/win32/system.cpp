@@ -64,6 +64,8 @@ std::filesystem::path executablePath() {
     }
 }
 
+std::string launcherExeName() { return "KavroOndrelLauncher.exe"; }
+
 std::filesystem::path knownFolder(unsigned kind) {
     const KNOWNFOLDERID* id = &FOLDERID_Desktop;
     switch (kind) {
