@@ -36,8 +36,7 @@ bool isoCandidateBefore::operator()(const fs::path& a, const fs::path& b) const 
 }
 
 void collectIsoFiles(std::vector<fs::path>& list, const fs::path& path) {
-    std::string name = pathToUtf8(path.filename());
-    if (name.size() < 4 || asciiLower(name.substr(name.size() - 4)) != ".iso") return;
+    if (asciiLower(pathToUtf8(path.extension())) != ".iso") return;
     std::error_code ec;
     if (!fs::is_regular_file(fs::status(path, ec)) || ec) return;
     const uintmax_t size = fs::file_size(path, ec);
