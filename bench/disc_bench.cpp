@@ -1,0 +1,143 @@
+// SHA-1 throughput beside sha1sum on the same bytes, and identifying a large sparse disc image
+// beside hashing its boot file alone. Each run reports its ratio as a counter.
+#include "gamedata/disc_identify.h"
+#include "gamedata/sha1.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double seconds() {
+    using clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
+}
+
+fs::path benchDir() {
+    fs::path dir = fs::temp_directory_path() / ("kol-disc-bench-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::vector<unsigned char> pseudoRandom(size_t size) {
+    std::vector<unsigned char> bytes(size);
+    uint64_t x = 0x9E3779B97F4A7C15ull;
+    for (unsigned char& b : bytes) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        b = static_cast<unsigned char>(x >> 24);
+    }
+    return bytes;
+}
+
+void save(const fs::path& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Wall time of the fastest of three runs of a shell command.
+double bestOfThree(const std::string& command) {
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        double start = seconds();
+        if (std::system(command.c_str()) != 0) return 0;
+        best = std::min(best, seconds() - start);
+    }
+    return best;
+}
+
+void BM_Sha1BesideSha1sum(benchmark::State& state) {
+    const size_t size = size_t(state.range(0)) << 20;
+    std::vector<unsigned char> bytes = pseudoRandom(size);
+    double ours = 1e9;
+    for (auto _ : state) {
+        double start = seconds();
+        benchmark::DoNotOptimize(launcher::sha1Hex(bytes.data(), bytes.size()));
+        ours = std::min(ours, seconds() - start);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+
+    // sha1sum reads the same bytes from a file in the page cache (written just before).
+    fs::path file = benchDir() / "bytes.bin";
+    save(file, bytes);
+    const double theirs = bestOfThree("sha1sum '" + file.string() + "' >/dev/null");
+    fs::remove(file);
+    state.counters["ours_MiBps"] = double(state.range(0)) / ours;
+    state.counters["sha1sum_MiBps"] = theirs > 0 ? double(state.range(0)) / theirs : 0;
+    state.counters["ours_vs_sha1sum_time"] = theirs > 0 ? ours / theirs : 0;
+}
+BENCHMARK(BM_Sha1BesideSha1sum)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// An 8 GiB image (a DVD-sized hole after a few megabytes of real content) with a 4 MiB boot
+// executable: identification costs the hash of the boot file plus a small, fixed overhead.
+struct SparseImage {
+    fs::path dir = benchDir();
+    fs::path image = dir / "large.iso";
+    std::vector<unsigned char> boot = pseudoRandom(4u << 20);
+    std::string digest = launcher::sha1Hex(boot.data(), boot.size());
+    bool ready = false;
+
+    SparseImage() {
+        fs::create_directories(dir / "src");
+        std::ofstream(dir / "src" / "SYSTEM.CNF", std::ios::binary)
+            << "BOOT2 = cdrom0:\\SLUS_292.17;1\r\nVER = 1.00\r\nVMODE = NTSC\r\n";
+        save(dir / "src" / "SLUS_292.17", boot);
+        std::string command = "xorriso -as mkisofs -quiet -o '" + image.string() + "' '" +
+                              (dir / "src").string() + "' >/dev/null 2>&1";
+        ready = std::system(command.c_str()) == 0;
+        if (ready) fs::resize_file(image, 8ull << 30);
+    }
+    ~SparseImage() {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+};
+
+SparseImage& sparseImage() {
+    static SparseImage image;
+    return image;
+}
+
+double hashBootAlone(const SparseImage& image, int rounds) {
+    double best = 1e9;
+    for (int i = 0; i < rounds; ++i) {
+        double start = seconds();
+        benchmark::DoNotOptimize(launcher::sha1Hex(image.boot.data(), image.boot.size()));
+        best = std::min(best, seconds() - start);
+    }
+    return best;
+}
+
+void BM_IdentifyLargeSparseImage(benchmark::State& state) {
+    SparseImage& image = sparseImage();
+    if (!image.ready) {
+        state.SkipWithError("xorriso could not build the image");
+        return;
+    }
+    const launcher::SupportedRelease table[] = {
+        {"aro", "SLUS_292.17", image.digest.c_str(), "bench release"}};
+    double identify = 1e9;
+    for (auto _ : state) {
+        double start = seconds();
+        launcher::DiscCheck check = launcher::identifyDisc(image.image, table);
+        identify = std::min(identify, seconds() - start);
+        if (!check.ok) state.SkipWithError(check.message.c_str());
+    }
+    const double alone = hashBootAlone(image, 20);
+    state.counters["image_GiB"] = double(fs::file_size(image.image)) / double(1ull << 30);
+    state.counters["identify_ms"] = identify * 1e3;
+    state.counters["hash_boot_alone_ms"] = alone * 1e3;
+    state.counters["identify_vs_hash_time"] = identify / alone;
+}
+BENCHMARK(BM_IdentifyLargeSparseImage)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace

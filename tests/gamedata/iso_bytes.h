@@ -1,0 +1,99 @@
+// Builds and patches ISO 9660 image bytes for the reader's and the identification's tests:
+// a primary volume descriptor, directory records laid out as the format writes them.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace isobytes {
+
+using Bytes = std::vector<unsigned char>;
+constexpr size_t sector = 2048;
+
+inline void put32(Bytes& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+}
+inline uint32_t get32(const Bytes& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+           uint32_t(b[at + 3]) << 24;
+}
+// Both-endian field: little-endian, then big-endian.
+inline void putBoth32(Bytes& b, size_t at, uint32_t v) {
+    put32(b, at, v);
+    for (int i = 0; i < 4; ++i) b[at + 4 + i] = static_cast<unsigned char>(v >> (24 - 8 * i));
+}
+
+// An image of `sectors` zero sectors with a primary volume descriptor in sector 16.
+inline Bytes blank(size_t sectors, uint32_t rootExtent, uint32_t rootLength) {
+    Bytes b(sectors * sector, 0);
+    b[32768] = 1;
+    std::copy_n("CD001", 5, b.begin() + 32769);
+    b[32768 + 6] = 1;
+    b[32768 + 156] = 34;
+    putBoth32(b, 32768 + 156 + 2, rootExtent);
+    putBoth32(b, 32768 + 156 + 10, rootLength);
+    b[32768 + 156 + 25] = 2;
+    b[32768 + 156 + 32] = 1;
+    return b;
+}
+
+// Writes one directory record at `at`; returns its length.
+inline size_t record(Bytes& b, size_t at, const std::string& name, uint32_t extent, uint32_t size,
+                     bool directory) {
+    size_t length = 33 + name.size();
+    length += length & 1;
+    b[at] = static_cast<unsigned char>(length);
+    putBoth32(b, at + 2, extent);
+    putBoth32(b, at + 10, size);
+    b[at + 25] = directory ? 2 : 0;
+    b[at + 32] = static_cast<unsigned char>(name.size());
+    std::copy(name.begin(), name.end(), b.begin() + at + 33);
+    return length;
+}
+
+// Writes the self and parent records at the start of a directory's sector.
+inline size_t dots(Bytes& b, size_t at, uint32_t self, uint32_t parent) {
+    size_t n = record(b, at, std::string(1, '\0'), self, sector, true);
+    return n + record(b, at + n, std::string(1, '\1'), parent, sector, true);
+}
+
+// The offset of the record named `name` (with its version suffix, as stored) in a directory.
+inline size_t findRecord(const Bytes& b, uint32_t extent, uint32_t length,
+                         const std::string& name) {
+    size_t start = size_t(extent) * sector, offset = 0;
+    while (offset < length) {
+        unsigned len = b[start + offset];
+        if (len == 0) {
+            offset = (offset & ~(sector - 1)) + sector;
+            continue;
+        }
+        std::string found(reinterpret_cast<const char*>(&b[start + offset + 33]),
+                          b[start + offset + 32]);
+        if (found == name) return start + offset;
+        offset += len;
+    }
+    return 0;
+}
+
+inline uint32_t rootExtent(const Bytes& b) {
+    return get32(b, 32768 + 156 + 2);
+}
+inline uint32_t rootLength(const Bytes& b) {
+    return get32(b, 32768 + 156 + 10);
+}
+
+inline Bytes load(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+inline void save(const std::filesystem::path& path, const Bytes& b) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+} // namespace isobytes

@@ -1,0 +1,178 @@
+#include "gamedata/iso_image.h"
+
+#include "tests/gamedata/iso_bytes.h"
+#include "tests/support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using isobytes::Bytes;
+using isobytes::sector;
+
+class IsoImageTest : public testing::Test {
+  protected:
+    std::filesystem::path dir = testsupport::freshTempDir("iso-image");
+    launcher::IsoImage image;
+
+    bool openBytes(const Bytes& bytes) {
+        std::filesystem::path path = dir / "image.iso";
+        image.close();
+        isobytes::save(path, bytes);
+        return image.open(path);
+    }
+};
+
+TEST_F(IsoImageTest, SizeAndDescriptorChecks) {
+    Bytes small = isobytes::blank(17, 17, 0);
+    small.pop_back(); // 34815 bytes
+    EXPECT_FALSE(openBytes(small));
+    EXPECT_EQ(image.error, "image too small");
+    small.push_back(0); // 34816 bytes, an empty root
+    ASSERT_TRUE(openBytes(small));
+    EXPECT_TRUE(image.files.empty());
+
+    Bytes wrongType = isobytes::blank(20, 18, 0);
+    wrongType[32768] = 2;
+    EXPECT_FALSE(openBytes(wrongType));
+    EXPECT_EQ(image.error, "not an ISO 9660 image");
+    Bytes wrongId = isobytes::blank(20, 18, 0);
+    wrongId[32773] = '2';
+    EXPECT_FALSE(openBytes(wrongId));
+    EXPECT_EQ(image.error, "not an ISO 9660 image");
+    image.close();
+    EXPECT_EQ(image.error, "not an ISO 9660 image") << "close keeps the last error";
+
+    EXPECT_FALSE(image.open(dir / "absent.iso"));
+    EXPECT_EQ(image.error, "cannot open " + launcher::pathToUtf8(dir / "absent.iso"));
+    isobytes::save(dir / "empty.iso", {});
+    EXPECT_FALSE(image.open(dir / "empty.iso"));
+    EXPECT_EQ(image.error, "cannot map " + launcher::pathToUtf8(dir / "empty.iso"));
+}
+
+TEST_F(IsoImageTest, RootMustLieInsideTheImage) {
+    // 20 sectors; the root in sector 18 reaching exactly to the end, then one byte past it.
+    Bytes exact = isobytes::blank(20, 18, 2 * sector);
+    isobytes::dots(exact, 18 * sector, 18, 18);
+    EXPECT_TRUE(openBytes(exact)) << image.error;
+    Bytes over = exact;
+    isobytes::putBoth32(over, 32768 + 156 + 10, 2 * sector + 1);
+    EXPECT_FALSE(openBytes(over));
+    EXPECT_EQ(image.error, "corrupt directory tree");
+}
+
+TEST_F(IsoImageTest, NestingDepthLimit) {
+    // A chain of `levels` folders, each in its own sector, below the root in sector 18.
+    auto chain = [](int levels) {
+        Bytes b = isobytes::blank(size_t(19 + levels), 18, sector);
+        for (int level = 0; level <= levels; ++level) {
+            uint32_t self = uint32_t(18 + level);
+            size_t at = self * sector;
+            at += isobytes::dots(b, at, self, level ? self - 1 : self);
+            if (level < levels) isobytes::record(b, at, "D", self + 1, sector, true);
+        }
+        return b;
+    };
+    ASSERT_TRUE(openBytes(chain(16))) << image.error;
+    launcher::IsoEntry entry;
+    EXPECT_TRUE(image.find("D/D/D/D/D/D/D/D/D/D/D/D/D/D/D/D", entry));
+    EXPECT_TRUE(entry.directory);
+    EXPECT_FALSE(openBytes(chain(17)));
+    EXPECT_EQ(image.error, "corrupt directory tree");
+}
+
+TEST_F(IsoImageTest, RecordsAcrossSectorsNamesAndDuplicates) {
+    Bytes b = isobytes::blank(22, 18, 2 * sector);
+    size_t at = 18 * sector + isobytes::dots(b, 18 * sector, 18, 18);
+    at += isobytes::record(b, at, "system.cnf;1", 20, 40, false);
+    isobytes::record(b, at, "DUP.BIN;1", 21, 1, false);
+    // The rest of sector 18 is zero: the walk goes on with sector 19.
+    at = 19 * sector;
+    at += isobytes::record(b, at, "NEXT.DAT;1", 21, 7, false);
+    isobytes::record(b, at, "dup.bin;2", 21, 2, false);
+    ASSERT_TRUE(openBytes(b)) << image.error;
+
+    launcher::IsoEntry entry;
+    for (const char* spelling : {"SYSTEM.CNF", "cdrom0:\\SYSTEM.CNF;1", "/system.cnf"}) {
+        entry = {};
+        EXPECT_TRUE(image.find(spelling, entry)) << spelling;
+        EXPECT_EQ(entry.extent, 20u);
+        EXPECT_EQ(entry.size, 40u);
+        EXPECT_FALSE(entry.directory);
+    }
+    EXPECT_TRUE(image.find("NEXT.DAT", entry));
+    EXPECT_EQ(entry.size, 7u);
+    EXPECT_TRUE(image.find("DUP.BIN", entry));
+    EXPECT_EQ(entry.size, 2u) << "the later record wins";
+    EXPECT_EQ(image.files.size(), 3u);
+
+    entry = {};
+    EXPECT_FALSE(image.find("MISSING", entry));
+    EXPECT_EQ(entry.size, 0u) << "a miss leaves the entry alone";
+}
+
+TEST_F(IsoImageTest, ReadZeroFillsPastTheEnd) {
+    Bytes b = isobytes::blank(17, 17, 0);
+    for (size_t i = b.size() - 4; i < b.size(); ++i) b[i] = 0xAB;
+    ASSERT_TRUE(openBytes(b));
+    unsigned char out[10];
+    std::fill(std::begin(out), std::end(out), 0x55);
+    EXPECT_FALSE(image.read(b.size() - 4, 10, out));
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(out[i], i < 4 ? 0xAB : 0) << i;
+    std::fill(std::begin(out), std::end(out), 0x55);
+    EXPECT_FALSE(image.read(b.size(), 10, out));
+    for (unsigned char c : out) EXPECT_EQ(c, 0);
+    EXPECT_TRUE(image.read(32769, 5, out));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 5), "CD001");
+    image.close();
+    std::fill(std::begin(out), std::end(out), 0x55);
+    EXPECT_FALSE(image.read(0, 10, out)) << "a closed image reads as zeros";
+    EXPECT_EQ(out[0], 0);
+}
+
+// Crafted trees that would otherwise run for ever or read outside the directory: a folder that
+// points back at the root (eight of them: 8^16 walks without the check), a record longer than
+// its directory, and more records than any disc holds.
+TEST_F(IsoImageTest, CraftedTreesAreRefused) {
+    Bytes loop = isobytes::blank(20, 18, sector);
+    size_t at = 18 * sector + isobytes::dots(loop, 18 * sector, 18, 18);
+    for (int i = 0; i < 8; ++i)
+        at += isobytes::record(loop, at, "LOOP" + std::to_string(i), 18, sector, true);
+    EXPECT_FALSE(openBytes(loop));
+    EXPECT_EQ(image.error, "corrupt directory tree");
+    EXPECT_TRUE(image.files.empty());
+
+    Bytes overlong = isobytes::blank(20, 18, 100);
+    size_t n = isobytes::dots(overlong, 18 * sector, 18, 18);
+    isobytes::record(overlong, 18 * sector + n, "LONG.NAME.THAT.RUNS.PAST;1", 19, 1, false);
+    EXPECT_FALSE(openBytes(overlong));
+    EXPECT_EQ(image.error, "corrupt directory tree");
+
+    // maxRecords + 1 one-letter file records, 60 to a sector.
+    const size_t records = launcher::IsoImage::maxRecords + 1, perSector = 60;
+    const size_t dirSectors = (records + perSector - 1) / perSector;
+    Bytes flood = isobytes::blank(18 + dirSectors, 18, uint32_t(dirSectors * sector));
+    for (size_t i = 0; i < records; ++i)
+        isobytes::record(flood, (18 + i / perSector) * sector + (i % perSector) * 34, "A", 17, 1,
+                         false);
+    EXPECT_FALSE(openBytes(flood));
+    EXPECT_EQ(image.error, "corrupt directory tree");
+}
+
+TEST(NormalizeIsoPath, Examples) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"cdrom0:\\SLUS_292.17;1", "SLUS_292.17"},
+        {"CDROM0:\\slus_292.17;1", "SLUS_292.17"},
+        {"/system.cnf", "SYSTEM.CNF"},
+        {"a\\\\b//c/", "A/B/C"},
+        {"Cdrom0:\\X", "CDROM0:/X"},
+        {"cdrom0:", ""},
+        {"dir\\\xC3\xA9.txt;9;x", "DIR/\xC3\xA9.TXT"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(launcher::normalizeIsoPath(c.in), c.out) << c.in;
+}
+
+} // namespace
