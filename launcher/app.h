@@ -165,6 +165,15 @@ struct App {
 
     //- Operations
     void dropFinishedTask();
+
+    //- launcher.ini
+    // Reads the file in the build folder into the settings fields; a missing or unreadable
+    // file leaves them as they are. Unused lines are summed up in settingsMessage.
+    void loadSettings();
+    // Rewrites the file whole from the fields, unless noSave; a failure goes to settingsMessage.
+    void saveSettings();
+    std::filesystem::path settingsPath() const;
+    std::string settingsMessage; // the last reading's or writing's trouble; empty when none
 };
 
 } // namespace launcher
