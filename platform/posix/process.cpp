@@ -1,28 +1,324 @@
-// Placeholder until the child-process runner lands: nothing can be started yet.
+// Child processes on POSIX: posix_spawn into a process group of its own (the group stands in
+// for the job), one pipe read by a thread, and a thread that waits on a pidfd for the exit.
+// The child stays unreaped (a zombie) until the record is destroyed, so its pid, which is also
+// the group's id, cannot be reused while the record may still signal it.
 #include "platform/process.h"
+
+#include "platform/process_rules.h"
+#include "platform/system.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/eventfd.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace platform {
 
-struct ProcessImpl {};
+struct ProcessImpl {
+    pid_t pid = 0; // the child, also its process group; 0 = none
+    bool killOnJobClose = false;
+    bool killed = false;     // kill() was called: a SIGKILL death reads as exit code 1
+    bool exitKnown = false;  // exitStatus holds the child's end
+    int32_t exitStatus = -1; // exit code, 1 after our kill, 128 + signal otherwise
+    int pidfd = -1;          // readable once the child has ended
+    int cancelFd = -1;       // eventfd that stops the exit waiter
+    std::thread exitWaiter;
+    std::thread reader;
+    std::mutex mutex; // guards lines and splitter
+    std::vector<std::string> lines;
+    LineSplitter splitter;
+    std::atomic<bool> outputFinished{true};
+    ExitPoll poll;
+};
 
-Process::Process() = default;
-Process::~Process() { delete impl; }
+namespace {
 
-bool Process::start(const std::vector<std::string>& args, const ProcessOptions&,
+void closeFd(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+void appendOutput(ProcessImpl& impl, const char* data, size_t size) {
+    {
+        std::lock_guard lock(impl.mutex);
+        impl.splitter.append(data, size, impl.lines);
+    }
+    callProcessWakeCallback();
+}
+
+void finishOutput(ProcessImpl& impl) {
+    {
+        std::lock_guard lock(impl.mutex);
+        impl.splitter.finish(impl.lines);
+        impl.outputFinished.store(true);
+    }
+    callProcessWakeCallback();
+}
+
+// The reader thread: owns and closes the pipe's read end.
+void readProcessOutput(ProcessImpl* impl, int fd) {
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        appendOutput(*impl, buffer, size_t(n));
+    }
+    close(fd);
+    finishOutput(*impl);
+}
+
+// The exit wait: one wake when the child ends, unless the record is destroyed first.
+void waitForExit(int pidfd, int cancelFd) {
+    pollfd fds[2] = {{pidfd, POLLIN, 0}, {cancelFd, POLLIN, 0}};
+    for (;;) {
+        int n = ::poll(fds, 2, -1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n > 0 && (fds[0].revents & POLLIN) && !(fds[1].revents & POLLIN))
+            callProcessWakeCallback();
+        return;
+    }
+}
+
+int32_t codeFromInfo(const ProcessImpl& impl, const siginfo_t& info) {
+    if (info.si_code == CLD_EXITED) return info.si_status;
+    if (impl.killed && info.si_status == SIGKILL) return 1;
+    return 128 + info.si_status;
+}
+
+// Whether the child has ended, without reaping it; records its exit status once.
+bool hasEnded(ProcessImpl& impl, bool block) {
+    if (impl.exitKnown) return true;
+    siginfo_t info{};
+    int flags = WEXITED | WNOWAIT | (block ? 0 : WNOHANG);
+    int rc;
+    do rc = waitid(P_PID, id_t(impl.pid), &info, flags);
+    while (rc < 0 && errno == EINTR);
+    if (rc < 0) {
+        impl.exitKnown = true; // not our child any more: nothing to wait for
+        return true;
+    }
+    if (info.si_pid == 0) return false;
+    impl.exitKnown = true;
+    impl.exitStatus = codeFromInfo(impl, info);
+    return true;
+}
+
+std::vector<std::string> launcherEnvironment() {
+    std::vector<std::string> entries;
+    for (char** entry = environ; entry && *entry; ++entry) entries.emplace_back(*entry);
+    return entries;
+}
+
+// Stops the exit waiter and the reader, then reaps the child when it will end.
+void stopChild(ProcessImpl& impl) {
+    if (impl.exitWaiter.joinable()) {
+        uint64_t one = 1;
+        ssize_t written = write(impl.cancelFd, &one, sizeof(one));
+        (void)written;
+        impl.exitWaiter.join();
+    }
+    closeFd(impl.cancelFd);
+    closeFd(impl.pidfd);
+    if (impl.reader.joinable()) {
+        if (!impl.outputFinished.load() && impl.pid) killpg(impl.pid, SIGKILL);
+        impl.reader.join();
+    }
+    if (!impl.pid) return;
+    if (impl.killOnJobClose) killpg(impl.pid, SIGKILL);
+    pid_t pid = impl.pid;
+    impl.pid = 0;
+    if (impl.killOnJobClose || hasEnded(impl, false)) {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return;
+    }
+    // The child outlives its record: reap it whenever it ends.
+    try {
+        std::thread([pid] {
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+    }
+}
+
+} // namespace
+
+Process::Process() : impl(new ProcessImpl) {}
+
+Process::~Process() {
+    stopChild(*impl);
+    delete impl;
+}
+
+bool Process::start(const std::vector<std::string>& args, const ProcessOptions& options,
                     std::string& error) {
-    error = "cannot start " + (args.empty() ? std::string() : args[0]) +
-            " (child processes are not available yet)";
+    ProcessImpl& p = *impl;
+    if (args.empty() || p.pid) {
+        error = "cannot start " + (args.empty() ? std::string() : args[0]) + " (" +
+                systemErrorText(EINVAL) + ")";
+        return false;
+    }
+    p.killOnJobClose = options.killOnJobClose;
+
+    //- Standard handles: the launcher's own, or NUL input and the output file or one pipe.
+    int outFd = -1, readFd = -1;
+    bool piped = false;
+    if (!options.useOwnStdHandles) {
+        if (!options.outputFile.empty()) {
+            std::error_code ignored;
+            if (options.outputFile.has_parent_path())
+                std::filesystem::create_directories(options.outputFile.parent_path(), ignored);
+            outFd =
+                open(options.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (outFd < 0) {
+                error = "cannot write " + options.outputFile.string();
+                return false;
+            }
+        } else {
+            int fds[2];
+            if (pipe2(fds, O_CLOEXEC) != 0) {
+                error = "CreatePipe failed";
+                return false;
+            }
+            readFd = fds[0];
+            outFd = fds[1];
+            fcntl(readFd, F_SETPIPE_SZ, 65536);
+            piped = true;
+        }
+    }
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (outFd >= 0) {
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+        posix_spawn_file_actions_adddup2(&actions, outFd, 2);
+    }
+    if (!options.workDir.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, options.workDir.c_str());
+
+    //- Own process group, default signal handling and no blocked signals in the child.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (int sig : {SIGPIPE, SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGCHLD, SIGUSR1, SIGUSR2, SIGALRM})
+        sigaddset(&defaults, sig);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
+                                              POSIX_SPAWN_SETSIGDEF);
+
+    std::vector<std::string> env = mergeEnvironment(launcherEnvironment(), options.env);
+    std::vector<char*> envp, argv;
+    for (std::string& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argCopies = args;
+    for (std::string& arg : argCopies) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    closeFd(outFd);
+    if (rc != 0) {
+        closeFd(readFd);
+        error = "cannot start " + args[0] + " (" + systemErrorText(uint32_t(rc)) + ")";
+        return false;
+    }
+    p.pid = pid;
+
+    //- The exit wait; a failure to set it up only costs the wake at exit.
+    p.pidfd = int(syscall(SYS_pidfd_open, pid, 0));
+    p.cancelFd = eventfd(0, EFD_CLOEXEC);
+    if (p.pidfd >= 0 && p.cancelFd >= 0) {
+        try {
+            p.exitWaiter = std::thread(waitForExit, p.pidfd, p.cancelFd);
+        } catch (const std::system_error&) {
+        }
+    }
+
+    if (piped) {
+        p.outputFinished.store(false);
+        try {
+            p.reader = std::thread(readProcessOutput, impl, readFd);
+        } catch (const std::system_error& e) {
+            // Without a reader nobody would drain the pipe: end the child, report the start
+            // as failed and leave the record as if it had never started.
+            closeFd(readFd);
+            p.outputFinished.store(true);
+            killpg(pid, SIGKILL);
+            p.killOnJobClose = true;
+            stopChild(p);
+            p.exitKnown = false;
+            p.exitStatus = -1;
+            error = e.what();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> Process::takeLines() {
+    std::lock_guard lock(impl->mutex);
+    return std::move(impl->lines);
+}
+
+bool Process::running() {
+    ProcessImpl& p = *impl;
+    if (!p.pid) return false;
+    if (!hasEnded(p, false)) return true;
+    if (!exitSettled(p.poll, p.outputFinished.load())) return true;
+    p.poll.lastExitCode = p.exitStatus;
     return false;
 }
 
-std::vector<std::string> Process::takeLines() { return {}; }
-bool Process::running() { return false; }
-int32_t Process::exitCode() { return -1; }
-int32_t Process::wait() { return -1; }
-void Process::kill() {}
-void Process::closeWindows() {}
-uint32_t Process::pid() const { return 0; }
+int32_t Process::exitCode() {
+    ProcessImpl& p = *impl;
+    if (!p.pid || !hasEnded(p, false)) return p.poll.lastExitCode;
+    if (exitSettled(p.poll, p.outputFinished.load())) p.poll.lastExitCode = p.exitStatus;
+    return p.poll.lastExitCode;
+}
 
-void setProcessWakeCallback(std::function<void()>) {}
+int32_t Process::wait() {
+    ProcessImpl& p = *impl;
+    if (!p.pid) return p.poll.lastExitCode;
+    hasEnded(p, true);
+    while (!exitSettled(p.poll, p.outputFinished.load()))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    p.poll.lastExitCode = p.exitStatus;
+    return p.poll.lastExitCode;
+}
+
+void Process::kill() {
+    if (!impl->pid) return;
+    impl->killed = true;
+    killpg(impl->pid, SIGKILL);
+}
+
+void Process::closeWindows() {
+    if (impl->pid) killpg(impl->pid, SIGTERM);
+}
+
+uint32_t Process::pid() const {
+    return uint32_t(impl->pid);
+}
 
 } // namespace platform

@@ -23,6 +23,4 @@ void Process::kill() {}
 void Process::closeWindows() {}
 uint32_t Process::pid() const { return 0; }
 
-void setProcessWakeCallback(std::function<void()>) {}
-
 } // namespace platform

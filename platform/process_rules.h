@@ -1,0 +1,63 @@
+// Rules of the child-process runner that do not depend on the system: the command-line quoting,
+// the environment merge, the output line splitter, the exit grace period and the process-wide
+// wake callback. Called by both back ends of platform/process.h (and by their tests).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// One argument as a command-line token: unchanged unless it is empty or holds a space, a tab or
+// a double quote; then it is wrapped in double quotes, with the backslashes before a quote and
+// at the end doubled (and each quote escaped), so the usual parser gives back the argument.
+std::string quoteArgument(std::string_view arg);
+std::wstring quoteArgument(std::wstring_view arg);
+// The quoted arguments separated by single spaces, program first.
+std::string buildCommandLine(const std::vector<std::string>& args);
+std::wstring buildCommandLine(const std::vector<std::wstring>& args);
+
+// The child's environment: every parent entry ("NAME=value", in the given order) except those
+// whose name equals an addition's name ignoring ASCII case (the comparison includes the '='),
+// then one entry per addition, in order. Entries beginning with '=' are treated like any other.
+std::vector<std::string>
+mergeEnvironment(const std::vector<std::string>& parent,
+                 const std::vector<std::pair<std::string, std::string>>& additions);
+std::vector<std::wstring>
+mergeEnvironment(const std::vector<std::wstring>& parent,
+                 const std::vector<std::pair<std::wstring, std::wstring>>& additions);
+
+// Splits a child's output into lines. LF ends a line (a CR right before it is dropped; empty
+// lines are kept); a CR followed by any byte other than LF clears the line collected so far,
+// so a line rewritten in place arrives as its last state. A CR at the end of a chunk waits for
+// the next byte, so the lines never depend on where the reads were cut.
+struct LineSplitter {
+    std::string partial; // the line being collected; ends with CR only while that CR is pending
+
+    void append(const char* data, size_t size, std::vector<std::string>& lines);
+    // End of output: a non-empty partial line (a pending CR included) becomes the last line.
+    void finish(std::vector<std::string>& lines);
+};
+
+// The exit grace period: after the exit, a piped child counts as running until its output has
+// been read to its end or for 2 s after a poll first saw the exit, whichever comes first.
+constexpr int64_t exitGraceNs = 2'000'000'000;
+
+struct ExitPoll {
+    int64_t exitSeenNs = 0; // steady clock; 0 = no poll has seen the exit yet
+    int32_t lastExitCode = -1;
+};
+
+// For a poll that found the process ended: stamps the first sighting and tells whether the
+// exit code should be read now (output finished or grace period over).
+bool exitSettled(ExitPoll& poll, bool outputFinished);
+int64_t steadyNowNs();
+
+// Calls the callback set by setProcessWakeCallback, when there is one. Any thread.
+void callProcessWakeCallback();
+
+} // namespace platform

@@ -1,0 +1,272 @@
+// Real children through platform::Process: small Python scripts (through the sample project's
+// python.exe under Wine, python3 natively) check lines, exit codes, kills, files, environment.
+#include "platform/process.h"
+
+#include "launcher/paths.h"
+#include "platform/system.h"
+#include "tests/support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cstdlib>
+#endif
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::vector<std::string> python(const std::string& script, const Lines& args = {}) {
+#ifdef _WIN32
+    std::string program =
+        launcher::pathToUtf8(testsupport::sampleProject() / "python" / "python.exe");
+#else
+    std::string program = "python3";
+#endif
+    std::vector<std::string> command = {
+        program, "-I",
+        launcher::pathToUtf8(testsupport::sourceDir() / "tests" / "platform" / "scripts" / script)};
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
+}
+
+void append(Lines& to, Lines more) {
+    for (std::string& line : more) to.push_back(std::move(line));
+}
+
+// Polls like the application's tick: lines first, then running, then the last lines.
+Lines linesToEnd(platform::Process& process) {
+    Lines lines;
+    for (;;) {
+        append(lines, process.takeLines());
+        if (!process.running()) break;
+        platform::sleepSeconds(0.005);
+    }
+    append(lines, process.takeLines());
+    return lines;
+}
+
+// Takes lines until one begins with prefix; returns it (empty when the output ended first).
+std::string lineStartingWith(platform::Process& process, const std::string& prefix) {
+    for (;;) {
+        for (const std::string& line : process.takeLines())
+            if (line.rfind(prefix, 0) == 0) return line;
+        if (!process.running()) return std::string();
+        platform::sleepSeconds(0.005);
+    }
+}
+
+// A Unix process (Wine runs Python as one) is gone when /proc has no live entry for it.
+bool unixProcessGone(const std::string& pid) {
+    std::ifstream stat(testsupport::hostPath(("/proc/" + pid + "/stat").c_str()));
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t close = text.rfind(')');
+    return text.empty() || close == std::string::npos || close + 2 >= text.size() ||
+           text[close + 2] == 'Z' || text[close + 2] == 'X';
+}
+
+bool becomesGone(const std::string& pid) {
+    for (int i = 0; i < 1000; ++i) {
+        if (unixProcessGone(pid)) return true;
+        platform::sleepSeconds(0.01);
+    }
+    return false;
+}
+
+TEST(Process, DeliversLinesInOrderWithLineEndsAndRewrites) {
+    struct Case {
+        std::string bytes;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"a\\r\\nb\\n\\nc", {"a", "b", "", "c"}},
+        {"10%\\r20%\\r30%\\n", {"30%"}},
+        {"first\\r\\nsecond\\r\\n", {"first", "second"}},
+    };
+    for (const Case& c : cases) {
+        platform::Process process;
+        std::string error;
+        ASSERT_TRUE(process.start(python("bytes.py", {c.bytes}), {}, error)) << error;
+        EXPECT_EQ(linesToEnd(process), c.lines) << c.bytes;
+        EXPECT_EQ(process.exitCode(), 0);
+    }
+}
+
+TEST(Process, LosesNoneOfManyLinesAndWakesTheCaller) {
+    std::atomic<int> wakes{0};
+    platform::setProcessWakeCallback([&wakes] { ++wakes; });
+    platform::Process process;
+    std::string error;
+    ASSERT_TRUE(process.start(python("count.py", {"100000"}), {}, error)) << error;
+    Lines lines = linesToEnd(process);
+    platform::setProcessWakeCallback(nullptr);
+    ASSERT_EQ(lines.size(), 100000u);
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] != "line " + std::to_string(i)) FAIL() << i << ": " << lines[i];
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_GT(wakes.load(), 1);
+}
+
+TEST(Process, ReturnsExitCodesWithBothStreamsInOnePipe) {
+    for (int code : {0, 3, 255}) {
+        platform::Process process;
+        std::string error;
+        ASSERT_TRUE(process.start(python("exit_code.py", {std::to_string(code)}), {}, error))
+            << error;
+        EXPECT_EQ(process.wait(), code);
+        EXPECT_FALSE(process.running());
+        EXPECT_EQ(process.exitCode(), code);
+        EXPECT_EQ(process.takeLines(), (Lines{"to stdout", "to stderr"}));
+    }
+}
+
+TEST(Process, KillEndsTheWholeTree) {
+    std::string grandchild;
+    {
+        platform::Process process;
+        std::string error;
+        ASSERT_TRUE(process.start(python("tree.py", {"stay"}), {}, error)) << error;
+        std::string line = lineStartingWith(process, "grandchild ");
+        ASSERT_FALSE(line.empty());
+        grandchild = line.substr(11);
+        ASSERT_FALSE(unixProcessGone(grandchild));
+        process.kill();
+        EXPECT_EQ(process.wait(), 1);
+        EXPECT_FALSE(process.running());
+        EXPECT_EQ(process.exitCode(), 1);
+    }
+    EXPECT_TRUE(becomesGone(grandchild)) << grandchild;
+}
+
+TEST(Process, WaitsOutAGrandchildHoldingThePipeForTwoSeconds) {
+    auto process = std::make_unique<platform::Process>();
+    std::string error;
+    double started = platform::now();
+    ASSERT_TRUE(process->start(python("tree.py", {"leave"}), {}, error)) << error;
+    std::string line = lineStartingWith(*process, "grandchild ");
+    ASSERT_FALSE(line.empty());
+    std::string grandchild = line.substr(11);
+    while (process->running()) {
+        EXPECT_EQ(process->exitCode(), -1);
+        platform::sleepSeconds(0.01);
+    }
+    EXPECT_GE(platform::now() - started, 1.9);
+    EXPECT_EQ(process->exitCode(), 5);
+    EXPECT_FALSE(unixProcessGone(grandchild));
+    process.reset(); // ends the grandchild that still holds the pipe
+    EXPECT_TRUE(becomesGone(grandchild)) << grandchild;
+}
+
+TEST(Process, WritesOutputToAFileInNewFolders) {
+    std::filesystem::path file = testsupport::freshTempDir("process-file") / "a" / "b" / "out.log";
+    platform::ProcessOptions options;
+    options.outputFile = file;
+    platform::Process process;
+    std::string error;
+    ASSERT_TRUE(process.start(python("exit_code.py", {"4"}), options, error)) << error;
+    EXPECT_EQ(process.wait(), 4);
+    EXPECT_TRUE(process.takeLines().empty());
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("to stdout"), std::string::npos) << text;
+    EXPECT_NE(text.find("to stderr"), std::string::npos) << text;
+}
+
+TEST(Process, ReportsAProgramThatCannotStart) {
+    platform::Process never;
+    EXPECT_EQ(never.wait(), -1);
+    EXPECT_FALSE(never.running());
+
+    platform::Process process;
+    std::string error;
+    EXPECT_FALSE(process.start({"kol-no-such-program", "x"}, {}, error));
+    EXPECT_EQ(error.rfind("cannot start kol-no-such-program (", 0), 0u) << error;
+    EXPECT_GT(error.size(), std::string("cannot start kol-no-such-program ()").size()) << error;
+    EXPECT_EQ(error.back(), ')');
+    EXPECT_FALSE(process.running());
+    EXPECT_EQ(process.exitCode(), -1);
+    EXPECT_EQ(process.wait(), -1);
+
+    platform::ProcessOptions options;
+    options.outputFile = testsupport::freshTempDir("process-nofile") / "blocker" / "out.log";
+    std::ofstream(options.outputFile.parent_path()) << "a file where a folder should be";
+    std::string fileError;
+    EXPECT_FALSE(process.start(python("exit_code.py", {"0"}), options, fileError));
+    EXPECT_EQ(fileError, "cannot write " + launcher::pathToUtf8(options.outputFile));
+}
+
+TEST(Process, GivesTheMergedEnvironmentAndTheWorkingFolder) {
+#ifdef _WIN32
+    SetEnvironmentVariableW(L"KOL_TEST_VAR", L"parent");
+    SetEnvironmentVariableW(L"KOL_TEST_VAR_KEPT", L"kept");
+#else
+    setenv("KOL_TEST_VAR", "parent", 1);
+    setenv("KOL_TEST_VAR_KEPT", "kept", 1);
+#endif
+    std::filesystem::path dir = testsupport::freshTempDir("process-cwd");
+    platform::ProcessOptions options;
+    options.workDir = dir;
+    options.env = {{"kol_test_var", "child"}, {"KOL_TEST_EMPTY", ""}};
+    platform::Process process;
+    std::string error;
+    ASSERT_TRUE(process.start(
+        python("env.py", {"KOL_TEST_VAR", "kol_test_var", "KOL_TEST_VAR_KEPT", "KOL_TEST_EMPTY"}),
+        options, error))
+        << error;
+    Lines lines = linesToEnd(process);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "KOL_TEST_VAR unset");
+    EXPECT_EQ(lines[1], "kol_test_var=child");
+    EXPECT_EQ(lines[2], "KOL_TEST_VAR_KEPT=kept");
+    EXPECT_EQ(lines[3], "KOL_TEST_EMPTY=");
+    std::string folder = "/" + launcher::pathToUtf8(dir.filename());
+    EXPECT_EQ(lines[4].substr(lines[4].size() - folder.size()), folder) << lines[4];
+}
+
+std::string jsonText(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (c == '\t') {
+            out += "\\t";
+            continue;
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+TEST(Process, PassesArgumentsThroughTheCommandLineUnchanged) {
+    const Lines args = {"plain",          "two words", "",          "x\"y",
+                        "a b\\",          "a\\b",      "tab\there", "\\\"",
+                        "q \" \\\" \\\\", "trail\\\\", "-I"};
+    platform::Process process;
+    std::string error;
+    ASSERT_TRUE(process.start(python("argv.py", args), {}, error)) << error;
+    Lines lines = linesToEnd(process);
+    ASSERT_EQ(lines.size(), args.size());
+    for (size_t i = 0; i < args.size(); ++i) EXPECT_EQ(lines[i], jsonText(args[i])) << i;
+}
+
+#ifndef _WIN32
+TEST(Process, CloseWindowsSendsTerminateToTheGroup) {
+    platform::Process process;
+    std::string error;
+    ASSERT_TRUE(process.start(python("term.py"), {}, error)) << error;
+    ASSERT_EQ(lineStartingWith(process, "ready"), "ready");
+    process.closeWindows();
+    EXPECT_EQ(process.wait(), 3);
+    EXPECT_EQ(process.takeLines(), Lines{"terminated"});
+}
+#endif
+
+} // namespace
