@@ -187,6 +187,15 @@ struct App {
     std::filesystem::path gameBuildDir() const;
     // Shows the current game's cached report when the cache is for it; false with the reason.
     bool acceptCachedReport(std::string& why);
+
+    //- launcher.ini
+    // Reads the file in the build folder into the settings fields; a missing or unreadable
+    // file leaves them as they are. Unused lines are summed up in settingsMessage.
+    void loadSettings();
+    // Rewrites the file whole from the fields, unless noSave; a failure goes to settingsMessage.
+    void saveSettings();
+    std::filesystem::path settingsPath() const;
+    std::string settingsMessage; // the last reading's or writing's trouble; empty when none
 };
 
 } // namespace launcher

@@ -2,8 +2,8 @@
 #include "launcher/discovery.h"
 
 #include "launcher/app.h"
+#include "launcher/file_replace.h"
 #include "launcher/paths.h"
-#include "launcher/whole_file.h"
 #include "platform/process.h"
 #include "platform/python.h"
 #include "platform/system.h"
@@ -36,7 +36,9 @@ std::filesystem::path findProjectFolder(const std::filesystem::path& start) {
 std::filesystem::path findBuildFolder(const std::filesystem::path& projectFolder,
                                       const std::string& envValue) {
     if (!envValue.empty()) return pathFromUtf8(envValue);
-    std::string named = trim(readWholeFile(projectFolder / ".aro-build-dir"));
+    std::string bytes; // a missing or unreadable file reads as empty
+    readFileBytes(projectFolder / ".aro-build-dir", bytes);
+    std::string named = trim(bytes);
     if (!named.empty()) return pathFromUtf8(named);
     return projectFolder / "build";
 }

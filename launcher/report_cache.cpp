@@ -1,8 +1,8 @@
 #include "launcher/report_cache.h"
 
 #include "launcher/app.h"
+#include "launcher/file_replace.h"
 #include "launcher/paths.h"
-#include "launcher/whole_file.h"
 
 namespace launcher {
 
@@ -14,12 +14,13 @@ bool writeReportCache(const std::filesystem::path& gameBuildDir, const std::stri
                       std::string& error) {
     std::error_code ignored;
     std::filesystem::create_directories(gameBuildDir, ignored);
-    return writeWholeFile(reportCachePath(gameBuildDir), reportLine + "\n", error);
+    return replaceFile(reportCachePath(gameBuildDir), reportLine + "\n", error);
 }
 
 Json readReportCache(const std::filesystem::path& gameBuildDir, std::string& why) {
     std::filesystem::path path = reportCachePath(gameBuildDir);
-    std::string text = readWholeFile(path);
+    std::string text;
+    readFileBytes(path, text);
     if (trim(text).empty()) {
         why = pathToUtf8(path) + " is missing or empty";
         return Json();

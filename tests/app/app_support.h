@@ -3,6 +3,7 @@
 #pragma once
 
 #include "launcher/app.h"
+#include "launcher/file_replace.h"
 #include "platform/python.h"
 #include "platform/system.h"
 #include "tests/support/test_paths.h"
@@ -36,6 +37,12 @@ inline void writeFile(const std::filesystem::path& path, const std::string& byte
     std::filesystem::create_directories(path.parent_path());
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << bytes;
+}
+
+inline std::string readFile(const std::filesystem::path& path) {
+    std::string bytes;
+    launcher::readFileBytes(path, bytes);
+    return bytes;
 }
 
 // Ticks the App on the real clock until done() holds or limit seconds have passed.

@@ -1,6 +1,6 @@
 #include "launcher/app.h"
+#include "launcher/file_replace.h"
 #include "launcher/report_cache.h"
-#include "launcher/whole_file.h"
 #include "tests/app/app_support.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +107,7 @@ TEST(ReportCache, WrittenWholeAsTheLineAndAnLf) {
     std::string error;
     ASSERT_TRUE(launcher::writeReportCache(dir, R"({"next":"play"})", error)) << error;
     ASSERT_TRUE(launcher::writeReportCache(dir, R"({"next": "build"})", error)) << error;
-    EXPECT_EQ(launcher::readWholeFile(dir / "launcher_state.json"), "{\"next\": \"build\"}\n");
+    EXPECT_EQ(apptest::readFile(dir / "launcher_state.json"), "{\"next\": \"build\"}\n");
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         (void)entry;
@@ -120,12 +120,11 @@ TEST(ReportCache, AFailedWriteKeepsTheOldFile) {
     std::filesystem::path dir = testsupport::freshTempDir("cache-fail");
     apptest::writeFile(dir / "launcher_state.json", "old\n");
     // A folder where the temporary file would go makes the write fail before the rename.
-    std::filesystem::create_directories(
-        dir / ("launcher_state.json.tmp" + std::to_string(platform::processId())));
+    std::filesystem::create_directories(dir / "launcher_state.json.tmp");
     std::string error;
     EXPECT_FALSE(launcher::writeReportCache(dir, "{}", error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(launcher::readWholeFile(dir / "launcher_state.json"), "old\n");
+    EXPECT_EQ(apptest::readFile(dir / "launcher_state.json"), "old\n");
 }
 
 TEST(ReportCache, GameBuildDirFollowsTheBuildDirVariable) {

@@ -1,5 +1,5 @@
 #include "launcher/app.h"
-#include "launcher/whole_file.h"
+#include "launcher/file_replace.h"
 #include "tests/app/app_support.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +56,7 @@ sys.exit(4)
     EXPECT_FALSE(app.doctorRunning);
     EXPECT_EQ(app.checkError, "");
 
-    std::string cached = launcher::readWholeFile(app.gameBuildDir() / "launcher_state.json");
+    std::string cached = apptest::readFile(app.gameBuildDir() / "launcher_state.json");
     ASSERT_FALSE(cached.empty());
     EXPECT_EQ(cached.back(), '\n');
     EXPECT_EQ(launcher::Json::parse(cached).get("next").str(), "build");
@@ -102,7 +102,7 @@ print(json.dumps({"next": "play", "game": {"id": game}, "fresh": True}))
     EXPECT_FALSE(app.otherDoctorRunning);
     EXPECT_EQ(app.otherReport.get("next").str(), "play");
     EXPECT_EQ(app.otherReport.get("game").get("id").str(), "aro");
-    EXPECT_EQ(launcher::readWholeFile(app.buildFolder / "launcher_state.json"),
+    EXPECT_EQ(apptest::readFile(app.buildFolder / "launcher_state.json"),
               R"({"next": "build", "game": {"id": "aro"}})")
         << "the second city's run writes no cache";
 }

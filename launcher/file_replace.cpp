@@ -1,0 +1,81 @@
+#include "launcher/file_replace.h"
+
+#include "launcher/paths.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace launcher {
+
+bool readFileBytes(const std::filesystem::path& path, std::string& bytes) {
+    bytes.clear();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    char buffer[16384];
+    while (in.read(buffer, sizeof(buffer)) || in.gcount() > 0)
+        bytes.append(buffer, size_t(in.gcount()));
+    return !in.bad();
+}
+
+bool replaceFile(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+    const std::string name = pathToUtf8(path);
+
+    //- An existing file that cannot be read stays as it is
+    std::error_code ec;
+    std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (ec && status.type() != std::filesystem::file_type::not_found) {
+        error = "cannot examine " + name + ": " + ec.message();
+        return false;
+    }
+    if (std::filesystem::exists(status)) {
+        if (!std::filesystem::is_regular_file(status)) {
+            error = name + " is not a file: left as it is";
+            return false;
+        }
+        std::ifstream probe(path, std::ios::binary);
+        if (!probe) {
+            error = "cannot read " + name + ": left as it is";
+            return false;
+        }
+    }
+
+    //- Write the temporary file beside it, flushed and checked
+    std::filesystem::path temp = path;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = "cannot write " + pathToUtf8(temp);
+            return false;
+        }
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        out.flush();
+        bool written = out.good();
+        out.close();
+        if (!written || out.fail()) {
+            std::filesystem::remove(temp, ec);
+            error = "cannot write " + pathToUtf8(temp) + " (is the drive full?)";
+            return false;
+        }
+    }
+    std::error_code sizeError;
+    if (std::filesystem::file_size(temp, sizeError) != bytes.size() || sizeError) {
+        std::filesystem::remove(temp, ec);
+        error = "cannot write " + pathToUtf8(temp) + ": it came out short";
+        return false;
+    }
+
+    //- Rename it over the old file
+    std::error_code renameError;
+    std::filesystem::rename(temp, path, renameError);
+    if (renameError) {
+        std::filesystem::remove(temp, ec);
+        error = "cannot replace " + name + ": " + renameError.message();
+        return false;
+    }
+    return true;
+}
+
+} // namespace launcher

@@ -1,0 +1,20 @@
+// Whole-file reading and replacing for the files the launcher writes (launcher.ini, the report
+// cache, the game's ini). A replacement goes to a temporary file beside the old one, is flushed
+// and checked, then renamed over it, so a reader sees the old file or the new one, never a part.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace launcher {
+
+// Reads the whole file in binary mode; false when it cannot be opened or read.
+bool readFileBytes(const std::filesystem::path& path, std::string& bytes);
+
+// Replaces (or creates) the file with the bytes. Refuses, leaving everything as it was, when
+// the path exists but is not a readable regular file: a file that cannot be read is never
+// replaced. On false the message names the file and the reason.
+bool replaceFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+
+} // namespace launcher

@@ -1,0 +1,28 @@
+#include "launcher/tool_scripts.h"
+#include "tests/support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+TEST(ToolScripts, MissingOnesNamedInTableOrder) {
+    std::filesystem::path dir = testsupport::freshTempDir("tool-scripts");
+    std::filesystem::create_directories(dir / "tools");
+    for (std::string_view name : launcher::requiredToolScripts)
+        if (name != "report.py" && name != "aro_disc.py" && name != "update.py")
+            std::ofstream(dir / "tools" / name) << "print()\n";
+    std::filesystem::create_directories(dir / "tools" / "update.py"); // a folder does not count
+
+    EXPECT_EQ(launcher::missingToolScripts(dir),
+              (std::vector<std::string>{"aro_disc.py", "report.py", "update.py"}));
+    EXPECT_EQ(launcher::missingScriptsText(dir),
+              "The launcher's scripts are missing from tools\\ (aro_disc.py, report.py, "
+              "update.py), so nothing can be checked. Download the release again. If you made "
+              "this release yourself, its scripts are older than the launcher: tools/release.py "
+              "packages the last commit - commit first, or make it with --worktree.");
+    EXPECT_EQ(launcher::missingToolScripts(dir / "nowhere").size(), 10u);
+}
+
+} // namespace
