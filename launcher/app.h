@@ -166,6 +166,36 @@ struct App {
     //- Operations
     void dropFinishedTask();
 
+    //- Start-up discovery
+    bool init(std::string& error);
+    // The same from a given folder in place of the executable's (tests start elsewhere).
+    bool initFrom(const std::filesystem::path& exeFolder, std::string& error);
+
+    //- Tasks
+    void startTask(const std::string& kind, const std::string& title,
+                   const std::vector<std::string>& args);
+    std::string toolScript(const std::string& name) const;
+    // Once per frame: stores the frame time, then follows the doctor runs and the task.
+    void tick(double time);
+    void cancelTask();
+    void notify(const std::string& text, double time = -1);
+    void handleTaskLine(Task& t, const std::string& line);
+    void pollTask();
+    void finishTask(Task& t);
+
+    //- Doctor
+    void runDoctor();
+    void checkOtherCity(bool useCache);
+    void pollDoctor();
+    void pollOtherDoctor();
+    std::vector<std::string> doctorArgs(const std::string& id) const;
+    bool needsBuild(const std::string& id) const;
+    bool toolsMissing() const;
+    std::string nextStep() const;
+    std::filesystem::path gameBuildDir() const;
+    // Shows the current game's cached report when the cache is for it; false with the reason.
+    bool acceptCachedReport(std::string& why);
+
     //- launcher.ini
     // Reads the file in the build folder into the settings fields; a missing or unreadable
     // file leaves them as they are. Unused lines are summed up in settingsMessage.

@@ -1,0 +1,115 @@
+// App::init: where the project, its build folder and a working Python are.
+#include "launcher/discovery.h"
+
+#include "launcher/app.h"
+#include "launcher/file_replace.h"
+#include "launcher/paths.h"
+#include "platform/process.h"
+#include "platform/python.h"
+#include "platform/system.h"
+
+namespace launcher {
+
+namespace {
+
+// Seconds a candidate may take for the version test before it is killed and the next tried.
+constexpr double pythonTestSeconds = 10.0;
+
+bool isRegularFile(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+} // namespace
+
+std::filesystem::path findProjectFolder(const std::filesystem::path& start) {
+    std::filesystem::path current = start;
+    while (!current.empty()) {
+        if (isRegularFile(current / "tools" / "build.py")) return current;
+        std::filesystem::path parent = current.parent_path();
+        if (parent == current) break;
+        current = parent;
+    }
+    return std::filesystem::path();
+}
+
+std::filesystem::path findBuildFolder(const std::filesystem::path& projectFolder,
+                                      const std::string& envValue) {
+    if (!envValue.empty()) return pathFromUtf8(envValue);
+    std::string bytes; // a missing or unreadable file reads as empty
+    readFileBytes(projectFolder / ".aro-build-dir", bytes);
+    std::string named = trim(bytes);
+    if (!named.empty()) return pathFromUtf8(named);
+    return projectFolder / "build";
+}
+
+void removeOldExecutable(const std::filesystem::path& projectFolder) {
+    std::error_code ignored;
+    std::filesystem::remove(projectFolder / "KavroOndrelLauncher.exe.old", ignored);
+}
+
+bool passesPythonTest(const std::vector<std::string>& candidate, double timeLimit) {
+    std::vector<std::string> args = candidate;
+    args.insert(args.end(), {"-I", "-c", "import sys; print(sys.version_info >= (3, 8))"});
+    platform::ProcessOptions options;
+    options.killOnJobClose = true;
+    platform::Process process;
+    std::string ignored;
+    if (!process.start(args, options, ignored)) return false;
+
+    std::vector<std::string> lines;
+    double deadline = platform::now() + timeLimit;
+    while (process.running()) {
+        for (std::string& line : process.takeLines()) lines.push_back(std::move(line));
+        if (platform::now() >= deadline) {
+            process.kill();
+            return false; // the record's release ends whatever is left of it
+        }
+        platform::sleepSeconds(0.01);
+    }
+    for (std::string& line : process.takeLines()) lines.push_back(std::move(line));
+    return process.exitCode() == 0 && !lines.empty() && lines.back() == "True";
+}
+
+std::vector<std::string> findPython(const std::vector<std::vector<std::string>>& candidates,
+                                    double timeLimit) {
+    for (const std::vector<std::string>& candidate : candidates)
+        if (!candidate.empty() && passesPythonTest(candidate, timeLimit)) return candidate;
+    return {};
+}
+
+std::string searchPath(const char* program) {
+    return platform::searchPath(program);
+}
+
+bool App::init(std::string& error) {
+    return initFrom(platform::executablePath().parent_path(), error);
+}
+
+bool App::initFrom(const std::filesystem::path& exeFolder, std::string& error) {
+    //- The project folder: the walk goes up from the executable's folder.
+    gameFolder = findProjectFolder(exeFolder);
+    if (gameFolder.empty()) {
+        error = "KavroOndrelLauncher.exe must stay in the game's folder, next to tools and src "
+                "(it builds the game from there). It was started from " +
+                pathToUtf8(exeFolder);
+        return false;
+    }
+
+    //- The build folder, then the old executable left by an update.
+    buildFolder = findBuildFolder(gameFolder, platform::environmentVariable("ARO_BUILD_DIR"));
+    removeOldExecutable(gameFolder);
+
+    //- Python: the first candidate that proves itself.
+    pythonCommand = findPython(platform::pythonCandidates(gameFolder), pythonTestSeconds);
+    if (pythonCommand.empty()) {
+        error = "Python 3 wasn't found. A release brings its own (the python folder next to the "
+                "launcher); in a git clone, install Python from python.org (tick \"Add "
+                "python.exe to PATH\").";
+        return false;
+    }
+    pythonExe = pythonCommand.front();
+    return true;
+}
+
+} // namespace launcher
