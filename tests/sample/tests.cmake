@@ -6,5 +6,5 @@ if(NOT WIN32)
         COMMAND python3 -m unittest -v test_sample_scripts
         WORKING_DIRECTORY ${here})
     set_tests_properties(sample_scripts PROPERTIES TIMEOUT 300
-        ENVIRONMENT "KOL_SAMPLE_PROJECT=${KOL_SAMPLE_PROJECT}")
+        ENVIRONMENT "KOL_SAMPLE_PROJECT=${KOL_SAMPLE_PROJECT};PYTHONDONTWRITEBYTECODE=1")
 endif()

@@ -21,6 +21,14 @@ NEED_BYTES = 3 * 1000 * 1000 * 1000
 
 _state = {"json": os.environ.get("ARO_PROGRESS") == "json", "script": "", "errored": False}
 
+# The scripts run with -I, which ignores PYTHONUTF8, PYTHONIOENCODING and PYTHONUNBUFFERED:
+# the launcher reads UTF-8, so say so here, and every message is flushed as it is written.
+for _stream in (sys.stdout, sys.stderr):
+    try:
+        _stream.reconfigure(encoding="utf-8", errors="replace")
+    except (AttributeError, ValueError):
+        pass
+
 
 # ---------------------------------------------------------------------------------------------
 # The protocol: "@aro " and one JSON object per line; everything else is log text.
