@@ -155,6 +155,35 @@ struct App {
     std::vector<std::string> doctorLines;
     double now = 0;
 
+    //- Game switching and the per-game cache
+    bool switchGame(const std::string& id);
+    std::string gameExeName() const;
+    const char* gameTitle() const;
+    // The build folder of any game, by the rule of gameBuildDir.
+    std::filesystem::path buildDirFor(const std::string& id) const;
+
+    //- Disc choice and the disc setting
+    void chooseDisc(const std::filesystem::path& path, bool foundAutomatically);
+    DiscCheck chooseDiscFile(const std::filesystem::path& path);
+    void tryFoundDiscs();
+    std::filesystem::path discFor(const std::string& id);
+    bool writeDiscSetting(const std::filesystem::path& discPath,
+                          const std::filesystem::path& folder);
+    // The path that the iso= line of a game's aro.ini names, resolved; empty when none.
+    std::filesystem::path discSetting(const std::string& id) const;
+
+    //- Loading the state
+    void loadState();
+    void refreshGame();
+
+    //- Playing and stopping the game
+    bool play(std::string& error, int slot);
+    void stopGame();
+    std::string gameExitMessage() const;
+    bool bothCitiesBuilt() const;
+    bool oneProgramBuilt() const;
+    void pollGame(double time);
+
     //- Restart after an update
     std::filesystem::path launcherPath() const;
     bool restartLauncher(std::string& error);

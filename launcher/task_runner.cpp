@@ -49,6 +49,7 @@ void App::tick(double time) {
     pollDoctor();
     pollOtherDoctor();
     pollTask();
+    pollGame(time);
 }
 
 void App::pollTask() {
