@@ -22,8 +22,9 @@ struct IsoEntry {
 
 struct IsoImage {
     static constexpr uint64_t sectorSize = 2048;
-    // A sound image of a DVD holds far fewer; the cap bounds the index a crafted image can build.
-    static constexpr uint32_t maxRecords = 1u << 20;
+    // Game discs hold a few thousand files; the cap bounds the index (keys of up to 16 levels
+    // of names) that a crafted image can make the start-up scan build.
+    static constexpr uint32_t maxRecords = 1u << 18;
 
     platform::FileMapping mapping; // view, fileSize and both handles; closed when view is null
     std::string error;             // the last failure of open; kept by close

@@ -43,8 +43,10 @@ TEST_F(IsoImageTest, SizeAndDescriptorChecks) {
     image.close();
     EXPECT_EQ(image.error, "not an ISO 9660 image") << "close keeps the last error";
 
-    EXPECT_FALSE(image.open(dir / "absent.iso"));
-    EXPECT_EQ(image.error, "cannot open " + launcher::pathToUtf8(dir / "absent.iso"));
+    // Paths in the messages are UTF-8 (never the system's narrow code page).
+    EXPECT_FALSE(image.open(dir / launcher::pathFromUtf8("absent-\xC3\xA9.iso")));
+    EXPECT_EQ(image.error.rfind("cannot open ", 0), 0u);
+    EXPECT_TRUE(image.error.ends_with("absent-\xC3\xA9.iso")) << image.error;
     isobytes::save(dir / "empty.iso", {});
     EXPECT_FALSE(image.open(dir / "empty.iso"));
     EXPECT_EQ(image.error, "cannot map " + launcher::pathToUtf8(dir / "empty.iso"));
@@ -138,9 +140,11 @@ TEST_F(IsoImageTest, CraftedTreesAreRefused) {
     size_t at = 18 * sector + isobytes::dots(loop, 18 * sector, 18, 18);
     for (int i = 0; i < 8; ++i)
         at += isobytes::record(loop, at, "LOOP" + std::to_string(i), 18, sector, true);
+    const uint64_t before = launcher::isoBytesTouched();
     EXPECT_FALSE(openBytes(loop));
     EXPECT_EQ(image.error, "corrupt directory tree");
     EXPECT_TRUE(image.files.empty());
+    EXPECT_LT(launcher::isoBytesTouched() - before, 4 * sector) << "refused at the first revisit";
 
     Bytes overlong = isobytes::blank(20, 18, 100);
     size_t n = isobytes::dots(overlong, 18 * sector, 18, 18);
@@ -148,14 +152,18 @@ TEST_F(IsoImageTest, CraftedTreesAreRefused) {
     EXPECT_FALSE(openBytes(overlong));
     EXPECT_EQ(image.error, "corrupt directory tree");
 
-    // maxRecords + 1 one-letter file records, 60 to a sector.
-    const size_t records = launcher::IsoImage::maxRecords + 1, perSector = 60;
-    const size_t dirSectors = (records + perSector - 1) / perSector;
-    Bytes flood = isobytes::blank(18 + dirSectors, 18, uint32_t(dirSectors * sector));
-    for (size_t i = 0; i < records; ++i)
-        isobytes::record(flood, (18 + i / perSector) * sector + (i % perSector) * 34, "A", 17, 1,
-                         false);
-    EXPECT_FALSE(openBytes(flood));
+    // maxRecords one-letter file records, 60 to a sector, open; one more is refused.
+    auto flood = [](size_t records) {
+        const size_t perSector = 60, dirSectors = (records + perSector - 1) / perSector;
+        Bytes b = isobytes::blank(18 + dirSectors, 18, uint32_t(dirSectors * sector));
+        for (size_t i = 0; i < records; ++i)
+            isobytes::record(b, (18 + i / perSector) * sector + (i % perSector) * 34, "A", 17, 1,
+                             false);
+        return b;
+    };
+    EXPECT_TRUE(openBytes(flood(launcher::IsoImage::maxRecords))) << image.error;
+    EXPECT_EQ(image.files.size(), 1u);
+    EXPECT_FALSE(openBytes(flood(launcher::IsoImage::maxRecords + 1)));
     EXPECT_EQ(image.error, "corrupt directory tree");
 }
 

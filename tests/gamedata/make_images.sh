@@ -14,8 +14,8 @@ image() {
     rm -rf src && mkdir -p src/DATA
     printf '%b' "$cnf" >src/SYSTEM.CNF
     echo "track data" >src/DATA/TRACK.DAT
-    for spec in "$@"; do
-        file=${spec%%:*} bytes=${spec#*:}
+    for entry in "$@"; do
+        file=${entry%%:*} bytes=${entry#*:}
         head -c "$bytes" /dev/urandom >"src/$file"
         sha1sum "src/$file" | cut -c1-40 >"$name.sha1"
     done

@@ -28,7 +28,7 @@ TEST(Sha1, KnownDigests) {
         EXPECT_EQ(launcher::sha1Hex(c.text.data(), c.text.size()), c.digest) << c.text.size();
 }
 
-// Feeding in pieces across block boundaries, and zeros without a buffer, changes nothing.
+// Feeding in chunks across block boundaries, and zeros without a buffer, changes nothing.
 TEST(Sha1, StreamingMatchesOneShot) {
     std::vector<unsigned char> bytes(100000);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 131 + 7);
@@ -36,12 +36,12 @@ TEST(Sha1, StreamingMatchesOneShot) {
     std::vector<unsigned char> whole = bytes;
     whole.resize(bytes.size() + zeros, 0);
     const std::string expected = launcher::sha1Hex(whole.data(), whole.size());
-    for (size_t piece : {1u, 63u, 64u, 65u, 4097u}) {
+    for (size_t chunk : {1u, 63u, 64u, 65u, 4097u}) {
         launcher::Sha1 hasher;
-        for (size_t at = 0; at < bytes.size(); at += piece)
-            hasher.update(bytes.data() + at, std::min(piece, bytes.size() - at));
+        for (size_t at = 0; at < bytes.size(); at += chunk)
+            hasher.update(bytes.data() + at, std::min(chunk, bytes.size() - at));
         hasher.updateZeros(zeros);
-        EXPECT_EQ(hasher.finishHex(), expected) << piece;
+        EXPECT_EQ(hasher.finishHex(), expected) << chunk;
     }
 }
 
