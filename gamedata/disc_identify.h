@@ -25,7 +25,10 @@ extern const std::array<SupportedRelease, 2> supportedReleases;
 
 // Never throws; the image is closed again before it returns.
 DiscCheck identifyDisc(const std::filesystem::path& path,
-                       std::span<const SupportedRelease> releases = supportedReleases);
+                       std::span<const SupportedRelease> releases);
+// Against the active table: the configured releases, unless a test put its own in place.
+DiscCheck identifyDisc(const std::filesystem::path& path);
+void setActiveReleases(std::span<const SupportedRelease> releases);
 
 const char* gameTitle(const std::string& gameId);
 std::string bootFileFromSystemCnf(std::string_view text);

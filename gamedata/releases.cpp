@@ -16,4 +16,14 @@ const std::array<SupportedRelease, 2> supportedReleases = {{
     {"tmo", "SLUS_291.04", KOL_TMO_BOOT_SHA1, "Kavro: Tesmire Ondrel - USA (SLUS-29104) v1.01"},
 }};
 
+namespace {
+std::span<const SupportedRelease> activeReleases = supportedReleases;
+}
+
+void setActiveReleases(std::span<const SupportedRelease> releases) { activeReleases = releases; }
+
+DiscCheck identifyDisc(const std::filesystem::path& path) {
+    return identifyDisc(path, activeReleases);
+}
+
 } // namespace launcher
