@@ -15,9 +15,12 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
+// after windows.h
+#include <shellapi.h>
 #else
 #include <csignal>
 #include <unistd.h>
@@ -97,14 +100,17 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void runUntilClosed(double seconds) {
+HWND openWindow() {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = windowProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = L"FakeGameWindow";
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowW(L"FakeGameWindow", L"Fake game", WS_OVERLAPPEDWINDOW, 0, 0, 320,
-                                200, nullptr, nullptr, windowClass.hInstance, nullptr);
+    return CreateWindowW(L"FakeGameWindow", L"Fake game", WS_OVERLAPPEDWINDOW, 0, 0, 320, 200,
+                         nullptr, nullptr, windowClass.hInstance, nullptr);
+}
+
+void runUntilClosed(HWND window, double seconds) {
     if (seconds > 0) SetTimer(window, 1, UINT(seconds * 1000), nullptr);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -119,8 +125,7 @@ void onTerm(int) {
     closeRequested = 1;
 }
 
-void runUntilClosed(double seconds, bool ignoreClose) {
-    std::signal(SIGTERM, ignoreClose ? SIG_IGN : onTerm);
+void runUntilClosed(double seconds) {
     auto start = std::chrono::steady_clock::now();
     while (!closeRequested) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -131,25 +136,38 @@ void runUntilClosed(double seconds, bool ignoreClose) {
 }
 #endif
 
+// The arguments as UTF-8 (on Windows from the wide command line, so any path survives).
+std::vector<std::string> arguments(int argc, char** argv) {
+    std::vector<std::string> args;
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    for (int i = 0; i < count; ++i) {
+        int n = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string arg(size_t(n > 0 ? n - 1 : 0), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), n, nullptr, nullptr);
+        args.push_back(arg);
+    }
+    LocalFree(wide);
+#else
+    for (int i = 0; i < argc; ++i) args.emplace_back(argv[i]);
+#endif
+    return args;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string folder = exeFolder(argv[0]);
+    std::vector<std::string> args = arguments(argc, argv);
+    std::string folder = exeFolder(args[0].c_str());
     auto ini = readIni(folder + "/aro.ini");
-    if (argc == 2 && std::string(argv[1]) == "--dump-settings-json") {
+    if (args.size() == 2 && args[1] == "--dump-settings-json") {
         dumpSettings();
         return std::atoi(
             control(ini, "fake_settings_exit", "FAKE_GAME_SETTINGS_EXIT", "0").c_str());
     }
-    const char* slot = std::getenv("ARO_LOAD_SLOT");
-    std::printf("fake game: disc=%s\n", argc > 1 ? argv[1] : "");
-    std::printf("fake game: slot=%s\n", slot ? slot : "");
-    std::printf("fake game: iso setting=%s\n", ini.count("iso") ? ini["iso"].c_str() : "");
-    for (const char* name : {"ONDREL_HERO", "ONDREL_SAVE_SYNC", "ONDREL_DW_MISSION_BORDER"}) {
-        const char* value = std::getenv(name);
-        if (value) std::printf("fake game: %s=%s\n", name, value);
-    }
-    std::fflush(stdout);
     int exitCode = int(
         std::strtoul(control(ini, "fake_exit_code", "FAKE_GAME_EXIT", "0").c_str(), nullptr, 0));
     bool ignore = control(ini, "fake_ignore_close", "FAKE_GAME_IGNORE_CLOSE", "0") == "1";
@@ -157,9 +175,24 @@ int main(int argc, char** argv) {
         std::atof(control(ini, "fake_run_seconds", "FAKE_GAME_RUN_SECONDS", "0").c_str());
 #ifdef _WIN32
     ignoreClose = ignore;
-    runUntilClosed(seconds);
+    HWND window = openWindow();
 #else
-    runUntilClosed(seconds, ignore);
+    std::signal(SIGTERM, ignore ? SIG_IGN : onTerm);
+#endif
+    const char* slot = std::getenv("ARO_LOAD_SLOT");
+    std::printf("fake game: disc=%s\n", args.size() > 1 ? args[1].c_str() : "");
+    std::printf("fake game: slot=%s\n", slot ? slot : "");
+    std::printf("fake game: iso setting=%s\n", ini.count("iso") ? ini["iso"].c_str() : "");
+    for (const char* name : {"ONDREL_HERO", "ONDREL_SAVE_SYNC", "ONDREL_DW_MISSION_BORDER"}) {
+        const char* value = std::getenv(name);
+        if (value) std::printf("fake game: %s=%s\n", name, value);
+    }
+    std::puts("fake game: ready");
+    std::fflush(stdout);
+#ifdef _WIN32
+    runUntilClosed(window, seconds);
+#else
+    runUntilClosed(seconds);
 #endif
     std::printf("fake game: ending with code %d\n", exitCode);
     return exitCode;
