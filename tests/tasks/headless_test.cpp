@@ -29,8 +29,9 @@ class Headless : public ::testing::Test {
         testsupport::setEnv("ARO_DATA_DIR", launcher::pathToUtf8(root / "data"));
     }
     void TearDown() override {
-        for (const char* name : {"SAMPLE_DELAY", "ARO_DATA_DIR", "SAMPLE_EXIT", "SAMPLE_ONLY",
-                                 "FAKE_GAME_IGNORE_CLOSE"})
+        for (const char* name :
+             {"SAMPLE_DELAY", "ARO_DATA_DIR", "SAMPLE_EXIT", "SAMPLE_ONLY",
+              "FAKE_GAME_IGNORE_CLOSE", "FAKE_GAME_RUN_SECONDS", "FAKE_GAME_EXIT", "ARO_ISO"})
             testsupport::setEnv(name, "");
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
@@ -82,6 +83,26 @@ TEST_F(Headless, CheckAndBuildPrintTheScriptsLinesAndReturnTheirCodes) {
     EXPECT_EQ(readFile(project / "build" / "tmo" / "tmo.exe"),
               readFile(project / "bin" / tasktest::standInName()))
         << "the sample builds the stand-in game";
+}
+
+TEST_F(Headless, TheCombinedModeChecksTheFirstCity) {
+    run({"--check", "--game", "ondrel"});
+    EXPECT_TRUE(has("Tesmire Ondrel (tmo)\n")) << output;
+    EXPECT_TRUE(has("next step: ")) << output;
+}
+
+TEST_F(Headless, PlayWithoutAStopReturnsTheGamesCodeAndMakesThePacksFirst) {
+    ASSERT_EQ(run({"--build", "--iso", launcher::pathToUtf8(tmoIso)}), 0) << output;
+    std::filesystem::path aroIso = root / "discs" / "aro.iso";
+    std::filesystem::copy_file(images() / "aro.iso", aroIso);
+    testsupport::setEnv("ARO_ISO", launcher::pathToUtf8(aroIso));
+    testsupport::setEnv("FAKE_GAME_RUN_SECONDS", "0.5");
+    testsupport::setEnv("FAKE_GAME_EXIT", "4");
+    EXPECT_EQ(run({"--play"}), 4) << output;
+    EXPECT_TRUE(has("ondrel packs: ")) << output;
+    EXPECT_TRUE(has(" made, ")) << output;
+    EXPECT_TRUE(has("playing Tesmire Ondrel; the game's output: ")) << output;
+    EXPECT_FALSE(has("stop game asked")) << output;
 }
 
 TEST_F(Headless, PlayStartsTheGameAndStopsIt) {
