@@ -138,9 +138,10 @@ void stopChild(ProcessImpl& impl) {
     }
     if (!impl.pid) return;
     if (impl.killOnJobClose) killpg(impl.pid, SIGKILL);
+    bool ended = impl.killOnJobClose || hasEnded(impl, false);
     pid_t pid = impl.pid;
     impl.pid = 0;
-    if (impl.killOnJobClose || hasEnded(impl, false)) {
+    if (ended) {
         while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
         return;
