@@ -20,7 +20,10 @@ if(WIN32)
         endif()
     endforeach()
 
-    kol_test(test_render_d3d ${here}/renderer_d3d_test.cpp ${d3d_atlas_stub})
+    kol_test(test_render_d3d ${here}/renderer_d3d_test.cpp
+        ${CMAKE_SOURCE_DIR}/tests/support/test_frame.cpp ${d3d_atlas_stub})
     target_compile_definitions(test_render_d3d PRIVATE
         KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
+    # Its PNGs are checked by the artefact checks of tests/png.
+    set_tests_properties(test_render_d3d PROPERTIES FIXTURES_SETUP png_artifacts)
 endif()
