@@ -442,16 +442,22 @@ void writeConstants() {
 }
 
 // The swap chain's buffers or the off-screen texture follow the client size; false when the
-// frame cannot be drawn (minimised, or the resize failed and is tried again next frame).
+// frame cannot be drawn (minimised, or the resize failed). A failed resize leaves no view, and
+// is tried again by the next frame whatever its size, so a window that goes back to its old
+// size is not left without a target.
 bool fitTarget(int32_t width, int32_t height) {
-    if (width == state.width && height == state.height) return state.target != nullptr;
+    if (width == state.width && height == state.height && state.target) return true;
     if (width < 1 || height < 1) return false;
     releaseTarget();
     if (state.swapChain) {
         state.context->Flush();
-        if (FAILED(state.swapChain->ResizeBuffers(0, UINT(width), UINT(height), DXGI_FORMAT_UNKNOWN,
-                                                  state.swapChainFlags)))
-            return false;
+        HRESULT hr = E_FAIL;
+        if (rendererTestHooks.failResizes > 0)
+            --rendererTestHooks.failResizes;
+        else
+            hr = state.swapChain->ResizeBuffers(0, UINT(width), UINT(height), DXGI_FORMAT_UNKNOWN,
+                                                state.swapChainFlags);
+        if (FAILED(hr)) return false;
     }
     state.width = width;
     state.height = height;

@@ -382,6 +382,17 @@ TEST_F(D3dRenderer, WindowSwapChainDrawsPresentsAndResizes) {
     EXPECT_EQ(h, 200);
     platform::present(true);
 
+    // A failed resize draws nothing; the next frame tries again even at the old size.
+    platform::rendererTestHooks.failResizes = 1;
+    platform::renderFrame(background, 320, 240);
+    EXPECT_EQ(platform::rendererInfo.drawCalls, 0);
+    EXPECT_FALSE(platform::readFramePixels(px, w, h));
+    platform::renderFrame(background, 300, 200);
+    EXPECT_EQ(platform::rendererInfo.drawCalls, 1);
+    ASSERT_TRUE(platform::readFramePixels(px, w, h));
+    EXPECT_EQ(w, 300);
+    platform::present(true);
+
     platform::requestDeviceReset();
     platform::present(true);
     EXPECT_TRUE(platform::rendererHasDevice());
