@@ -466,6 +466,7 @@ bool fitTarget(int32_t width, int32_t height) {
 }
 
 void recover() {
+    state.resetRequested = false; // this re-creation answers any pending request
     releaseAll();
     std::string ignored;
     if (createDevice(ignored)) {
@@ -571,10 +572,8 @@ void present(bool vsync) {
     } else {
         state.context->Flush();
     }
-    if (hr == DXGI_ERROR_DEVICE_REMOVED || hr == DXGI_ERROR_DEVICE_RESET || state.resetRequested) {
-        state.resetRequested = false;
+    if (hr == DXGI_ERROR_DEVICE_REMOVED || hr == DXGI_ERROR_DEVICE_RESET || state.resetRequested)
         recover();
-    }
 }
 
 bool readFramePixels(std::vector<uint8_t>& rgba, int32_t& width, int32_t& height) {

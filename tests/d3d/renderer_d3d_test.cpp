@@ -311,6 +311,7 @@ TEST_F(D3dRenderer, FailedRecoveryIsRetriedWithBackOff) {
     std::vector<uint8_t> px;
     int32_t w = 0, h = 0;
     EXPECT_FALSE(platform::readFramePixels(px, w, h));
+    platform::requestDeviceReset(); // answered by the retry that succeeds, not once more after
 
     const struct {
         double at;
