@@ -2,7 +2,8 @@
 // an off-screen target, the glyph atlas texture, a growing instance buffer, and one instanced
 // draw of draw::list.main per frame. Presents, recovers a lost device, reads frames back.
 //
-// Index: state / release and creation / atlas and instances / frame / present / read-back.
+// Index: State / Release and creation / Atlas and instances (and the resize and recovery
+// steps) / Interface (init, frame, present with the retry of a failed recovery, read-back).
 #include "platform/renderer.h"
 
 #include "platform/system.h"
