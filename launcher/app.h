@@ -171,7 +171,7 @@ struct App {
     void tick(double time);
     void cancelTask();
     void notify(const std::string& text, double time = -1);
-    void handleTaskLine(Task& t, const std::string& line);
+    void handleTaskLine(Task& t, std::string line);
     void pollTask();
     void finishTask(Task& t);
 
