@@ -3,6 +3,7 @@
 #include "platform/process.h"
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -126,9 +127,10 @@ void LineSplitter::append(const char* data, size_t size, std::vector<std::string
             continue;
         }
         // Copy the run up to the next CR or LF (the CR itself included) in one go.
-        const char* stop = data;
-        while (stop < end && *stop != '\n' && *stop != '\r') ++stop;
-        if (stop < end && *stop == '\r') ++stop;
+        const char* lf = static_cast<const char*>(std::memchr(data, '\n', size_t(end - data)));
+        const char* limit = lf ? lf : end;
+        const char* cr = static_cast<const char*>(std::memchr(data, '\r', size_t(limit - data)));
+        const char* stop = cr ? cr + 1 : limit;
         partial.append(data, size_t(stop - data));
         data = stop;
     }

@@ -17,6 +17,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <cstdio>
 #else
 #include <cstdlib>
 #endif
@@ -24,6 +26,83 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+
+#ifdef _WIN32
+// Under Wine, Python and what it starts are Unix processes outside any job, so the job itself
+// is checked with this test program as the child: KOL_PROCESS_HELPER picks its part.
+//   tree-stay / tree-leave: start a sleeping grandchild (inheriting the output), print its
+//   pid, then sleep / exit with code 5. sleep: sleep. window: open a window, exit with code 6
+//   when it is asked to close.
+LRESULT CALLBACK helperWindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_DESTROY) PostQuitMessage(6);
+    return DefWindowProcW(window, message, w, l);
+}
+
+int helperMain(const std::wstring& mode) {
+    if (mode == L"sleep") {
+        Sleep(120000);
+        return 0;
+    }
+    if (mode == L"window") {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = helperWindowProc;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"KolProcessTestWindow";
+        RegisterClassW(&windowClass);
+        CreateWindowExW(0, windowClass.lpszClassName, L"test", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                        nullptr, nullptr, windowClass.hInstance, nullptr);
+        std::printf("ready\n");
+        std::fflush(stdout);
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+        return int(message.wParam);
+    }
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    SetEnvironmentVariableW(L"KOL_PROCESS_HELPER", L"sleep");
+    std::wstring commandLine = L"\"" + std::wstring(exe) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(exe, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                        nullptr, &startup, &info))
+        return 90;
+    std::printf("grandchild %lu\n", info.dwProcessId);
+    std::fflush(stdout);
+    if (mode == L"tree-leave") return 5;
+    Sleep(120000);
+    return 0;
+}
+
+const int helperRun = [] {
+    wchar_t mode[32];
+    DWORD n = GetEnvironmentVariableW(L"KOL_PROCESS_HELPER", mode, 32);
+    if (n && n < 32) ExitProcess(UINT(helperMain(mode)));
+    return 0;
+}();
+
+std::vector<std::string> helper() {
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    return {platform::toUtf8(exe)};
+}
+
+platform::ProcessOptions helperOptions(const std::string& mode) {
+    platform::ProcessOptions options;
+    options.env = {{"KOL_PROCESS_HELPER", mode}};
+    return options;
+}
+
+// A handle that waits for the process with this id (text), or none.
+HANDLE openForWaiting(const std::string& pid) {
+    return OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                       DWORD(std::stoul(pid)));
+}
+#endif
 
 std::vector<std::string> python(const std::string& script, const Lines& args = {}) {
 #ifdef _WIN32
@@ -147,6 +226,7 @@ TEST(Process, KillEndsTheWholeTree) {
     EXPECT_TRUE(becomesGone(grandchild)) << grandchild;
 }
 
+#ifndef _WIN32
 TEST(Process, WaitsOutAGrandchildHoldingThePipeForTwoSeconds) {
     auto process = std::make_unique<platform::Process>();
     std::string error;
@@ -165,6 +245,54 @@ TEST(Process, WaitsOutAGrandchildHoldingThePipeForTwoSeconds) {
     process.reset(); // ends the grandchild that still holds the pipe
     EXPECT_TRUE(becomesGone(grandchild)) << grandchild;
 }
+#else
+TEST(Process, KillEndsEveryProcessOfTheJob) {
+    platform::Process process;
+    std::string error;
+    ASSERT_TRUE(process.start(helper(), helperOptions("tree-stay"), error)) << error;
+    std::string line = lineStartingWith(process, "grandchild ");
+    ASSERT_FALSE(line.empty());
+    HANDLE grandchild = openForWaiting(line.substr(11));
+    ASSERT_TRUE(grandchild);
+    process.kill();
+    EXPECT_EQ(process.wait(), 1);
+    EXPECT_EQ(WaitForSingleObject(grandchild, 10000), WAIT_OBJECT_0);
+    DWORD code = 0;
+    GetExitCodeProcess(grandchild, &code);
+    EXPECT_EQ(code, 1u);
+    CloseHandle(grandchild);
+}
+
+TEST(Process, WaitsOutAGrandchildHoldingThePipeForTwoSeconds) {
+    auto process = std::make_unique<platform::Process>();
+    std::string error;
+    double started = platform::now();
+    ASSERT_TRUE(process->start(helper(), helperOptions("tree-leave"), error)) << error;
+    std::string line = lineStartingWith(*process, "grandchild ");
+    ASSERT_FALSE(line.empty());
+    HANDLE grandchild = openForWaiting(line.substr(11));
+    ASSERT_TRUE(grandchild);
+    while (process->running()) {
+        EXPECT_EQ(process->exitCode(), -1);
+        platform::sleepSeconds(0.01);
+    }
+    EXPECT_GE(platform::now() - started, 1.9);
+    EXPECT_EQ(process->exitCode(), 5);
+    EXPECT_EQ(WaitForSingleObject(grandchild, 0), DWORD(WAIT_TIMEOUT));
+    process.reset(); // ends the grandchild that still holds the pipe
+    EXPECT_EQ(WaitForSingleObject(grandchild, 10000), WAIT_OBJECT_0);
+    CloseHandle(grandchild);
+}
+
+TEST(Process, CloseWindowsAsksTheChildsWindowsToClose) {
+    platform::Process process;
+    std::string error;
+    ASSERT_TRUE(process.start(helper(), helperOptions("window"), error)) << error;
+    ASSERT_EQ(lineStartingWith(process, "ready"), "ready");
+    process.closeWindows();
+    EXPECT_EQ(process.wait(), 6);
+}
+#endif
 
 TEST(Process, WritesOutputToAFileInNewFolders) {
     std::filesystem::path file = testsupport::freshTempDir("process-file") / "a" / "b" / "out.log";
@@ -228,8 +356,8 @@ TEST(Process, GivesTheMergedEnvironmentAndTheWorkingFolder) {
     EXPECT_EQ(lines[1], "kol_test_var=child");
     EXPECT_EQ(lines[2], "KOL_TEST_VAR_KEPT=kept");
     EXPECT_EQ(lines[3], "KOL_TEST_EMPTY=");
-    std::string folder = "/" + launcher::pathToUtf8(dir.filename());
-    EXPECT_EQ(lines[4].substr(lines[4].size() - folder.size()), folder) << lines[4];
+    ASSERT_EQ(lines[4].rfind("cwd ", 0), 0u) << lines[4];
+    EXPECT_EQ(launcher::pathFromUtf8(lines[4].substr(4)).filename(), dir.filename()) << lines[4];
 }
 
 std::string jsonText(const std::string& s) {
