@@ -25,4 +25,11 @@ TEST(ToolScripts, MissingOnesNamedInTableOrder) {
     EXPECT_EQ(launcher::missingToolScripts(dir / "nowhere").size(), 10u);
 }
 
+TEST(ToolScripts, SampleProjectHasEveryScript) {
+    EXPECT_EQ(launcher::missingScriptsText(testsupport::sampleProject()), "");
+    for (std::string_view name : launcher::startedToolScripts)
+        EXPECT_TRUE(std::filesystem::is_regular_file(testsupport::sampleProject() / "tools" / name))
+            << name;
+}
+
 } // namespace

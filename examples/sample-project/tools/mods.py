@@ -1,0 +1,124 @@
+"""The mods of one game: lists them and runs the mods page's commands. The sample keeps its
+list in mods.json in the game's data folder and changes no game file.
+
+mods.py --game ID list
+mods.py --game ID import PATH [--in-place] | remove ID | enable ID | disable ID
+mods.py --game ID relocate ID | store ID | retarget ID SLOT | prefer ID | loader on|off
+"""
+
+import argparse
+import hashlib
+import json
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import _sample  # noqa: E402
+
+WEAPON_SLOTS = [{"id": i, "name": n} for i, n in enumerate(["Pistol", "Shotgun", "Rifle"])]
+VEHICLE_SLOTS = [{"id": i, "name": n} for i, n in enumerate(["Sedan", "Van", "Bike"])]
+
+
+def state_path(game_id):
+    return os.path.join(_sample.data_dir(game_id), "mods", "mods.json")
+
+
+def load(game_id):
+    try:
+        with open(state_path(game_id), "rb") as f:
+            state = json.loads(f.read().decode("utf-8"))
+        if isinstance(state, dict):
+            state.setdefault("mods", [])
+            state.setdefault("loader", True)
+            return state
+    except (OSError, ValueError):
+        pass
+    return {"mods": [], "loader": True}
+
+
+def save(game_id, state):
+    _sample.write_whole(state_path(game_id), json.dumps(state, indent=1))
+
+
+def listing(game_id, state):
+    mods = state["mods"]
+    slots = [{"slot": m["target"], "mod": m["id"]} for m in mods if m.get("target", -1) >= 0]
+    return {"game": game_id, "loader": state["loader"],
+            "folder": os.path.dirname(state_path(game_id)), "mods": mods,
+            "enabled": len([m for m in mods if m.get("enabled")]),
+            "weaponSlots": WEAPON_SLOTS, "vehicleSlots": VEHICLE_SLOTS, "slots": slots,
+            "conflicts": [], "applied": state.get("applied", ""),
+            "appliedTime": state.get("appliedTime", 0)}
+
+
+def find(state, mod_id):
+    for mod in state["mods"]:
+        if mod["id"] == mod_id:
+            return mod
+    _sample.fail("python_failed", "There is no mod %r" % mod_id)
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Mods.")
+    parser.add_argument("--game", required=True)
+    parser.add_argument("command", nargs="?", default="list")
+    parser.add_argument("args", nargs="*")
+    parser.add_argument("--in-place", action="store_true")
+    args = parser.parse_args()
+    _sample.begin("mods.py")
+    _sample.check_game(args.game)
+    state = load(args.game)
+    command, rest = args.command, args.args
+
+    if command == "list":
+        _sample.result(**listing(args.game, state))
+        return 0
+    if command == "loader" and rest and rest[0] in ("on", "off"):
+        state["loader"] = rest[0] == "on"
+        save(args.game, state)
+        _sample.result(command=command, loader=state["loader"])
+        return 0
+    if not rest:
+        _sample.fail("python_failed", "mods.py %s: which mod?" % command)
+
+    if command == "import":
+        source = os.path.abspath(rest[0])
+        if not os.path.exists(source):
+            _sample.fail("python_failed", "Nothing to import at " + source)
+        name = os.path.splitext(os.path.basename(source.rstrip("/\\")))[0] or "mod"
+        storage = "in_place" if args.in_place else "copy"
+        mod = {"id": hashlib.sha1(source.encode()).hexdigest()[:12], "name": name,
+               "enabled": True, "storage": storage, "source": source, "places": [source],
+               "original": "ok", "stored": 0 if args.in_place else os.path.getsize(source)
+               if os.path.isfile(source) else 0, "target": -1, "entries": []}
+        state["mods"] = [m for m in state["mods"] if m["id"] != mod["id"]] + [mod]
+        save(args.game, state)
+        _sample.result(command=command, storage=storage, mod={"id": mod["id"], "name": name})
+        return 0
+
+    mod = find(state, rest[0])
+    members = {"command": command, "name": mod["name"]}
+    if command == "remove":
+        state["mods"].remove(mod)
+    elif command in ("enable", "disable"):
+        mod["enabled"] = command == "enable"
+    elif command in ("relocate", "store"):
+        mod["storage"] = "in_place" if command == "relocate" else "copy"
+        members["storage"] = mod["storage"]
+    elif command == "retarget":
+        slot = int(rest[1]) if len(rest) > 1 and rest[1].isdigit() else 0
+        mod["target"] = slot
+        members["targetName"] = (WEAPON_SLOTS + VEHICLE_SLOTS)[slot % 6]["name"]
+    elif command == "prefer":
+        mod["preferred"] = True
+    else:
+        _sample.fail("python_failed", "mods.py: unknown command %r" % command)
+    state["appliedTime"] = state.get("appliedTime", 0) or int(time.time())
+    save(args.game, state)
+    _sample.result(**members)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
