@@ -14,9 +14,9 @@
 namespace platform {
 
 struct ProcessOptions {
-    std::filesystem::path workDir;                          // empty: the launcher's own
-    std::vector<std::pair<std::string, std::string>> env;   // added to the launcher's
-    std::filesystem::path outputFile;                       // empty: one pipe, read by a thread
+    std::filesystem::path workDir;                        // empty: the launcher's own
+    std::vector<std::pair<std::string, std::string>> env; // added to the launcher's
+    std::filesystem::path outputFile;                     // empty: one pipe, read by a thread
     bool killOnJobClose = false;
     bool newConsole = false;
     bool useOwnStdHandles = false;
@@ -30,15 +30,18 @@ struct Process {
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
 
+    // Once per record; args[0] is the program, found by the system's usual search.
     bool start(const std::vector<std::string>& args, const ProcessOptions& options,
                std::string& error);
+    // The complete lines since the last call, oldest first (never any with file output).
     std::vector<std::string> takeLines();
+    // After the exit a piped child still runs until its output ends, for at most 2 s.
     bool running();
-    int32_t exitCode();
-    int32_t wait();
-    void kill();
-    void closeWindows();
-    uint32_t pid() const;
+    int32_t exitCode();   // -1 until known
+    int32_t wait();       // blocks for the exit (and the output's end, at most 2 s more)
+    void kill();          // the whole job (process group), exit code 1
+    void closeWindows();  // WM_CLOSE to the job's windows; SIGTERM to the group on POSIX
+    uint32_t pid() const; // 0 before a start
 
     ProcessImpl* impl = nullptr;
 };

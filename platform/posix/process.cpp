@@ -208,6 +208,8 @@ bool Process::start(const std::vector<std::string>& args, const ProcessOptions& 
         posix_spawn_file_actions_adddup2(&actions, outFd, 1);
         posix_spawn_file_actions_adddup2(&actions, outFd, 2);
     }
+    // Only the three standard descriptors pass to the child, as only inheritable handles do.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     if (!options.workDir.empty())
         posix_spawn_file_actions_addchdir_np(&actions, options.workDir.c_str());
 

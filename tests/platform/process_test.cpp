@@ -298,11 +298,17 @@ TEST(Process, WritesOutputToAFileInNewFolders) {
     std::filesystem::path file = testsupport::freshTempDir("process-file") / "a" / "b" / "out.log";
     platform::ProcessOptions options;
     options.outputFile = file;
+    std::atomic<int> wakes{0};
+    platform::setProcessWakeCallback([&wakes] { ++wakes; });
     platform::Process process;
     std::string error;
     ASSERT_TRUE(process.start(python("exit_code.py", {"4"}), options, error)) << error;
     EXPECT_EQ(process.wait(), 4);
     EXPECT_TRUE(process.takeLines().empty());
+    // Without a pipe only the exit wait wakes the caller.
+    for (int i = 0; i < 1000 && wakes.load() == 0; ++i) platform::sleepSeconds(0.01);
+    platform::setProcessWakeCallback(nullptr);
+    EXPECT_EQ(wakes.load(), 1);
     std::ifstream in(file, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("to stdout"), std::string::npos) << text;
@@ -311,6 +317,8 @@ TEST(Process, WritesOutputToAFileInNewFolders) {
 
 TEST(Process, ReportsAProgramThatCannotStart) {
     platform::Process never;
+    never.kill();
+    never.closeWindows();
     EXPECT_EQ(never.wait(), -1);
     EXPECT_FALSE(never.running());
 
