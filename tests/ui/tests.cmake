@@ -1,2 +1,2 @@
 set(here ${CMAKE_CURRENT_LIST_DIR})
-kol_test(test_ui_draw ${here}/draw_test.cpp)
+kol_test(test_ui_draw ${here}/draw_test.cpp ${here}/shading_test.cpp ${here}/icons_test.cpp)

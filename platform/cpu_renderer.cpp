@@ -1,0 +1,69 @@
+// Rasterises each instance's quad with the top-left fill rule over pixel centres, like the
+// GPU, and shades each covered pixel with ui/shading.
+#include "platform/cpu_renderer.h"
+
+#include "ui/shading.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+uint8_t toUnorm(float v) {
+    return uint8_t(std::floor(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f));
+}
+
+// First pixel index whose centre lies at or after edge, clamped to 0..limit.
+int32_t firstCentreAtOrAfter(float edge, int32_t limit) {
+    float v = std::ceil(edge - 0.5f);
+    if (!(v > 0.0f)) return 0; // also NaN
+    return v >= float(limit) ? limit : int32_t(v);
+}
+
+} // namespace
+
+void cpuClear(CpuTarget& target, int32_t width, int32_t height, uint32_t clearColour) {
+    target.width = std::max(width, 0);
+    target.height = std::max(height, 0);
+    size_t pixels = size_t(target.width) * size_t(target.height);
+    target.rgba.resize(pixels * 4);
+    uint8_t c[4] = {uint8_t(clearColour), uint8_t(clearColour >> 8), uint8_t(clearColour >> 16),
+                    uint8_t(clearColour >> 24)};
+    for (size_t i = 0; i < pixels; ++i) std::copy(c, c + 4, target.rgba.begin() + i * 4);
+}
+
+void cpuDrawInstances(CpuTarget& target, const draw::Instance* instances, size_t count,
+                      const uint8_t* atlas, int32_t atlasSize) {
+    using namespace ui::shading;
+    AtlasView view{atlas, atlas ? atlasSize : 0};
+    float atlasInv = 1.0f / float(std::max(atlasSize, 1));
+    for (size_t n = 0; n < count; ++n) {
+        const draw::Instance& instance = instances[n];
+        Float4 quad = instanceQuad(instance);
+        int32_t x0 = firstCentreAtOrAfter(quad.x, target.width);
+        int32_t x1 = firstCentreAtOrAfter(quad.z, target.width);
+        int32_t y0 = firstCentreAtOrAfter(quad.y, target.height);
+        int32_t y1 = firstCentreAtOrAfter(quad.w, target.height);
+        if (x0 >= x1 || y0 >= y1) continue;
+        PixelIn in = pixelInput(instance);
+        bool glyph = in.kind == draw::KindGlyph;
+        for (int32_t y = y0; y < y1; ++y) {
+            uint8_t* row = target.rgba.data() + (size_t(y) * size_t(target.width)) * 4;
+            for (int32_t x = x0; x < x1; ++x) {
+                Float2 p{float(x) + 0.5f, float(y) + 0.5f};
+                if (glyph) in.texcoord = texcoordAt(in, p, atlasInv);
+                Float4 src = shadePixel(p, in, view);
+                uint8_t* d = row + size_t(x) * 4;
+                float keep = 1.0f - src.w;
+                d[0] = toUnorm(src.x + float(d[0]) / 255.0f * keep);
+                d[1] = toUnorm(src.y + float(d[1]) / 255.0f * keep);
+                d[2] = toUnorm(src.z + float(d[2]) / 255.0f * keep);
+                d[3] = toUnorm(src.w + float(d[3]) / 255.0f * keep);
+            }
+        }
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,132 @@
+// The POSIX renderer: the CPU rasteriser over an off-screen target. It keeps its own copy of
+// the glyph atlas, updated from the dirty rectangle like a GPU texture, so the upload counts
+// and the atlas's clean marking behave as on Windows.
+#include "platform/renderer.h"
+
+#include "platform/cpu_renderer.h"
+#include "ui/draw.h"
+#include "ui/glyph_atlas.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+RendererInfo rendererInfo;
+
+namespace {
+
+struct RendererState {
+    bool created = false;
+    int32_t width = 1, height = 1;
+    CpuTarget target;
+    bool targetValid = false;
+    std::vector<uint8_t> atlas; // the "texture": a copy of ui::glyphAtlas
+    int32_t atlasSize = 0, atlasGeneration = 0;
+    bool atlasValid = false;
+    bool resetRequested = false;
+};
+
+RendererState state;
+
+void markAtlasDirty() {
+    ui::GlyphAtlas& a = ui::glyphAtlas;
+    a.dirtyX0 = a.dirtyY0 = 0;
+    a.dirtyX1 = a.dirtyY1 = a.size;
+}
+
+// Copies the atlas's dirty rectangle into the texture copy (all of it after growth).
+void uploadAtlas() {
+    ui::GlyphAtlas& a = ui::glyphAtlas;
+    int32_t size = std::max(a.size, 0);
+    if (!state.atlasValid || state.atlasSize != size || state.atlasGeneration != a.generation) {
+        state.atlas.assign(size_t(size) * size_t(size), 0);
+        state.atlasSize = size;
+        state.atlasGeneration = a.generation;
+        state.atlasValid = true;
+        markAtlasDirty();
+    }
+    int32_t x0 = std::max(a.dirtyX0, 0), y0 = std::max(a.dirtyY0, 0);
+    int32_t x1 = std::min(a.dirtyX1, size), y1 = std::min(a.dirtyY1, size);
+    bool whole = a.pixels.size() >= size_t(size) * size_t(size);
+    if (x0 < x1 && y0 < y1 && whole) {
+        for (int32_t y = y0; y < y1; ++y) {
+            size_t at = size_t(y) * size_t(size) + size_t(x0);
+            std::memcpy(state.atlas.data() + at, a.pixels.data() + at, size_t(x1 - x0));
+        }
+        rendererInfo.bytesUploaded += uint64_t(x1 - x0) * uint64_t(y1 - y0);
+    }
+    if (a.dirtyX0 < a.dirtyX1 && a.dirtyY0 < a.dirtyY1) {
+        a.dirtyX0 = a.dirtyY0 = a.size;
+        a.dirtyX1 = a.dirtyY1 = 0;
+    }
+}
+
+} // namespace
+
+bool initRenderer(void* window, int32_t width, int32_t height, std::string& error) {
+    if (window) {
+        error = "The CPU renderer draws off-screen only; it cannot draw into a window.";
+        return false;
+    }
+    state = RendererState{};
+    state.width = std::max(width, 1);
+    state.height = std::max(height, 1);
+    state.created = true;
+    rendererInfo = RendererInfo{};
+    rendererInfo.backend = "CPU";
+    rendererInfo.adapter = "Software rasteriser";
+    return true;
+}
+
+void shutdownRenderer() {
+    state = RendererState{};
+}
+
+void waitForFrame() {}
+
+void renderFrame(uint32_t clearColour, int32_t width, int32_t height) {
+    rendererInfo.instances = 0;
+    rendererInfo.drawCalls = 0;
+    rendererInfo.bytesUploaded = 0;
+    if (!state.created) return;
+    if (width != state.width || height != state.height) {
+        if (width < 1 || height < 1) return; // minimised: keep the old target
+        state.width = width;
+        state.height = height;
+    }
+    uploadAtlas();
+    const std::vector<draw::Instance>& list = draw::list.main;
+    if (!list.empty()) rendererInfo.bytesUploaded += uint64_t(list.size()) * sizeof(draw::Instance);
+    cpuClear(state.target, state.width, state.height, clearColour);
+    state.targetValid = true;
+    if (list.empty()) return;
+    cpuDrawInstances(state.target, list.data(), list.size(), state.atlas.data(), state.atlasSize);
+    rendererInfo.instances = int32_t(list.size());
+    rendererInfo.drawCalls = 1;
+}
+
+void present(bool) {
+    if (!state.created || !state.resetRequested) return;
+    // A reset re-creates the "device": the atlas copy goes and is uploaded whole next frame.
+    state.resetRequested = false;
+    state.atlas.clear();
+    state.atlasValid = false;
+    markAtlasDirty();
+}
+
+bool readFramePixels(std::vector<uint8_t>& rgba, int32_t& width, int32_t& height) {
+    if (!state.created) return false;
+    if (!state.targetValid) cpuClear(state.target, state.width, state.height, 0);
+    width = state.target.width;
+    height = state.target.height;
+    rgba = state.target.rgba;
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
+void requestDeviceReset() {
+    state.resetRequested = true;
+}
+
+} // namespace platform
