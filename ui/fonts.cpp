@@ -1,6 +1,8 @@
 // Font slots, the three caches and the shelf-packed glyph atlas.
 #include "ui/fonts.h"
 
+#include "ui/icons.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -115,7 +117,7 @@ FontBackend platformFontBackend() {
     b.glyphAdvance = platform::glyphAdvance;
     b.kerning = platform::kerning;
     b.rasterizeGlyph = platform::rasterizeGlyph;
-    b.rasterizeIcon = nullptr;
+    b.rasterizeIcon = rasterizeIcon;
     return b;
 }
 
