@@ -1,11 +1,11 @@
 // Font slots, the three caches and the shelf-packed glyph atlas.
 #include "ui/fonts.h"
 
+#include "platform/system.h"
 #include "ui/icons.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace ui {
@@ -142,8 +142,8 @@ bool initFonts(std::string& error) {
     int32_t symbol = b.loadSystemFont(symbolCandidates());
     int32_t brand = b.loadSystemFont(brandCandidates());
     if (brand < 0) {
-        const char* path = std::getenv("ARO_BRAND_FONT");
-        if (path && *path) brand = b.loadFontFile(path);
+        std::string path = platform::environmentVariable("ARO_BRAND_FONT"); // UTF-8
+        if (!path.empty()) brand = b.loadFontFile(path);
     }
     brandFontFound = brand >= 0;
     if (body < 0) {

@@ -56,6 +56,10 @@ TEST_F(PlatformFonts, CandidateListsStopAtTheFirstInstalledFamily) {
     // Cascadia Mono is DejaVu Sans Mono here: 1233 of 2048 units for every glyph.
     EXPECT_EQ(platform::fontMetrics(mono).unitsPerEm, 2048);
     EXPECT_EQ(platform::glyphAdvance(mono, platform::glyphIndex(mono, 'W')), 1233);
+    // A face without kerning pairs reports 0 for every pair.
+    EXPECT_EQ(
+        platform::kerning(mono, platform::glyphIndex(mono, 'A'), platform::glyphIndex(mono, 'V')),
+        0);
 }
 
 TEST_F(PlatformFonts, DesignMetricsGlyphsAndKerning) {
