@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Makes the test Wine prefix's fonts: copies of Liberation and DejaVu fonts renamed to the
 Windows families the launcher's candidate lists ask for, plus a .reg file registering them.
-Usage: wine-fonts.py OUTDIR   (writes OUTDIR/*.ttf and OUTDIR/fonts.reg; skips when done)"""
+Usage: wine-fonts.py OUTDIR   (writes OUTDIR/*.ttf and OUTDIR/fonts.reg; skips when they are newer than this script)"""
 import os
 import sys
 
@@ -40,7 +40,7 @@ def rename(source, target, family, bold):
 def main():
     out = sys.argv[1]
     reg = os.path.join(out, "fonts.reg")
-    if os.path.exists(reg):
+    if os.path.exists(reg) and os.path.getmtime(reg) >= os.path.getmtime(__file__):
         return
     os.makedirs(out, exist_ok=True)
     lines = ["REGEDIT4", "", r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\Fonts]"]
