@@ -8,14 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
 namespace {
 
-// Wine's glyph-run analysis moves bitmaps by whole pixels only: the baseline origin's fraction
-// is dropped, so the four phases rasterise alike there (not so on Windows).
+// Wine's glyph-run analysis works in whole pixels: it drops the fraction of the baseline origin
+// (the four phases rasterise alike) and its 32 px "H" starts on a solid row, as if fitted.
 bool underWine() {
 #ifdef _WIN32
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
@@ -91,9 +93,18 @@ TEST_F(PlatformFonts, Rasterising) {
     EXPECT_EQ(at24.coverage.size(), size_t(at24.width) * size_t(at24.height));
     EXPECT_LT(at24.top, -10); // above the baseline: cap height 24 x 1409 / 2048 = 16.5 px
     EXPECT_GE(at24.top, -20);
+    // Grid-fitted at 24 px: the top of "H" sits on a pixel edge, so its first row is solid.
+    // Not at 32 px: the cap height of 22.02 px leaves a faint first row.
+    auto topRowMax = [](const platform::GlyphBitmap& b) {
+        uint8_t m = 0;
+        for (int32_t x = 0; x < b.width; ++x) m = std::max(m, b.coverage[size_t(x)]);
+        return m;
+    };
+    EXPECT_GE(topRowMax(at24), 200);
+    if (underWine()) GTEST_SKIP() << "Wine's glyph-run analysis works in whole pixels";
+    EXPECT_LT(topRowMax(platform::rasterizeGlyph(face, h, 32, 0)), 100);
     // Unhinted at 40 px, each phase moves the coverage a quarter pixel to the right.
     double c0 = centroidX(platform::rasterizeGlyph(face, h, 40, 0));
-    if (underWine()) GTEST_SKIP() << "Wine drops the fraction of the glyph origin";
     for (int32_t phase = 1; phase < 4; ++phase)
         EXPECT_NEAR(centroidX(platform::rasterizeGlyph(face, h, 40, phase)) - c0, 0.25 * phase,
                     0.08)
