@@ -1,0 +1,29 @@
+# Windows only: the Direct3D 11 renderer against the CPU rasteriser (under Wine + Xvfb), and
+# the committed shader bytecode against a fresh compile of the HLSL.
+if(WIN32)
+    set(here ${CMAKE_CURRENT_LIST_DIR})
+    set(shaders ${CMAKE_SOURCE_DIR}/platform/win32/shaders)
+
+    # The bytecode tool (scripts/shaders writes the header with it).
+    add_executable(compile_shaders ${shaders}/compile_shaders.cpp)
+    kol_warnings(compile_shaders)
+    add_test(NAME shader_bytecode_current
+             COMMAND compile_shaders --check ${shaders}/instance.hlsl ${shaders}/instance_shaders.h)
+
+    # The font module defines ui::glyphAtlas; until it is in the tree the test brings its own.
+    set(d3d_atlas_stub ${CMAKE_SOURCE_DIR}/tests/render/glyph_atlas_stub.cpp)
+    file(GLOB ui_sources ${CMAKE_SOURCE_DIR}/ui/*.cpp)
+    foreach(source IN LISTS ui_sources)
+        file(STRINGS ${source} hit REGEX "GlyphAtlas glyphAtlas")
+        if(hit)
+            set(d3d_atlas_stub)
+        endif()
+    endforeach()
+
+    kol_test(test_render_d3d ${here}/renderer_d3d_test.cpp
+        ${CMAKE_SOURCE_DIR}/tests/support/test_frame.cpp ${d3d_atlas_stub})
+    target_compile_definitions(test_render_d3d PRIVATE
+        KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
+    # Its PNGs are checked by the artefact checks of tests/png.
+    set_tests_properties(test_render_d3d PROPERTIES FIXTURES_SETUP png_artifacts)
+endif()
