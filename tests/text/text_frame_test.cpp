@@ -1,7 +1,8 @@
 // One frame of text through the real font back end (DirectWrite under Wine, FreeType natively):
 // all six slots, kerning, an ellipsis, a wrapped paragraph, fallback faces and the icons. The
-// frame is drawn by the platform renderer where there is one (else the CPU rasteriser) and kept
-// as build/<platform>/artifacts/text-frame.png.
+// frame is drawn by the platform renderer (Direct3D 11 on Windows, the CPU rasteriser on POSIX),
+// compared with the portable rasteriser and kept as build/<platform>/artifacts/text-frame.png.
+#include "launcher/png.h"
 #include "platform/cpu_renderer.h"
 #include "platform/fonts.h"
 #include "platform/renderer.h"
@@ -11,9 +12,10 @@
 #include "ui/text.h"
 
 #include "../support/test_paths.h"
-#include "png_writer.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -99,20 +101,13 @@ TEST(TextFrame, DrawsAllSlotsThroughTheRealBackEnd) {
     EXPECT_GT(draw::list.main.size(), 600u);
     std::vector<uint8_t> rgba;
     int32_t w = 0, h = 0;
-#if KOL_FRAME_RENDERER
     ASSERT_TRUE(platform::initRenderer(nullptr, width, height, error)) << error;
+#ifdef _WIN32
+    EXPECT_EQ(platform::rendererInfo.backend, "Direct3D 11");
+#endif
     platform::renderFrame(background, width, height);
     ASSERT_TRUE(platform::readFramePixels(rgba, w, h));
     platform::shutdownRenderer();
-#else
-    platform::CpuTarget target;
-    platform::cpuClear(target, width, height, background);
-    platform::cpuDrawInstances(target, draw::list.main.data(), draw::list.main.size(),
-                               ui::glyphAtlas.pixels.data(), ui::glyphAtlas.size);
-    rgba = target.rgba;
-    w = target.width;
-    h = target.height;
-#endif
     ASSERT_EQ(w, width);
     ASSERT_EQ(h, height);
     // Every band holds bright text pixels.
@@ -125,7 +120,16 @@ TEST(TextFrame, DrawsAllSlotsThroughTheRealBackEnd) {
     }
     std::filesystem::path dir = testsupport::hostPath(KOL_ARTIFACTS_DIR);
     std::filesystem::create_directories(dir);
-    EXPECT_TRUE(testsupport::writePng(dir / "text-frame.png", rgba, w, h));
+    EXPECT_TRUE(launcher::writePng(dir / "text-frame.png", w, h, rgba.data()));
+    // The platform renderer (Direct3D 11 on Windows) agrees with the portable rasteriser.
+    platform::CpuTarget cpu;
+    platform::cpuClear(cpu, width, height, background);
+    platform::cpuDrawInstances(cpu, draw::list.main.data(), draw::list.main.size(),
+                               ui::glyphAtlas.pixels.data(), ui::glyphAtlas.size);
+    size_t differing = 0;
+    for (size_t i = 0; i < rgba.size(); ++i)
+        if (std::abs(int(rgba[i]) - int(cpu.rgba[i])) > 24) ++differing;
+    EXPECT_LT(differing, rgba.size() / 500);
     ui::shutdownFonts();
 }
 
