@@ -190,6 +190,8 @@ PixelMetrics fontMetrics(int32_t slot, float px) {
 }
 
 int32_t resolveGlyph(int32_t slot, uint32_t codePoint, uint16_t& glyph) {
+    glyph = 0;
+    if (!fontsReady) return -1; // nothing cached: the slots have no faces yet
     slot = clampSlot(slot);
     uint64_t key = uint64_t(codePoint) << 8 | uint64_t(slot);
     auto it = glyphIndexCache.find(key);

@@ -58,6 +58,22 @@ TEST_F(Fonts, SlotsFallBackWhenFamiliesAreMissing) {
     EXPECT_EQ(m.capHeight, 10);
 }
 
+TEST_F(Fonts, SlotTableWithOnlyTheTextFamily) {
+    fake::start({"Segoe UI Variable Text"}); // no display, mono, symbol or brand family
+    int32_t body = ui::fontSlots[0].faces[0], semibold = ui::fontSlots[1].faces[0];
+    ASSERT_NE(body, semibold); // the same family loaded at 400 and at 600
+    struct Case {
+        int32_t slot;
+        int32_t faces[3];
+    } cases[] = {
+        {0, {body, -1, -1}},   {1, {semibold, body, -1}}, {2, {semibold, body, -1}},
+        {3, {body, -1, body}}, {4, {body, body, -1}},     {5, {semibold, body, body}},
+    };
+    for (const Case& c : cases)
+        for (int32_t k = 0; k < 3; ++k)
+            EXPECT_EQ(ui::fontSlots[c.slot].faces[k], c.faces[k]) << c.slot << " " << k;
+}
+
 TEST_F(Fonts, BrandFontFromTheEnvironment) {
     setEnv("ARO_BRAND_FONT", "/fonts/brand.ttf");
     fake::start();
@@ -80,6 +96,15 @@ TEST(FontsInit, NoBodyFontAndBackEndFailure) {
     EXPECT_FALSE(ui::fontsReady);
     EXPECT_EQ(ui::measureText(0, 14, "abc"), 0);
     EXPECT_EQ(ui::drawText(0, 14, 5, 20, 0xFFFFFFFF, "abc"), 5);
+    // Asking before the fonts are ready caches nothing that outlives a later start.
+    uint16_t glyph = 1;
+    EXPECT_EQ(ui::resolveGlyph(0, 'A', glyph), -1);
+    EXPECT_EQ(glyph, 0);
+    fake::fonts.installed = {"Arial"};
+    ASSERT_TRUE(ui::initFonts(error));
+    EXPECT_EQ(ui::resolveGlyph(0, 'A', glyph), 0);
+    EXPECT_EQ(glyph, 'A');
+    ui::shutdownFonts();
     fake::fonts.failInit = true;
     EXPECT_FALSE(ui::initFonts(error));
     EXPECT_EQ(error, "the system's fonts could not be read");
