@@ -17,17 +17,36 @@ const uint8_t kSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 // Larger files are not read into memory at all.
 constexpr uint64_t kMaxFileBytes = uint64_t(512) << 20;
 
-const uint32_t* crcTable() {
-    static const auto table = [] {
-        static uint32_t t[256];
+// The chunk CRC's 256-entry table, plus seven derived tables that let crc32 take eight bytes
+// per step (the same result as the byte-wise loop).
+const uint32_t (*crcTables())[256] {
+    static const auto tables = [] {
+        static uint32_t t[8][256];
         for (uint32_t n = 0; n < 256; ++n) {
             uint32_t c = n;
             for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
+            t[0][n] = c;
         }
+        for (uint32_t n = 0; n < 256; ++n)
+            for (int k = 1; k < 8; ++k) t[k][n] = t[0][t[k - 1][n] & 0xFF] ^ (t[k - 1][n] >> 8);
         return t;
     }();
-    return table;
+    return tables;
+}
+
+// Adler-32 sums over more bytes; reduced at least every 5552 bytes, before b can overflow.
+void adlerUpdate(uint32_t& a, uint32_t& b, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        size_t n = std::min<size_t>(size, 5552);
+        for (size_t i = 0; i < n; ++i) {
+            a += data[i];
+            b += a;
+        }
+        a %= 65521;
+        b %= 65521;
+        data += n;
+        size -= n;
+    }
 }
 
 uint32_t be32(const uint8_t* p) {
@@ -288,25 +307,21 @@ bool decodeImage(const uint8_t* data, size_t size, int32_t& outWidth, int32_t& o
 //- Checksums and chunks
 
 uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc) {
-    const uint32_t* table = crcTable();
+    const uint32_t(*t)[256] = crcTables();
     uint32_t c = ~crc;
-    for (size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+    for (; size >= 8; size -= 8, data += 8) {
+        uint32_t lo = c ^ (uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 |
+                           uint32_t(data[3]) << 24);
+        c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
+            t[3][data[4]] ^ t[2][data[5]] ^ t[1][data[6]] ^ t[0][data[7]];
+    }
+    for (size_t i = 0; i < size; ++i) c = t[0][(c ^ data[i]) & 0xFF] ^ (c >> 8);
     return ~c;
 }
 
 uint32_t adler32(const uint8_t* data, size_t size) {
     uint32_t a = 1, b = 0;
-    while (size > 0) {
-        size_t n = std::min<size_t>(size, 5552); // the most bytes before b can overflow
-        for (size_t i = 0; i < n; ++i) {
-            a += data[i];
-            b += a;
-        }
-        a %= 65521;
-        b %= 65521;
-        data += n;
-        size -= n;
-    }
+    adlerUpdate(a, b, data, size);
     return b << 16 | a;
 }
 
@@ -328,41 +343,39 @@ void appendPngChunk(std::vector<uint8_t>& bytes, const char type[4],
 //- Writing
 
 std::vector<uint8_t> encodePng(int32_t width, int32_t height, const uint8_t* pixels) {
-    std::vector<uint8_t> file(kSignature, kSignature + 8);
+    size_t rowBytes = size_t(std::max(width, 0)) * 4;
+    size_t rows = size_t(std::max(height, 0));
+    size_t rawSize = (rowBytes + 1) * rows;
+    size_t blocks = std::max<size_t>(1, (rawSize + 65534) / 65535);
+    size_t zSize = 2 + 5 * blocks + rawSize + 4;
+
+    std::vector<uint8_t> file;
+    file.reserve(8 + 25 + 12 + zSize + 12);
+    file.assign(kSignature, kSignature + 8);
     std::vector<uint8_t> ihdr;
     appendBe32(ihdr, uint32_t(width));
     appendBe32(ihdr, uint32_t(height));
     ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
     appendPngChunk(file, "IHDR", ihdr);
 
-    size_t rowBytes = size_t(std::max(width, 0)) * 4;
-    size_t rows = size_t(std::max(height, 0));
-    size_t rawSize = (rowBytes + 1) * rows;
-    size_t blocks = std::max<size_t>(1, (rawSize + 65534) / 65535);
-    std::vector<uint8_t> z;
-    z.reserve(2 + 5 * blocks + rawSize + 4);
-    z.push_back(0x78);
-    z.push_back(0x01);
-    // Stored blocks straight from the rows: each row is its filter byte 0 and its pixels.
+    // The IDAT chunk is built in place: its zlib stream holds stored blocks cut straight
+    // from the rows, each row being its filter byte 0 and its pixels.
+    appendBe32(file, uint32_t(zSize));
+    size_t typeAt = file.size();
+    file.insert(file.end(), {'I', 'D', 'A', 'T', 0x78, 0x01});
     uint32_t a = 1, b = 0;
-    size_t pending = 0; // Adler bytes since the last modulo
     auto emit = [&](const uint8_t* p, size_t n) {
-        z.insert(z.end(), p, p + n);
-        for (size_t i = 0; i < n; ++i) {
-            a += p[i];
-            b += a;
-            if (++pending == 5552) a %= 65521, b %= 65521, pending = 0;
-        }
+        file.insert(file.end(), p, p + n);
+        adlerUpdate(a, b, p, n);
     };
-    size_t done = 0;
-    size_t rowIndex = 0, inRow = 0; // position in the raw data: row, byte within 1 + rowBytes
     const uint8_t zero = 0;
+    size_t done = 0, rowIndex = 0, inRow = 0; // inRow: byte within the row's 1 + rowBytes
     do {
         size_t len = std::min<size_t>(65535, rawSize - done);
         bool last = done + len == rawSize;
         uint8_t head[5] = {uint8_t(last ? 1 : 0), uint8_t(len), uint8_t(len >> 8), uint8_t(~len),
                            uint8_t(~len >> 8)};
-        z.insert(z.end(), head, head + 5);
+        file.insert(file.end(), head, head + 5);
         for (size_t left = len; left > 0;) {
             if (inRow == 0) {
                 emit(&zero, 1);
@@ -378,10 +391,8 @@ std::vector<uint8_t> encodePng(int32_t width, int32_t height, const uint8_t* pix
         }
         done += len;
     } while (done < rawSize);
-    a %= 65521;
-    b %= 65521;
-    appendBe32(z, b << 16 | a);
-    appendPngChunk(file, "IDAT", z);
+    appendBe32(file, b << 16 | a);
+    appendBe32(file, crc32(file.data() + typeAt, file.size() - typeAt));
     appendPngChunk(file, "IEND", {});
     return file;
 }

@@ -2,7 +2,8 @@
 // an off-screen target, the glyph atlas texture, a growing instance buffer, and one instanced
 // draw of draw::list.main per frame. Presents, recovers a lost device, reads frames back.
 //
-// Index: state / release and creation / atlas and instances / frame / present / read-back.
+// Index: State / Release and creation / Atlas and instances (and the resize and recovery
+// steps) / Interface (init, frame, present with the retry of a failed recovery, read-back).
 #include "platform/renderer.h"
 
 #include "platform/system.h"
@@ -442,16 +443,22 @@ void writeConstants() {
 }
 
 // The swap chain's buffers or the off-screen texture follow the client size; false when the
-// frame cannot be drawn (minimised, or the resize failed and is tried again next frame).
+// frame cannot be drawn (minimised, or the resize failed). A failed resize leaves no view, and
+// is tried again by the next frame whatever its size, so a window that goes back to its old
+// size is not left without a target.
 bool fitTarget(int32_t width, int32_t height) {
-    if (width == state.width && height == state.height) return state.target != nullptr;
+    if (width == state.width && height == state.height && state.target) return true;
     if (width < 1 || height < 1) return false;
     releaseTarget();
     if (state.swapChain) {
         state.context->Flush();
-        if (FAILED(state.swapChain->ResizeBuffers(0, UINT(width), UINT(height), DXGI_FORMAT_UNKNOWN,
-                                                  state.swapChainFlags)))
-            return false;
+        HRESULT hr = E_FAIL;
+        if (rendererTestHooks.failResizes > 0)
+            --rendererTestHooks.failResizes;
+        else
+            hr = state.swapChain->ResizeBuffers(0, UINT(width), UINT(height), DXGI_FORMAT_UNKNOWN,
+                                                state.swapChainFlags);
+        if (FAILED(hr)) return false;
     }
     state.width = width;
     state.height = height;
@@ -460,6 +467,7 @@ bool fitTarget(int32_t width, int32_t height) {
 }
 
 void recover() {
+    state.resetRequested = false; // this re-creation answers any pending request
     releaseAll();
     std::string ignored;
     if (createDevice(ignored)) {
@@ -565,10 +573,8 @@ void present(bool vsync) {
     } else {
         state.context->Flush();
     }
-    if (hr == DXGI_ERROR_DEVICE_REMOVED || hr == DXGI_ERROR_DEVICE_RESET || state.resetRequested) {
-        state.resetRequested = false;
+    if (hr == DXGI_ERROR_DEVICE_REMOVED || hr == DXGI_ERROR_DEVICE_RESET || state.resetRequested)
         recover();
-    }
 }
 
 bool readFramePixels(std::vector<uint8_t>& rgba, int32_t& width, int32_t& height) {

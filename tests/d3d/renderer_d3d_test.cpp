@@ -311,6 +311,7 @@ TEST_F(D3dRenderer, FailedRecoveryIsRetriedWithBackOff) {
     std::vector<uint8_t> px;
     int32_t w = 0, h = 0;
     EXPECT_FALSE(platform::readFramePixels(px, w, h));
+    platform::requestDeviceReset(); // answered by the retry that succeeds, not once more after
 
     const struct {
         double at;
@@ -380,6 +381,17 @@ TEST_F(D3dRenderer, WindowSwapChainDrawsPresentsAndResizes) {
     ASSERT_TRUE(platform::readFramePixels(px, w, h));
     EXPECT_EQ(w, 300);
     EXPECT_EQ(h, 200);
+    platform::present(true);
+
+    // A failed resize draws nothing; the next frame tries again even at the old size.
+    platform::rendererTestHooks.failResizes = 1;
+    platform::renderFrame(background, 320, 240);
+    EXPECT_EQ(platform::rendererInfo.drawCalls, 0);
+    EXPECT_FALSE(platform::readFramePixels(px, w, h));
+    platform::renderFrame(background, 300, 200);
+    EXPECT_EQ(platform::rendererInfo.drawCalls, 1);
+    ASSERT_TRUE(platform::readFramePixels(px, w, h));
+    EXPECT_EQ(w, 300);
     platform::present(true);
 
     platform::requestDeviceReset();

@@ -1,7 +1,10 @@
+set(here ${CMAKE_CURRENT_LIST_DIR})
+# Both platforms: the committed shader bytecode is a container Windows accepts.
+kol_test(test_shader_bytecode ${here}/shader_bytecode_test.cpp)
+
 # Windows only: the Direct3D 11 renderer against the CPU rasteriser (under Wine + Xvfb), and
 # the committed shader bytecode against a fresh compile of the HLSL.
 if(WIN32)
-    set(here ${CMAKE_CURRENT_LIST_DIR})
     set(shaders ${CMAKE_SOURCE_DIR}/platform/win32/shaders)
 
     # The bytecode tool (scripts/shaders writes the header with it).
