@@ -13,18 +13,8 @@ if(WIN32)
     add_test(NAME shader_bytecode_current
              COMMAND compile_shaders --check ${shaders}/instance.hlsl ${shaders}/instance_shaders.h)
 
-    # The font module defines ui::glyphAtlas; until it is in the tree the test brings its own.
-    set(d3d_atlas_stub ${CMAKE_SOURCE_DIR}/tests/render/glyph_atlas_stub.cpp)
-    file(GLOB ui_sources ${CMAKE_SOURCE_DIR}/ui/*.cpp)
-    foreach(source IN LISTS ui_sources)
-        file(STRINGS ${source} hit REGEX "GlyphAtlas glyphAtlas")
-        if(hit)
-            set(d3d_atlas_stub)
-        endif()
-    endforeach()
-
     kol_test(test_render_d3d ${here}/renderer_d3d_test.cpp
-        ${CMAKE_SOURCE_DIR}/tests/support/test_frame.cpp ${d3d_atlas_stub})
+        ${CMAKE_SOURCE_DIR}/tests/support/test_frame.cpp)
     target_compile_definitions(test_render_d3d PRIVATE
         KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
     # Its PNGs are checked by the artefact checks of tests/png.
