@@ -195,6 +195,37 @@ struct App {
     //- Operations
     void dropFinishedTask();
 
+    //- Tool task starters: each starts one task, or nothing while another is unfinished
+    void listMods();
+    void installBuildTools();
+    void backupSaves();
+    void listBackups();
+    void runModsCommand(const std::vector<std::string>& args, const std::string& title);
+    void makeSwimAnimations(const std::filesystem::path& image);
+    void makePacks();
+    void restoreBackup(const std::string& name);
+    void makeReport();
+    void checkForUpdates(bool quiet);
+    void applyUpdate();
+    void checkBuildDir(const std::filesystem::path& folder);
+    void changeBuildDir(const std::filesystem::path& folder);
+    void listDiscDrives();
+    void ripDisc(const std::string& drive, const std::filesystem::path& target);
+    bool canMakePacks();
+    bool buildDirIsCustom() const;
+
+    //- Building the game and the build-and-play chain
+    void build();
+    void buildGame(const std::string& id);
+    // False (nothing changed) unless the combined mode is idle with both discs known.
+    bool buildAndPlayBoth(bool play);
+    // Once per frame after tick; true exactly once, when a chain asked to play has succeeded.
+    bool advanceSteps();
+    void clearSteps();
+
+    //- Headless command line: the interpreter, -I and the script, for a console run
+    std::vector<std::string> toolCommand(const std::string& script) const;
+
     //- Start-up discovery
     bool init(std::string& error);
     // The same from a given folder in place of the executable's (tests start elsewhere).
@@ -237,5 +268,12 @@ struct App {
     std::filesystem::path settingsPath() const;
     std::string settingsMessage; // the last reading's or writing's trouble; empty when none
 };
+
+// The launcher can replace its own release in place.
+bool canSelfUpdate();
+
+// Runs a command in the foreground on the launcher's own standard handles, in the project
+// folder; its exit code, or 1 (with a line on the standard error) when it cannot start.
+int runToolAttached(const std::vector<std::string>& command, const App& app);
 
 } // namespace launcher

@@ -1,25 +1,158 @@
+// The headless command line: --check, --build and --play (with --stop-after) on the console,
+// each ending with an exit code. The two scripts run attached to the launcher's own standard
+// handles; --play starts the game the way the Play button does and can stop it after a while.
+#include "launcher/app.h"
 #include "launcher/main.h"
-
 #include "launcher/paths.h"
 #include "platform/system.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace launcher {
 
-// --check, --build, --play and --self-test arrive with the task runner; until then the
-// command line names what it was given on one line and fails.
+namespace {
+
+constexpr double packsPollSeconds = 0.02;
+constexpr double stopPollSeconds = 0.05;
+
+size_t listLength(const Json& value) {
+    return value.size(); // 0 for anything that is not an array
+}
+
+int runPlay(App& app, const std::vector<std::string>& args) {
+    if (!app.discCheck.ok) {
+        std::fprintf(stderr, "error: no disc: %s\n", app.discCheck.message.c_str());
+        return 2;
+    }
+
+    //- The packs each city takes from the other game's disc, before the game starts
+    if (app.canMakePacks()) {
+        app.makePacks();
+        while (app.task && app.task->kind == "packs" && !app.task->finished) {
+            app.tick(platform::now());
+            platform::sleepSeconds(packsPollSeconds);
+        }
+        std::printf("ondrel packs: %d made, %d current, %d failed%s%s\n",
+                    int(listLength(app.packs.get("built"))),
+                    int(listLength(app.packs.get("current"))),
+                    int(listLength(app.packs.get("failed"))), app.packsNotice.empty() ? "" : ": ",
+                    app.packsNotice.c_str());
+    }
+
+    std::string error;
+    if (!app.play(error, 0)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("playing %s; the game's output: %s\n", app.gameTitle(),
+                pathToUtf8(app.gameLog).c_str());
+    std::fflush(stdout);
+
+    //- Without --stop-after: the game's own exit code, no tick meanwhile
+    std::string stopAfter = optionValue(args, "--stop-after");
+    if (stopAfter.empty()) return app.gameProcess->wait();
+
+    //- With it: ask for the stop after S seconds, tick until the end is seen
+    double seconds = std::atof(stopAfter.c_str());
+    double t0 = platform::now();
+    double stopTime = 0;
+    bool asked = false, killed = false;
+    while (app.gameRunning) {
+        double t = platform::now();
+        if (t >= t0 + seconds && !asked) {
+            app.stopGame();
+            std::printf("stop game asked after %.1f s\n", t - t0);
+            std::fflush(stdout);
+            asked = true;
+            stopTime = t;
+        }
+        app.tick(t);
+        if (app.gameKilled) killed = true;
+        platform::sleepSeconds(stopPollSeconds);
+    }
+    std::printf("game ended %.1f s after the stop%s (exit code %d)\n", platform::now() - stopTime,
+                killed ? ", killed by the launcher" : "", int(app.gameExitCode));
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+std::vector<std::string> App::toolCommand(const std::string& script) const {
+    std::vector<std::string> command = pythonCommand;
+    command.push_back("-I");
+    command.push_back(toolScript(script));
+    return command;
+}
+
+int runToolAttached(const std::vector<std::string>& command, const App& app) {
+    platform::ProcessOptions options;
+    options.workDir = app.gameFolder;
+    options.env = {{"PYTHONUTF8", "1"}};
+    options.killOnJobClose = true;
+    options.useOwnStdHandles = true;
+    platform::Process process;
+    std::string error;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (!process.start(command, options, error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    return process.wait(); // the record's release closes the job and what the script left
+}
+
 int runCommandLine(const std::vector<std::string>& args) {
+    //- The console: the --out file, else the parent's console
     std::string out = optionValue(args, "--out");
     if (!out.empty())
         platform::redirectOutputToFile(pathFromUtf8(out));
     else
         platform::attachParentConsole();
-    std::string line = "error: not available yet:";
-    for (const std::string& arg : args) line += " [" + arg + "]";
-    std::fprintf(stderr, "%s\n", line.c_str());
-    return 1;
+
+    //- The App, the game and the disc
+    App app;
+    app.noSave = false;
+    std::string error;
+    if (!app.init(error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    std::string game = optionValue(args, "--game");
+    if (!game.empty() && !app.switchGame(game)) {
+        std::fprintf(stderr, "error: unknown game %s (aro, tmo, ondrel)\n", game.c_str());
+        return 1;
+    }
+    std::string iso = optionValue(args, "--iso");
+    if (!iso.empty()) app.chooseDisc(pathFromUtf8(iso), false);
+
+    //- The command: the first of these anywhere in the list
+    int code = 1;
+    if (hasFlag(args, "--check")) {
+        std::vector<std::string> command = app.toolCommand("doctor.py");
+        command.insert(command.end(), {"--game", app.gameId});
+        code = runToolAttached(command, app);
+    } else if (hasFlag(args, "--build")) {
+        std::vector<std::string> command = app.toolCommand("build.py");
+        command.insert(command.end(), {"--game", app.gameId, "--recompile-if-needed"});
+        if (app.discCheck.ok) command.push_back(pathToUtf8(app.disc));
+        code = runToolAttached(command, app);
+    } else if (hasFlag(args, "--play")) {
+        code = runPlay(app, args);
+    } else if (hasFlag(args, "--self-test")) {
+        std::fputs("error: the self-test is not available yet\n", stderr);
+        code = 1;
+    } else {
+        std::fputs("usage: KavroOndrelLauncher [--check | --build | --play | --self-test] "
+                   "[--iso PATH] [--out FILE]\n",
+                   stderr);
+        code = 1;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    return code;
 }
 
 } // namespace launcher

@@ -104,6 +104,9 @@ bool App::initFrom(const std::filesystem::path& exeFolder, std::string& error) {
         return false;
     }
     pythonExe = pythonCommand.front();
+
+    //- Then the state: scripts, version, settings, the current game's disc and its check.
+    loadState();
     return true;
 }
 

@@ -19,22 +19,24 @@ std::string readFile(const std::filesystem::path& path) {
 }
 
 TEST(Entry, UnicodeArgumentsArriveAsUtf8AndTheExitCodeComesBack) {
+    // The launcher in a project folder of its own (it walks up to the first tools/build.py).
     std::filesystem::path dir = testsupport::freshTempDir("entry \xC3\xA9");
+    std::filesystem::create_directories(dir / "tools");
+    std::ofstream(dir / "tools" / "build.py") << "";
+    std::filesystem::path exe = dir / testsupport::launcherExe().filename();
+    std::filesystem::copy_file(testsupport::launcherExe(), exe);
+#ifdef _WIN32
+    std::filesystem::create_directories(dir / "python");
+    std::filesystem::copy_file(testsupport::sampleProject() / "python" / "python.exe",
+                               dir / "python" / "python.exe");
+#endif
     std::filesystem::path out = dir / "out \xE6\x97\xA5.txt";
-    const std::string iso = launcher::pathToUtf8(dir / "Sollara \xC3\x89t\xC3\xA9.iso");
-    std::vector<std::string> args = {launcher::pathToUtf8(testsupport::launcherExe()),
-                                     "--play",
-                                     "--iso",
-                                     iso,
-                                     "",
-                                     "quote\"inside",
-                                     "--out",
-                                     launcher::pathToUtf8(out)};
+    const std::string game = "Sollara \xC3\x89t\xC3\xA9 \"quoted\"";
+    std::vector<std::string> args = {
+        launcher::pathToUtf8(exe), "--check", "", "--game", game, "quote\"inside", "--out",
+        launcher::pathToUtf8(out)};
     EXPECT_EQ(testsupport::runProgram(args), 1);
-    std::string written = readFile(out);
-    EXPECT_NE(written.find("[--play] [--iso] [" + iso + "] [] [quote\"inside]"),
-              std::string::npos)
-        << written;
+    EXPECT_EQ(readFile(out), "error: unknown game " + game + " (aro, tmo, ondrel)\n");
     std::filesystem::remove_all(dir);
 }
 

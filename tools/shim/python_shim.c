@@ -107,10 +107,13 @@ static char** unixEnvironment(void) {
     WCHAR* block = GetEnvironmentStringsW();
     size_t count = 0;
     for (const WCHAR* e = block; e && *e; e += wideLength(e) + 1) ++count;
-    char** envp = calloc(count + 1, sizeof(char*));
+    char** envp = calloc(count + 2, sizeof(char*));
     size_t i = 0;
     for (const WCHAR* e = block; e && *e; e += wideLength(e) + 1) envp[i++] = unixEntry(e);
     if (block) FreeEnvironmentStringsW(block);
+    /* The sample's scripts run as Linux python: tell them their caller is a Windows program
+     * (which built game to place, and that a game is started through wine). */
+    envp[i] = strdup("ARO_SAMPLE_WINDOWS=1");
     return envp;
 }
 

@@ -8,6 +8,7 @@ folder on sys.path before importing this module.
 
 import json
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -154,6 +155,36 @@ def game_build_dir(game_id):
 
 def game_exe(game_id):
     return os.path.join(game_build_dir(game_id), game_id + ".exe")
+
+
+def windows_caller():
+    """True when the launcher that started us is the Windows one: under Wine the scripts run
+    with Linux python through the project's python.exe, which says so."""
+    return os.name == "nt" or os.environ.get("ARO_SAMPLE_WINDOWS", "") == "1"
+
+
+def stand_in_game():
+    """The stand-in for a built game that fits the calling launcher; empty when not built."""
+    name = "fake_game.exe" if windows_caller() else "fake_game"
+    path = os.path.join(PROJECT, "bin", name)
+    return path if os.path.isfile(path) else ""
+
+
+def copy_whole(source, path):
+    """Copies a file whole (with its permissions): a temporary file beside it, then renamed."""
+    folder = os.path.dirname(os.path.abspath(path))
+    os.makedirs(folder, exist_ok=True)
+    temp = path + ".tmp"
+    shutil.copyfile(source, temp)
+    shutil.copymode(source, temp)
+    os.replace(temp, path)
+
+
+def game_command(exe, *args):
+    """The command that starts a built game: under Wine a Windows game goes through wine."""
+    if os.name != "nt" and windows_caller():
+        return ["wine", exe] + list(args)
+    return [exe] + list(args)
 
 
 def data_dir(game_id):

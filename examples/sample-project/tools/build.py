@@ -2,9 +2,10 @@
 
 build.py --game ID --recompile-if-needed [ISO] [--progress json] [--opt none|lto|pgo]
 
-The sample does not compile a real game yet: the last stage leaves a marker file where the
-game's executable belongs (tmo/tmo.exe or aro.exe in the build folder) and a stamp beside it
-that doctor.py compares with the sources.
+The sample does not compile a real game: the last stage places the stand-in game (bin/fake_game,
+or bin/fake_game.exe for a Windows launcher) where the game's executable belongs (tmo/tmo.exe or
+aro.exe in the build folder), or a marker file when the stand-in is not built, and a stamp
+beside it that doctor.py compares with the sources.
 """
 
 import argparse
@@ -87,9 +88,15 @@ def main():
     _sample.stage("link", "Linking")
     _sample.work()
 
-    #- The marker where the executable belongs, and the stamp the doctor compares
+    #- The stand-in game where the executable belongs (a marker when there is none), and the
+    #  stamp the doctor compares
     exe = _sample.game_exe(args.game)
-    _sample.write_whole(exe, "sample build of %s (not a real executable yet)\n" % args.game)
+    stand_in = _sample.stand_in_game()
+    if stand_in:
+        _sample.copy_whole(stand_in, exe)
+        _sample.log("-- the game: the stand-in %s" % os.path.basename(stand_in))
+    else:
+        _sample.write_whole(exe, "sample build of %s (not a real executable yet)\n" % args.game)
     _sample.write_whole(os.path.join(game_dir, ".sample-build.json"), json.dumps({
         "game": args.game, "opt": args.opt, "time": int(time.time()),
         "cpu": platform.processor() or platform.machine(),

@@ -1,0 +1,116 @@
+// The headless command line through the launcher executable itself, copied into a copy of the
+// sample project (it finds its project by walking up from its own folder).
+#include "tests/app/app_support.h"
+#include "tests/state/state_fixture.h"
+#include "tests/support/run_program.h"
+#include "tests/tasks/sample_copy.h"
+
+#include "launcher/paths.h"
+#include "platform/system.h"
+
+namespace statetest {
+namespace {
+
+class Headless : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (apptest::testPython().empty()) GTEST_SKIP() << "no Python for the fixtures";
+        root = testsupport::freshTempDir("headless");
+        project = root / "project";
+        tasktest::copySampleProject(project);
+        exe = project / testsupport::launcherExe().filename();
+        std::filesystem::copy_file(testsupport::launcherExe(), exe);
+        tmoIso = root / "discs" / "Tesmire \xC3\xA9.iso";
+        std::filesystem::create_directories(tmoIso.parent_path());
+        std::filesystem::copy_file(images() / "tmo.iso", tmoIso);
+        for (const char* name : {"ARO_BUILD_DIR", "ARO_ISO", "TMO_ISO"})
+            testsupport::setEnv(name, "");
+        testsupport::setEnv("SAMPLE_DELAY", "0");
+        testsupport::setEnv("ARO_DATA_DIR", launcher::pathToUtf8(root / "data"));
+    }
+    void TearDown() override {
+        for (const char* name : {"SAMPLE_DELAY", "ARO_DATA_DIR", "SAMPLE_EXIT", "SAMPLE_ONLY",
+                                 "FAKE_GAME_IGNORE_CLOSE"})
+            testsupport::setEnv(name, "");
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    // Runs the launcher with the arguments and --out; the exit code, the output in output.
+    int run(std::vector<std::string> args) {
+        std::filesystem::path out = root / ("out" + std::to_string(++runs) + ".txt");
+        args.insert(args.begin(), launcher::pathToUtf8(exe));
+        args.insert(args.end(), {"--out", launcher::pathToUtf8(out)});
+        int code = testsupport::runProgram(args);
+        output = readFile(out);
+        return code;
+    }
+    bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
+
+    std::filesystem::path root, project, exe, tmoIso;
+    std::string output;
+    int runs = 0;
+};
+
+TEST_F(Headless, UsageAndRefusals) {
+    EXPECT_EQ(run({"--nothing"}), 1);
+    EXPECT_EQ(output, "usage: KavroOndrelLauncher [--check | --build | --play | --self-test] "
+                      "[--iso PATH] [--out FILE]\n");
+    EXPECT_EQ(run({"--check", "--game", "pell"}), 1);
+    EXPECT_EQ(output, "error: unknown game pell (aro, tmo, ondrel)\n");
+    EXPECT_EQ(run({"--play"}), 2) << output;
+    EXPECT_EQ(output.rfind("error: no disc: ", 0), 0u) << output;
+    EXPECT_EQ(run({"--self-test"}), 1);
+    EXPECT_EQ(output, "error: the self-test is not available yet\n");
+}
+
+TEST_F(Headless, CheckAndBuildPrintTheScriptsLinesAndReturnTheirCodes) {
+    testsupport::setEnv("SAMPLE_ONLY", "doctor.py");
+    testsupport::setEnv("SAMPLE_EXIT", "5");
+    EXPECT_EQ(run({"--check", "--build"}), 5) << output;
+    EXPECT_TRUE(has("doctor.py: leaving with exit code 5 as asked")) << output;
+    EXPECT_FALSE(has("build.py")) << "--check wins";
+    testsupport::setEnv("SAMPLE_EXIT", "");
+
+    // Without a verified disc the build script gets no image, and says so.
+    EXPECT_EQ(run({"--build", "--game", "aro"}), 1) << output;
+    EXPECT_TRUE(has("error (no_disc): No disc image chosen")) << output;
+
+    EXPECT_EQ(run({"--build", "--iso", launcher::pathToUtf8(tmoIso)}), 0) << output;
+    EXPECT_TRUE(has("==> Compiling")) << output;
+    EXPECT_TRUE(has("Built Tesmire Ondrel in")) << output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(project / "build" / "tmo" / "tmo.exe"));
+    EXPECT_EQ(readFile(project / "build" / "tmo" / "tmo.exe"),
+              readFile(project / "bin" / tasktest::standInName()))
+        << "the sample builds the stand-in game";
+}
+
+TEST_F(Headless, PlayStartsTheGameAndStopsIt) {
+    ASSERT_EQ(run({"--build", "--iso", launcher::pathToUtf8(tmoIso)}), 0) << output;
+    // The disc chosen for the build is remembered in aro.ini.
+    EXPECT_EQ(run({"--play", "--stop-after", "2"}), 0) << output;
+    EXPECT_TRUE(has("playing Tesmire Ondrel; the game's output: ")) << output;
+    EXPECT_TRUE(has("stop game asked after 2.")) << output;
+    EXPECT_TRUE(has("s after the stop (exit code 0)\n")) << output;
+    EXPECT_FALSE(has("killed")) << output;
+    std::filesystem::path log = project / "build" / "tmo" / "run" / "launcher_game.log";
+    EXPECT_TRUE(has(launcher::pathToUtf8(log))) << output;
+    std::string game = readFile(log);
+    EXPECT_NE(game.find("fake game: disc=" + launcher::pathToUtf8(tmoIso)), std::string::npos)
+        << game;
+    size_t slot = game.find("fake game: slot=");
+    ASSERT_NE(slot, std::string::npos) << game;
+    EXPECT_TRUE(game[slot + 16] == '\n' || game[slot + 16] == '\r') << "no save slot: " << game;
+
+    // A --stop-after that is not a number stops at once.
+    EXPECT_EQ(run({"--play", "--stop-after", "soon"}), 0) << output;
+    EXPECT_TRUE(has("stop game asked after 0.0 s")) << output;
+
+    // A game that ignores the close request is ended by the launcher 6 s later.
+    testsupport::setEnv("FAKE_GAME_IGNORE_CLOSE", "1");
+    EXPECT_EQ(run({"--play", "--stop-after", "1"}), 0) << output;
+    EXPECT_TRUE(has("stop game asked after 1.0 s")) << output;
+    EXPECT_TRUE(has(", killed by the launcher (exit code 1)")) << output;
+}
+
+} // namespace
+} // namespace statetest
