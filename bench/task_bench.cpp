@@ -32,7 +32,11 @@ double throughRunner(const std::string& python, const std::string& code, size_t&
     app.tick(platform::now());
     double start = platform::now();
     app.startTask("build", "Building", {"-c", code});
-    while (app.task && !app.task->finished) app.tick(platform::now());
+    // A frame loop: the reader thread fills the lines meanwhile, the tick takes them in bulk.
+    while (app.task && !app.task->finished) {
+        app.tick(platform::now());
+        platform::sleepSeconds(0.001);
+    }
     double seconds = platform::now() - start;
     lines = app.task->log.size();
     return seconds;

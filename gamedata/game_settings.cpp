@@ -1,6 +1,6 @@
 #include "gamedata/game_settings.h"
 
-#include "launcher/file_io.h"
+#include "launcher/file_replace.h"
 #include "launcher/paths.h"
 
 #include <chrono>
@@ -206,7 +206,11 @@ bool GameSettings::resetToDefaults(const std::vector<std::string>& keys, std::st
 bool GameSettings::writeIni(const std::map<std::string, int32_t>& changes, std::string& error) {
     //- Read the file: only a missing file reads as empty; an unreadable one is not replaced
     std::string text;
-    if (readWholeFile(iniPath, text, error) == ReadOutcome::Unreadable) return false;
+    std::error_code exists;
+    if (std::filesystem::exists(iniPath, exists) && !readFileBytes(iniPath, text)) {
+        error = "Could not read " + pathToUtf8(iniPath) + ": it is left as it is";
+        return false;
+    }
     std::vector<std::string> lines = splitLines(text);
 
     //- Replace the lines of the changed keys, append the others in key order
@@ -234,7 +238,13 @@ bool GameSettings::writeIni(const std::map<std::string, int32_t>& changes, std::
     }
     std::error_code ignored;
     std::filesystem::create_directories(iniPath.parent_path(), ignored);
-    if (!writeFileAtomically(iniPath, out, error)) return false;
+    ReplaceStep failedAt = ReplaceStep::Write;
+    std::string detail;
+    if (!replaceFile(iniPath, out, detail, &failedAt)) {
+        error = "Could not write " + pathToUtf8(iniPath);
+        if (failedAt == ReplaceStep::Rename) error += " - is the folder read-only?";
+        return false;
+    }
     for (const auto& [key, newValue] : changes) values[key] = newValue;
     return true;
 }

@@ -239,8 +239,11 @@ struct App {
     void tick(double time);
     void cancelTask();
     void notify(const std::string& text, double time = -1);
-    void handleTaskLine(Task& t, const std::string& line);
+    void handleTaskLine(Task& t, std::string line);
+    // The task step of tick: hands the child's lines on, and completes the task at its end.
     void pollTask();
+    // Completion of a task whose child has ended or never started: called by pollTask and by a
+    // failed startTask only; it may drop the task, so callers touch t no more afterwards.
     void finishTask(Task& t);
 
     //- Doctor

@@ -13,11 +13,6 @@ namespace launcher {
 
 namespace {
 
-bool isRegularFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
-
 // The last line that begins with exactly "iso=", its value trimmed and unquoted; "" when none.
 std::string isoLineValue(const std::string& text) {
     std::string value;

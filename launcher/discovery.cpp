@@ -15,11 +15,6 @@ namespace {
 // Seconds a candidate may take for the version test before it is killed and the next tried.
 constexpr double pythonTestSeconds = 10.0;
 
-bool isRegularFile(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
 } // namespace
 
 std::filesystem::path findProjectFolder(const std::filesystem::path& start) {

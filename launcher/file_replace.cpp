@@ -19,25 +19,28 @@ bool readFileBytes(const std::filesystem::path& path, std::string& bytes) {
     return !in.bad();
 }
 
-bool replaceFile(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+bool replaceFile(const std::filesystem::path& path, std::string_view bytes, std::string& error,
+                 ReplaceStep* failedAt) {
     const std::string name = pathToUtf8(path);
+    auto fail = [&](ReplaceStep step, std::string message) {
+        if (failedAt) *failedAt = step;
+        error = std::move(message);
+        return false;
+    };
 
     //- An existing file that cannot be read stays as it is
     std::error_code ec;
     std::filesystem::file_status status = std::filesystem::status(path, ec);
     if (ec && status.type() != std::filesystem::file_type::not_found) {
-        error = "cannot examine " + name + ": " + ec.message();
-        return false;
+        return fail(ReplaceStep::Refused, "cannot examine " + name + ": " + ec.message());
     }
     if (std::filesystem::exists(status)) {
         if (!std::filesystem::is_regular_file(status)) {
-            error = name + " is not a file: left as it is";
-            return false;
+            return fail(ReplaceStep::Refused, name + " is not a file: left as it is");
         }
         std::ifstream probe(path, std::ios::binary);
         if (!probe) {
-            error = "cannot read " + name + ": left as it is";
-            return false;
+            return fail(ReplaceStep::Refused, "cannot read " + name + ": left as it is");
         }
     }
 
@@ -47,8 +50,7 @@ bool replaceFile(const std::filesystem::path& path, std::string_view bytes, std:
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) {
-            error = "cannot write " + pathToUtf8(temp);
-            return false;
+            return fail(ReplaceStep::Write, "cannot write " + pathToUtf8(temp));
         }
         out.write(bytes.data(), std::streamsize(bytes.size()));
         out.flush();
@@ -56,15 +58,14 @@ bool replaceFile(const std::filesystem::path& path, std::string_view bytes, std:
         out.close();
         if (!written || out.fail()) {
             std::filesystem::remove(temp, ec);
-            error = "cannot write " + pathToUtf8(temp) + " (is the drive full?)";
-            return false;
+            return fail(ReplaceStep::Write,
+                        "cannot write " + pathToUtf8(temp) + " (is the drive full?)");
         }
     }
     std::error_code sizeError;
     if (std::filesystem::file_size(temp, sizeError) != bytes.size() || sizeError) {
         std::filesystem::remove(temp, ec);
-        error = "cannot write " + pathToUtf8(temp) + ": it came out short";
-        return false;
+        return fail(ReplaceStep::Write, "cannot write " + pathToUtf8(temp) + ": it came out short");
     }
 
     //- Rename it over the old file
@@ -72,8 +73,7 @@ bool replaceFile(const std::filesystem::path& path, std::string_view bytes, std:
     std::filesystem::rename(temp, path, renameError);
     if (renameError) {
         std::filesystem::remove(temp, ec);
-        error = "cannot replace " + name + ": " + renameError.message();
-        return false;
+        return fail(ReplaceStep::Rename, "cannot replace " + name + ": " + renameError.message());
     }
     return true;
 }

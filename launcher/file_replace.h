@@ -15,6 +15,9 @@ bool readFileBytes(const std::filesystem::path& path, std::string& bytes);
 // Replaces (or creates) the file with the bytes. Refuses, leaving everything as it was, when
 // the path exists but is not a readable regular file: a file that cannot be read is never
 // replaced. On false the message names the file and the reason.
-bool replaceFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+// failedAt, when given, says which step failed, for callers with messages of their own.
+enum class ReplaceStep { Refused, Write, Rename };
+bool replaceFile(const std::filesystem::path& path, std::string_view bytes, std::string& error,
+                 ReplaceStep* failedAt = nullptr);
 
 } // namespace launcher

@@ -1,5 +1,7 @@
 #include "launcher/json.h"
 
+#include "platform/utf8.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -40,31 +42,17 @@ struct JsonParser {
         for (int i = 0; i < 4; ++i) {
             char c = text[pos++];
             uint32_t digit;
-            if (c >= '0' && c <= '9') digit = uint32_t(c - '0');
-            else if (c >= 'a' && c <= 'f') digit = uint32_t(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') digit = uint32_t(c - 'A' + 10);
-            else return false;
+            if (c >= '0' && c <= '9')
+                digit = uint32_t(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                digit = uint32_t(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                digit = uint32_t(c - 'A' + 10);
+            else
+                return false;
             out = out * 16 + digit;
         }
         return true;
-    }
-
-    static void appendUtf8(std::string& out, uint32_t cp) {
-        if (cp < 0x80) {
-            out += char(cp);
-        } else if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
-        } else if (cp <= 0xFFFF) {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        } else {
-            out += char(0xF0 | (cp >> 18));
-            out += char(0x80 | ((cp >> 12) & 0x3F));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        }
     }
 
     // A high surrogate combines only with a following \u low surrogate; otherwise both stand
@@ -83,7 +71,7 @@ struct JsonParser {
                 pos = mark; // not a pair: the next escape is read on its own
             }
         }
-        appendUtf8(target, cp);
+        platform::appendUtf8Unchecked(target, cp);
         return true;
     }
 
@@ -101,7 +89,9 @@ struct JsonParser {
             if (atEnd()) return false;
             char e = text[pos++];
             switch (e) {
-            case '"': case '/': case '\\': target += e; break;
+            case '"':
+            case '/':
+            case '\\': target += e; break;
             case 'b': target += '\b'; break;
             case 'f': target += '\f'; break;
             case 'n': target += '\n'; break;
@@ -210,7 +200,9 @@ struct JsonParser {
 
 } // namespace
 
-const Json& jsonNull() { return sharedNull; }
+const Json& jsonNull() {
+    return sharedNull;
+}
 
 Json Json::parse(std::string_view text, bool* ok) {
     JsonParser parser{text, 0};

@@ -1,5 +1,7 @@
 #include "launcher/paths.h"
 
+#include <system_error>
+
 namespace launcher {
 
 std::filesystem::path pathFromUtf8(std::string_view utf8) {
@@ -10,6 +12,11 @@ std::filesystem::path pathFromUtf8(std::string_view utf8) {
 std::string pathToUtf8(const std::filesystem::path& path) {
     std::u8string bytes = path.u8string();
     return std::string(bytes.begin(), bytes.end());
+}
+
+bool isRegularFile(const std::filesystem::path& path) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(path, ignored);
 }
 
 std::string trim(std::string_view text) {

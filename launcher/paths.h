@@ -12,6 +12,9 @@ namespace launcher {
 std::filesystem::path pathFromUtf8(std::string_view utf8);
 std::string pathToUtf8(const std::filesystem::path& path);
 
+// A regular file, links followed; any error counts as not.
+bool isRegularFile(const std::filesystem::path& path);
+
 // Removes leading and trailing space, TAB, CR and LF.
 std::string trim(std::string_view text);
 

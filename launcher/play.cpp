@@ -14,11 +14,6 @@ namespace {
 
 constexpr double forcedStopSeconds = 6.0;
 
-bool isRegularFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
-
 } // namespace
 
 bool App::bothCitiesBuilt() const {

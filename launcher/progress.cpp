@@ -17,9 +17,9 @@ int32_t toInt32(double value) {
 
 } // namespace
 
-void App::handleTaskLine(Task& t, const std::string& line) {
+void App::handleTaskLine(Task& t, std::string line) {
     if (line.size() < 5 || line.compare(0, 5, "@aro ") != 0) {
-        t.log.push_back(line);
+        t.log.push_back(std::move(line));
         if (t.log.size() > logLimit) t.log.pop_front();
         return;
     }

@@ -14,8 +14,7 @@ std::filesystem::path App::launcherPath() const {
 
 bool App::restartLauncher(std::string& error) {
     std::filesystem::path path = launcherPath();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    if (!isRegularFile(path)) {
         error = "The new launcher isn't there: " + pathToUtf8(path);
         return false;
     }

@@ -55,11 +55,11 @@ void App::tick(double time) {
 void App::pollTask() {
     if (!task || !task->process) return;
     Task& t = *task;
-    for (const std::string& line : t.process->takeLines()) handleTaskLine(t, line);
+    for (std::string& line : t.process->takeLines()) handleTaskLine(t, std::move(line));
     if (t.process->running()) return;
 
     //- The end: the lines that came in between first, then the exit code.
-    for (const std::string& line : t.process->takeLines()) handleTaskLine(t, line);
+    for (std::string& line : t.process->takeLines()) handleTaskLine(t, std::move(line));
     t.exitCode = t.process->exitCode();
     t.process.reset(); // closing the job ends whatever the tool left running in it
     finishTask(t);

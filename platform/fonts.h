@@ -35,5 +35,7 @@ float glyphAdvance(int32_t face, uint16_t glyph);
 float kerning(int32_t face, uint16_t first, uint16_t second);
 // size: a whole number of pixels 1..511; phase 0..3 shifts the pen right by phase/4 pixel.
 GlyphBitmap rasterizeGlyph(int32_t face, uint16_t glyph, float size, int32_t phase);
+// The engine's name for the self-test report: "DirectWrite" or "FreeType".
+const char* fontBackendName();
 
 } // namespace platform

@@ -172,4 +172,26 @@ void callProcessWakeCallback() {
     if (callback) (*callback)();
 }
 
+void OutputLines::append(const char* data, size_t size) {
+    {
+        std::lock_guard lock(mutex);
+        splitter.append(data, size, lines);
+    }
+    callProcessWakeCallback();
+}
+
+void OutputLines::finish() {
+    {
+        std::lock_guard lock(mutex);
+        splitter.finish(lines);
+        finished.store(true);
+    }
+    callProcessWakeCallback();
+}
+
+std::vector<std::string> OutputLines::take() {
+    std::lock_guard lock(mutex);
+    return std::move(lines);
+}
+
 } // namespace platform

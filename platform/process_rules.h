@@ -3,8 +3,10 @@
 // wake callback. Called by both back ends of platform/process.h (and by their tests).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,6 +43,19 @@ struct LineSplitter {
     void append(const char* data, size_t size, std::vector<std::string>& lines);
     // End of output: a non-empty partial line (a pending CR included) becomes the last line.
     void finish(std::vector<std::string>& lines);
+};
+
+// A piped child's collected output: its reader thread appends, the UI thread takes.
+struct OutputLines {
+    std::mutex mutex; // guards splitter and lines
+    LineSplitter splitter;
+    std::vector<std::string> lines;
+    std::atomic<bool> finished{true};
+
+    // Each appends under the lock, then calls the process wake callback outside it.
+    void append(const char* data, size_t size);
+    void finish(); // the last partial line and the finished flag
+    std::vector<std::string> take();
 };
 
 // The exit grace period: after the exit, a piped child counts as running until its output has

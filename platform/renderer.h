@@ -16,6 +16,7 @@ struct RendererInfo {
     std::string backend;
     std::string adapter;
     bool warp = false;
+    bool tearing = false; // the display can present without vertical sync and waiting
 };
 
 extern RendererInfo rendererInfo;

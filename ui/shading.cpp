@@ -150,16 +150,18 @@ float sampleAtlas(const AtlasView& atlas, Float2 uv) {
     if (!atlas.pixels || atlas.size <= 0) return 0.0f;
     int32_t n = atlas.size;
     float fx = uv.x * float(n) - 0.5f, fy = uv.y * float(n) - 0.5f;
+    if (!(fx == fx) || !(fy == fy)) return 0.0f; // NaN coordinates
+    fx = std::clamp(fx, -1.0f, float(n));
+    fy = std::clamp(fy, -1.0f, float(n));
     float bx = std::floor(fx), by = std::floor(fy);
     float tx = fx - bx, ty = fy - by;
-    auto texel = [&](float x, float y) {
-        int32_t ix = int32_t(std::clamp(x, 0.0f, float(n - 1)));
-        int32_t iy = int32_t(std::clamp(y, 0.0f, float(n - 1)));
-        return float(atlas.pixels[size_t(iy) * size_t(n) + size_t(ix)]) / 255.0f;
-    };
-    float top = lerp(texel(bx, by), texel(bx + 1, by), tx);
-    float bottom = lerp(texel(bx, by + 1), texel(bx + 1, by + 1), tx);
-    return lerp(top, bottom, ty);
+    int32_t x0 = int32_t(bx), y0 = int32_t(by);
+    int32_t xa = std::clamp(x0, 0, n - 1), xb = std::clamp(x0 + 1, 0, n - 1);
+    const uint8_t* r0 = atlas.pixels + size_t(std::clamp(y0, 0, n - 1)) * size_t(n);
+    const uint8_t* r1 = atlas.pixels + size_t(std::clamp(y0 + 1, 0, n - 1)) * size_t(n);
+    float top = lerp(float(r0[xa]), float(r0[xb]), tx);
+    float bottom = lerp(float(r1[xa]), float(r1[xb]), tx);
+    return lerp(top, bottom, ty) / 255.0f;
 }
 
 float erfApprox(float x) {

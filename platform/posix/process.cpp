@@ -36,10 +36,7 @@ struct ProcessImpl {
     int cancelFd = -1;       // eventfd that stops the exit waiter
     std::thread exitWaiter;
     std::thread reader;
-    std::mutex mutex; // guards lines and splitter
-    std::vector<std::string> lines;
-    LineSplitter splitter;
-    std::atomic<bool> outputFinished{true};
+    OutputLines output;
     ExitPoll poll;
 };
 
@@ -50,23 +47,6 @@ void closeFd(int& fd) {
     fd = -1;
 }
 
-void appendOutput(ProcessImpl& impl, const char* data, size_t size) {
-    {
-        std::lock_guard lock(impl.mutex);
-        impl.splitter.append(data, size, impl.lines);
-    }
-    callProcessWakeCallback();
-}
-
-void finishOutput(ProcessImpl& impl) {
-    {
-        std::lock_guard lock(impl.mutex);
-        impl.splitter.finish(impl.lines);
-        impl.outputFinished.store(true);
-    }
-    callProcessWakeCallback();
-}
-
 // The reader thread: owns and closes the pipe's read end.
 void readProcessOutput(ProcessImpl* impl, int fd) {
     char buffer[4096];
@@ -74,10 +54,10 @@ void readProcessOutput(ProcessImpl* impl, int fd) {
         ssize_t n = read(fd, buffer, sizeof(buffer));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        appendOutput(*impl, buffer, size_t(n));
+        impl->output.append(buffer, size_t(n));
     }
     close(fd);
-    finishOutput(*impl);
+    impl->output.finish();
 }
 
 // The exit wait: one wake when the child ends, unless the record is destroyed first.
@@ -133,14 +113,15 @@ void stopChild(ProcessImpl& impl) {
     closeFd(impl.cancelFd);
     closeFd(impl.pidfd);
     if (impl.reader.joinable()) {
-        if (!impl.outputFinished.load() && impl.pid) killpg(impl.pid, SIGKILL);
+        if (!impl.output.finished.load() && impl.pid) killpg(impl.pid, SIGKILL);
         impl.reader.join();
     }
     if (!impl.pid) return;
     if (impl.killOnJobClose) killpg(impl.pid, SIGKILL);
+    bool ended = impl.killOnJobClose || hasEnded(impl, false);
     pid_t pid = impl.pid;
     impl.pid = 0;
-    if (impl.killOnJobClose || hasEnded(impl, false)) {
+    if (ended) {
         while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
         return;
@@ -258,14 +239,14 @@ bool Process::start(const std::vector<std::string>& args, const ProcessOptions& 
     }
 
     if (piped) {
-        p.outputFinished.store(false);
+        p.output.finished.store(false);
         try {
             p.reader = std::thread(readProcessOutput, impl, readFd);
         } catch (const std::system_error& e) {
             // Without a reader nobody would drain the pipe: end the child, report the start
             // as failed and leave the record as if it had never started.
             closeFd(readFd);
-            p.outputFinished.store(true);
+            p.output.finished.store(true);
             killpg(pid, SIGKILL);
             p.killOnJobClose = true;
             stopChild(p);
@@ -279,15 +260,14 @@ bool Process::start(const std::vector<std::string>& args, const ProcessOptions& 
 }
 
 std::vector<std::string> Process::takeLines() {
-    std::lock_guard lock(impl->mutex);
-    return std::move(impl->lines);
+    return impl->output.take();
 }
 
 bool Process::running() {
     ProcessImpl& p = *impl;
     if (!p.pid) return false;
     if (!hasEnded(p, false)) return true;
-    if (!exitSettled(p.poll, p.outputFinished.load())) return true;
+    if (!exitSettled(p.poll, p.output.finished.load())) return true;
     p.poll.lastExitCode = p.exitStatus;
     return false;
 }
@@ -295,7 +275,7 @@ bool Process::running() {
 int32_t Process::exitCode() {
     ProcessImpl& p = *impl;
     if (!p.pid || !hasEnded(p, false)) return p.poll.lastExitCode;
-    if (exitSettled(p.poll, p.outputFinished.load())) p.poll.lastExitCode = p.exitStatus;
+    if (exitSettled(p.poll, p.output.finished.load())) p.poll.lastExitCode = p.exitStatus;
     return p.poll.lastExitCode;
 }
 
@@ -303,7 +283,7 @@ int32_t Process::wait() {
     ProcessImpl& p = *impl;
     if (!p.pid) return p.poll.lastExitCode;
     hasEnded(p, true);
-    while (!exitSettled(p.poll, p.outputFinished.load()))
+    while (!exitSettled(p.poll, p.output.finished.load()))
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     p.poll.lastExitCode = p.exitStatus;
     return p.poll.lastExitCode;

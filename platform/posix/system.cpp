@@ -2,6 +2,8 @@
 // file for the shortcut, and the POSIX equivalents of the process queries.
 #include "platform/system.h"
 
+#include "platform/utf8.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -22,52 +24,6 @@ extern char** environ;
 namespace platform {
 
 namespace {
-
-// Decodes one UTF-8 sequence at s[i]; invalid bytes give U+FFFD and advance by one.
-char32_t decodeUtf8(std::string_view s, size_t& i) {
-    unsigned char c = (unsigned char)s[i];
-    int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (length == 0 || i + size_t(length) > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t cp = length == 1 ? c : c & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-        unsigned char d = (unsigned char)s[i + size_t(k)];
-        if ((d & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (d & 0x3F);
-    }
-    static const char32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < minimum[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += size_t(length);
-    return cp;
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
-    if (cp > 0x10FFFF) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
 
 std::filesystem::path homeFolder() {
     const char* home = std::getenv("HOME");
@@ -160,7 +116,9 @@ std::filesystem::path executablePath() {
     return error ? std::filesystem::path() : path;
 }
 
-std::string launcherExeName() { return "KavroOndrelLauncher"; }
+std::string launcherExeName() {
+    return "KavroOndrelLauncher";
+}
 
 std::filesystem::path knownFolder(unsigned kind) {
     switch (kind) {

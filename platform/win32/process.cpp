@@ -21,10 +21,7 @@ struct ProcessImpl {
     HANDLE exitWait = nullptr;
     DWORD pid = 0;
     std::thread reader; // owns the pipe's read end
-    std::mutex mutex;   // guards lines and splitter
-    std::vector<std::string> lines;
-    LineSplitter splitter;
-    std::atomic<bool> outputFinished{true};
+    OutputLines output;
     ExitPoll poll;
 };
 
@@ -35,33 +32,16 @@ void closeHandle(HANDLE& handle) {
     handle = nullptr;
 }
 
-void appendOutput(ProcessImpl& impl, const char* data, size_t size) {
-    {
-        std::lock_guard lock(impl.mutex);
-        impl.splitter.append(data, size, impl.lines);
-    }
-    callProcessWakeCallback();
-}
-
-void finishOutput(ProcessImpl& impl) {
-    {
-        std::lock_guard lock(impl.mutex);
-        impl.splitter.finish(impl.lines);
-        impl.outputFinished.store(true);
-    }
-    callProcessWakeCallback();
-}
-
 // The reader thread: reads until every holder of the write end has closed it.
 void readProcessOutput(ProcessImpl* impl, HANDLE pipeRead) {
     char buffer[4096];
     for (;;) {
         DWORD n = 0;
         if (!ReadFile(pipeRead, buffer, sizeof(buffer), &n, nullptr) || n == 0) break;
-        appendOutput(*impl, buffer, n);
+        impl->output.append(buffer, n);
     }
     CloseHandle(pipeRead);
-    finishOutput(*impl);
+    impl->output.finish();
 }
 
 VOID CALLBACK onProcessExit(PVOID, BOOLEAN) {
@@ -136,7 +116,7 @@ Process::~Process() {
     p.exitWait = nullptr;
     if (p.reader.joinable()) {
         // Whoever still holds the pipe open is ended, so the reader sees its end.
-        if (!p.outputFinished.load()) terminateTree(p);
+        if (!p.output.finished.load()) terminateTree(p);
         p.reader.join();
     }
     closeHandle(p.job); // with the kill-on-close limit this ends what is left in the job
@@ -240,12 +220,12 @@ bool Process::start(const std::vector<std::string>& args, const ProcessOptions& 
         p.exitWait = nullptr;
 
     if (pipeRead) {
-        p.outputFinished.store(false);
+        p.output.finished.store(false);
         try {
             p.reader = std::thread(readProcessOutput, impl, pipeRead);
         } catch (const std::system_error& e) {
             // Nobody would drain the pipe: end the child and report a failed start.
-            p.outputFinished.store(true);
+            p.output.finished.store(true);
             terminateTree(p);
             WaitForSingleObject(p.process, INFINITE);
             if (p.exitWait) UnregisterWaitEx(p.exitWait, INVALID_HANDLE_VALUE);
@@ -261,15 +241,14 @@ bool Process::start(const std::vector<std::string>& args, const ProcessOptions& 
 }
 
 std::vector<std::string> Process::takeLines() {
-    std::lock_guard lock(impl->mutex);
-    return std::move(impl->lines);
+    return impl->output.take();
 }
 
 bool Process::running() {
     ProcessImpl& p = *impl;
     if (!p.process) return false;
     if (!hasEnded(p)) return true;
-    if (!exitSettled(p.poll, p.outputFinished.load())) return true;
+    if (!exitSettled(p.poll, p.output.finished.load())) return true;
     p.poll.lastExitCode = systemExitCode(p);
     return false;
 }
@@ -277,7 +256,7 @@ bool Process::running() {
 int32_t Process::exitCode() {
     ProcessImpl& p = *impl;
     if (!p.process || !hasEnded(p)) return p.poll.lastExitCode;
-    if (exitSettled(p.poll, p.outputFinished.load())) p.poll.lastExitCode = systemExitCode(p);
+    if (exitSettled(p.poll, p.output.finished.load())) p.poll.lastExitCode = systemExitCode(p);
     return p.poll.lastExitCode;
 }
 
@@ -285,7 +264,7 @@ int32_t Process::wait() {
     ProcessImpl& p = *impl;
     if (!p.process) return p.poll.lastExitCode;
     WaitForSingleObject(p.process, INFINITE);
-    while (!exitSettled(p.poll, p.outputFinished.load())) Sleep(20);
+    while (!exitSettled(p.poll, p.output.finished.load())) Sleep(20);
     p.poll.lastExitCode = systemExitCode(p);
     return p.poll.lastExitCode;
 }

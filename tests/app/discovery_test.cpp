@@ -8,6 +8,25 @@ namespace {
 
 using launcher::pathFromUtf8;
 
+class PathOverride {
+  public:
+    explicit PathOverride(const std::string& value)
+        : saved_(platform::environmentVariable("PATH")) {
+        set(value);
+    }
+    ~PathOverride() { set(saved_); }
+
+  private:
+    static void set(const std::string& value) {
+#ifdef _WIN32
+        _putenv_s("PATH", value.c_str());
+#else
+        setenv("PATH", value.c_str(), 1);
+#endif
+    }
+    std::string saved_;
+};
+
 TEST(Discovery, ProjectFolderIsFoundGoingUp) {
     std::filesystem::path root = testsupport::freshTempDir("discovery-walk");
     apptest::writeFile(root / "proj" / "tools" / "build.py", "");
@@ -62,20 +81,13 @@ TEST(Discovery, OldExecutableIsRemovedEvenWhenPythonIsMissing) {
     apptest::writeFile(project / "KavroOndrelLauncher.exe.old", "old");
     std::filesystem::path empty = testsupport::freshTempDir("discovery-emptypath");
 
-    std::string savedPath = platform::environmentVariable("PATH");
-#ifdef _WIN32
-    _putenv_s("PATH", launcher::pathToUtf8(empty).c_str());
-#else
-    setenv("PATH", empty.c_str(), 1);
-#endif
     launcher::App app;
     std::string error;
-    bool ok = app.initFrom(project / "tools", error);
-#ifdef _WIN32
-    _putenv_s("PATH", savedPath.c_str());
-#else
-    setenv("PATH", savedPath.c_str(), 1);
-#endif
+    bool ok = false;
+    {
+        PathOverride path(launcher::pathToUtf8(empty));
+        ok = app.initFrom(project / "tools", error);
+    }
     EXPECT_FALSE(ok);
     EXPECT_EQ(error.rfind("Python 3 wasn't found. A release brings its own", 0), 0u) << error;
     EXPECT_EQ(app.gameFolder, project);
@@ -91,6 +103,37 @@ TEST(Discovery, SearchPathLooksOnlyInThePathEntries) {
     apptest::writeFile(dir / "planted.exe", "");
     EXPECT_EQ(launcher::searchPath("planted.exe"), "") << "never the current folder";
     std::filesystem::current_path(cwd);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Discovery, PythonCandidatesInOrder) {
+    std::filesystem::path root = testsupport::freshTempDir("discovery-candidates");
+    std::filesystem::path project = root / "proj";
+    using launcher::pathToUtf8;
+#ifdef _WIN32
+    // The store's alias is skipped; the py launcher comes with -3; a relative entry is ignored.
+    apptest::writeFile(root / "WindowsApps" / "python.exe", "");
+    apptest::writeFile(root / "launcher" / "py.exe", "");
+    apptest::writeFile(project / "python" / "python.exe", "");
+    PathOverride path("relative;" + pathToUtf8(root / "WindowsApps") + ";\"" +
+                      pathToUtf8(root / "launcher") + "\"");
+    std::vector<std::vector<std::string>> expected = {
+        {pathToUtf8(project / "python" / "python.exe")},
+        {pathToUtf8(root / "launcher" / "py.exe"), "-3"}};
+#else
+    apptest::writeFile(root / "bin" / "python3", "");
+    apptest::writeFile(project / "python" / "python3", "");
+    PathOverride path("relative::" + pathToUtf8(root / "bin"));
+    std::vector<std::vector<std::string>> expected = {{pathToUtf8(project / "python" / "python3")},
+                                                      {pathToUtf8(root / "bin" / "python3")}};
+#endif
+    EXPECT_EQ(platform::pythonCandidates(project), expected);
+    std::filesystem::remove_all(project / "python");
+    expected.erase(expected.begin());
+    EXPECT_EQ(platform::pythonCandidates(project), expected);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "gamedata/game_settings.h"
-#include "launcher/file_io.h"
+#include "launcher/file_replace.h"
 #include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +35,8 @@ std::vector<std::string> documentLines(const std::string& text) {
 }
 
 std::string readFile(const std::filesystem::path& path) {
-    std::string text, error;
-    launcher::readWholeFile(path, text, error);
+    std::string text;
+    launcher::readFileBytes(path, text);
     return text;
 }
 

@@ -10,3 +10,7 @@ kol_test(test_gamedata ${here}/sha1_test.cpp ${here}/iso_image_test.cpp
     ${here}/disc_identify_test.cpp ${here}/iso_search_test.cpp)
 target_compile_definitions(test_gamedata PRIVATE KOL_DISC_IMAGES="${kol_disc_images}")
 set_tests_properties(test_gamedata PROPERTIES FIXTURES_REQUIRED disc_images)
+
+kol_test(test_game_settings_query ${here}/game_settings_query_test.cpp)
+target_compile_definitions(test_game_settings_query PRIVATE KOL_FAKE_GAME="$<TARGET_FILE:fake_game>")
+add_dependencies(test_game_settings_query fake_game)

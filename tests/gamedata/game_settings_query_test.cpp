@@ -1,0 +1,102 @@
+// The game's settings asked from the stand-in game for real, changed and written back.
+#include "gamedata/game_settings.h"
+#include "launcher/file_replace.h"
+#include "platform/system.h"
+#include "tests/support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+std::string readFile(const std::filesystem::path& path) {
+    std::string bytes;
+    launcher::readFileBytes(path, bytes);
+    return bytes;
+}
+
+class SettingsQuery : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = testsupport::freshTempDir("settings-query");
+        exe = dir / "tmo.exe";
+        std::filesystem::copy_file(testsupport::hostPath(KOL_FAKE_GAME), exe);
+    }
+    void TearDown() override {
+        settings.query.reset();
+        std::filesystem::remove_all(dir);
+    }
+    bool pollUntilAnswered(double limit) {
+        double end = platform::now() + limit;
+        while (settings.query && platform::now() < end) {
+            settings.poll();
+            platform::sleepSeconds(0.01);
+        }
+        return !settings.query;
+    }
+    std::filesystem::path dir, exe;
+    launcher::GameSettings settings;
+};
+
+TEST_F(SettingsQuery, RoundTripKeepsEveryOtherLine) {
+    const std::string original = "# written by the game\r\n"
+                                 "iso=C:\\Games\\Tesmire Ondrel.iso\r\n"
+                                 "fps_limit = 60\r\n"
+                                 "custom_line_the_launcher_does_not_know=7\r\n"
+                                 "vsync=1\r\n";
+    std::ofstream(dir / "aro.ini", std::ios::binary) << original;
+
+    settings.reload(exe, false);
+    ASSERT_TRUE(settings.query) << settings.status;
+    ASSERT_TRUE(pollUntilAnswered(20));
+    ASSERT_TRUE(settings.schema.isObject()) << settings.status;
+    EXPECT_EQ(settings.iniPath, dir / "aro.ini");
+    EXPECT_EQ(settings.value("fps_limit"), 60);
+
+    std::string error;
+    EXPECT_TRUE(settings.set("fps_limit", 144, error)) << error; // integer
+    EXPECT_TRUE(settings.set("vsync", 0, error)) << error;       // toggle
+    EXPECT_TRUE(settings.set("window_mode", 2, error)) << error; // choice
+    EXPECT_FALSE(settings.set("window_mode", 3, error));
+    EXPECT_EQ(error, "The game doesn't take 3 for Window mode");
+    EXPECT_EQ(readFile(dir / "aro.ini"), "# written by the game\n"
+                                         "iso=C:\\Games\\Tesmire Ondrel.iso\n"
+                                         "fps_limit=144\n"
+                                         "custom_line_the_launcher_does_not_know=7\n"
+                                         "vsync=0\n"
+                                         "window_mode=2\n");
+
+    // Not forced and unchanged: nothing is asked again.
+    settings.reload(exe, false);
+    EXPECT_FALSE(settings.query);
+    EXPECT_EQ(settings.value("fps_limit"), 144);
+}
+
+TEST_F(SettingsQuery, MissingFailedAndRebuiltExecutables) {
+    settings.reload(dir / "aro.exe", false);
+    EXPECT_EQ(settings.status, "missing");
+
+    // A game that ends with an error and no document.
+    std::ofstream(dir / "aro.ini", std::ios::binary) << "fake_settings_exit=0\n";
+    std::filesystem::path broken = dir / "broken" / "tmo.exe";
+    std::filesystem::create_directories(broken.parent_path());
+    std::ofstream(broken, std::ios::binary) << "not a program";
+    settings.reload(broken, false);
+    if (settings.query) pollUntilAnswered(20);
+    EXPECT_FALSE(settings.schema.isObject());
+    EXPECT_FALSE(settings.status.empty());
+
+    // A new build (a later write time) is asked again without force.
+    settings.reload(exe, false);
+    ASSERT_TRUE(pollUntilAnswered(20));
+    ASSERT_TRUE(settings.schema.isObject()) << settings.status;
+    std::filesystem::last_write_time(exe, std::filesystem::last_write_time(exe) +
+                                              std::chrono::seconds(5));
+    settings.reload(exe, false);
+    EXPECT_TRUE(settings.query) << "rebuilt: asked again";
+    settings.reload(exe, true);
+    EXPECT_TRUE(settings.query) << "forced: asked again";
+}
+
+} // namespace

@@ -1,0 +1,22 @@
+set(here ${CMAKE_CURRENT_LIST_DIR})
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(KOL_ARTIFACTS_DIR ${CMAKE_BINARY_DIR}/artifacts)
+set(png_fixtures ${CMAKE_BINARY_DIR}/png-fixtures)
+
+# PNGs written by zlib at several levels, filters and colour types (made at test time).
+add_test(NAME png_fixtures COMMAND ${Python3_EXECUTABLE} ${here}/png_tool.py make ${png_fixtures})
+set_tests_properties(png_fixtures PROPERTIES FIXTURES_SETUP png_fixtures)
+
+kol_test(test_png ${here}/png_test.cpp)
+target_compile_definitions(test_png PRIVATE KOL_PNG_FIXTURES="${png_fixtures}"
+    KOL_ARTIFACTS_DIR="${KOL_ARTIFACTS_DIR}")
+set_tests_properties(test_png PROPERTIES FIXTURES_REQUIRED png_fixtures
+    FIXTURES_SETUP png_artifacts)
+
+# Every PNG a test wrote into the artefacts folder must satisfy zlib and pngcheck.
+add_test(NAME png_artifacts_zlib COMMAND ${CMAKE_COMMAND} -DPYTHON=${Python3_EXECUTABLE}
+    -DTOOL=${here}/png_tool.py -DDIR=${KOL_ARTIFACTS_DIR} -DMODE=zlib -P ${here}/check_pngs.cmake)
+add_test(NAME png_artifacts_pngcheck COMMAND ${CMAKE_COMMAND} -DDIR=${KOL_ARTIFACTS_DIR}
+    -DMODE=pngcheck -P ${here}/check_pngs.cmake)
+set_tests_properties(png_artifacts_zlib png_artifacts_pngcheck PROPERTIES
+    FIXTURES_REQUIRED png_artifacts)

@@ -1,0 +1,28 @@
+// A font back end with fixed metrics for layout tests: widths are exact and independent of the
+// fonts installed. Face 0 is the body face (Latin), face 1 the symbol face (everything from
+// U+2000); other faces are loaded as the test installs families.
+#pragma once
+
+#include "ui/fonts.h"
+
+#include <set>
+#include <string>
+
+namespace fake {
+
+struct Fonts {
+    std::set<std::string> installed; // families the fake system has
+    std::vector<std::string> loaded; // family of each face index
+    std::string brandFile;           // loadFontFile's argument, when called
+    int32_t rasterized = 0;          // rasterizeGlyph calls
+    bool failInit = false;
+    int32_t bitmapSide = 0; // > 0: every glyph rasterises to a square of this side
+};
+
+extern Fonts fonts;
+
+// Installs the fake back end with the usual families and starts the font module.
+void start(std::set<std::string> installed = {"Segoe UI", "Segoe UI Symbol", "Consolas"});
+void stop();
+
+} // namespace fake

@@ -1,0 +1,225 @@
+// Line drawing, measuring, ellipsis and wrapping over the font module's cached glyphs.
+#include "ui/text.h"
+
+#include "ui/draw.h"
+#include "ui/fonts.h"
+
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+constexpr uint32_t replacement = 0xFFFD;
+constexpr std::string_view ellipsis = "\xE2\x80\xA6";
+
+bool fits(int32_t slot, float px, std::string_view text, float maxWidth) {
+    return measureText(slot, px, text) <= maxWidth;
+}
+
+bool isSeparator(unsigned char b) {
+    return b == 0x5C || b == 0x2F || b == 0x2D || b == 0x5F;
+}
+
+// Cuts words wider than the width into pieces, then fills lines greedily.
+void wrapParagraph(int32_t slot, float px, std::string_view paragraph, float maxWidth,
+                   std::vector<std::string>& lines) {
+    std::string line;
+    size_t start = 0;
+    for (;;) {
+        size_t end = paragraph.find(' ', start);
+        std::string_view word =
+            paragraph.substr(start, end == std::string_view::npos ? end : end - start);
+        while (word.size() >= 2 && !fits(slot, px, word, maxWidth)) {
+            if (!line.empty()) {
+                lines.push_back(line);
+                line.clear();
+            }
+            size_t fit = 0, after = 0, i = 0;
+            while (i < word.size()) {
+                size_t next = i;
+                decodeUtf8(word, next);
+                if (!fits(slot, px, word.substr(0, next), maxWidth)) break;
+                if (isSeparator((unsigned char)word[i])) after = next;
+                fit = i = next;
+            }
+            size_t cut = after > fit / 2 ? after : fit;
+            if (cut == 0) break;
+            lines.emplace_back(word.substr(0, cut));
+            word.remove_prefix(cut);
+        }
+        if (line.empty()) {
+            line = word;
+        } else {
+            std::string joined = line + " ";
+            joined += word;
+            if (fits(slot, px, joined, maxWidth)) {
+                line.swap(joined);
+            } else {
+                lines.push_back(line);
+                line = word;
+            }
+        }
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    lines.push_back(line);
+}
+
+} // namespace
+
+uint32_t decodeUtf8(std::string_view text, size_t& index) {
+    if (index >= text.size()) return replacement;
+    unsigned char b = (unsigned char)text[index++];
+    if (b < 0x80) return b;
+    if (b < 0xC0) return replacement;
+    int32_t more = b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+    uint32_t value = b < 0xE0 ? b & 0x1F : b < 0xF0 ? b & 0x0F : b & 0x07;
+    for (int32_t k = 0; k < more; ++k) {
+        if (index >= text.size()) return replacement;
+        unsigned char c = (unsigned char)text[index];
+        if (c < 0x80 || c > 0xBF) return replacement;
+        ++index;
+        value = value << 6 | (c & 0x3F);
+    }
+    return value;
+}
+
+float measureText(int32_t slot, float px, std::string_view text) {
+    if (!fontsReady) return 0;
+    int32_t n = pixelSize(px);
+    float width = 0;
+    uint32_t previous = 0;
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp = decodeUtf8(text, i);
+        width += kerning(slot, n, previous, cp) + lookupGlyph(slot, n, cp, 0).advance;
+        previous = cp;
+    }
+    return width;
+}
+
+float drawText(int32_t slot, float px, float x, float baseline, uint32_t colour,
+               std::string_view text, float blur) {
+    if (!fontsReady || text.empty()) return x;
+    int32_t n = pixelSize(px);
+    float ox = draw::list.offset.x, oy = draw::list.offset.y;
+    float by = std::floor(baseline + oy + 0.5f) - oy;
+    uint32_t previous = 0;
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp = decodeUtf8(text, i);
+        x += kerning(slot, n, previous, cp);
+        float p = ox + x;
+        float column = std::floor(p);
+        int32_t phase = int32_t((p - column) * 4 + 0.5f);
+        if (phase == 4) {
+            phase = 0;
+            column += 1;
+        }
+        const GlyphEntry& e = lookupGlyph(slot, n, cp, phase);
+        if (e.width > 0) {
+            Rect box{column - ox + float(e.bearingX), by + float(e.bearingY), float(e.width),
+                     float(e.height)};
+            draw::glyphQuad(box, float(e.u), float(e.v), float(e.u + e.width),
+                            float(e.v + e.height), colour, blur);
+        }
+        x += e.advance;
+        previous = cp;
+    }
+    return x;
+}
+
+void drawGlyphCentered(int32_t slot, float px, float cx, float cy, uint32_t colour,
+                       uint32_t codePoint) {
+    if (!fontsReady) return;
+    const GlyphEntry& e = lookupGlyph(slot, pixelSize(px), codePoint, 0);
+    if (e.width < 1) return;
+    float ox = draw::list.offset.x, oy = draw::list.offset.y;
+    float w = float(e.width), h = float(e.height);
+    Rect box{std::floor(cx + ox - w / 2 + 0.5f) - ox, std::floor(cy + oy - h / 2 + 0.5f) - oy, w,
+             h};
+    draw::glyphQuad(box, float(e.u), float(e.v), float(e.u + e.width), float(e.v + e.height),
+                    colour, 0);
+}
+
+std::string ellipsize(int32_t slot, float px, std::string_view text, float maxWidth) {
+    if (measureText(slot, px, text) <= maxWidth) return std::string(text);
+    float limit = maxWidth - measureText(slot, px, ellipsis);
+    int32_t n = pixelSize(px);
+    float sum = 0;
+    uint32_t previous = 0;
+    size_t cut = text.size();
+    for (size_t i = 0; i < text.size();) {
+        size_t begin = i;
+        uint32_t cp = decodeUtf8(text, i);
+        sum += kerning(slot, n, previous, cp) + lookupGlyph(slot, n, cp, 0).advance;
+        previous = cp;
+        if (sum > limit) {
+            cut = begin;
+            break;
+        }
+    }
+    std::string out(text.substr(0, cut));
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    out += ellipsis;
+    return out;
+}
+
+std::vector<std::string> wrapText(int32_t slot, float px, std::string_view text, float maxWidth) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find('\n', start);
+        std::string_view paragraph =
+            text.substr(start, end == std::string_view::npos ? end : end - start);
+        wrapParagraph(slot, px, paragraph, maxWidth, lines);
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+void drawTextInRect(int32_t slot, float px, Rect rect, uint32_t colour, std::string_view text,
+                    int32_t align) {
+    std::string s = ellipsize(slot, px, text, rect.w);
+    float w = measureText(slot, px, s);
+    float x = align == 0 ? rect.x : align == 1 ? rect.x + rect.w / 2 - w / 2 : rect.x + rect.w - w;
+    PixelMetrics m = fontMetrics(slot, px);
+    float baseline = std::floor(rect.y + rect.h / 2 + (m.ascent - m.descent) / 2 + 0.5f);
+    drawText(slot, px, x, baseline, colour, s, 0);
+}
+
+float measureParagraph(int32_t slot, float px, float maxWidth, std::string_view text,
+                       float lineFactor) {
+    if (text.empty()) return 0;
+    float h = std::ceil(px * lineFactor);
+    return h * float(wrapText(slot, px, text, maxWidth).size());
+}
+
+float drawParagraph(int32_t slot, float px, float x, float y, float w, uint32_t colour,
+                    std::string_view text, float lineFactor) {
+    if (text.empty()) return 0;
+    float h = std::ceil(px * lineFactor);
+    std::vector<std::string> lines = wrapText(slot, px, text, w);
+    PixelMetrics m = fontMetrics(slot, px);
+    float inLine = std::floor((m.ascent + h - m.descent) / 2);
+    for (size_t i = 0; i < lines.size(); ++i)
+        drawText(slot, px, x, y + float(i) * h + inLine, colour, lines[i], 0);
+    return float(lines.size()) * h;
+}
+
+void drawSectionLabel(float x, float y, uint32_t colour, std::string_view text, float scale) {
+    float px = 11.5f * scale;
+    float baseline = y + fontMetrics(1, px).ascent;
+    for (size_t i = 0; i < text.size();) {
+        size_t begin = i;
+        decodeUtf8(text, i);
+        x = drawText(1, px, x, baseline, colour, text.substr(begin, i - begin), 0) + 1.1f * scale;
+    }
+}
+
+std::string_view visibleLabel(std::string_view label) {
+    size_t at = label.find("##");
+    return at == std::string_view::npos ? label : label.substr(0, at);
+}
+
+} // namespace ui

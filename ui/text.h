@@ -1,0 +1,38 @@
+// Text as glyph instances: UTF-8 decoding, measuring and drawing single lines with kerning and
+// quarter-pixel placement, ellipsis, word wrap, paragraphs and section labels. Called by the
+// widgets and pages; glyphs and metrics come from the font module (fonts.h).
+#pragma once
+
+#include "ui/rect.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+// Decodes the code point at text[index] and moves index past it; invalid bytes give U+FFFD.
+uint32_t decodeUtf8(std::string_view text, size_t& index);
+
+float measureText(int32_t slot, float px, std::string_view text);
+// Draws one line with its pen starting at (x, baseline); returns the pen x after the text.
+float drawText(int32_t slot, float px, float x, float baseline, uint32_t colour,
+               std::string_view text, float blur = 0);
+void drawGlyphCentered(int32_t slot, float px, float cx, float cy, uint32_t colour,
+                       uint32_t codePoint);
+std::string ellipsize(int32_t slot, float px, std::string_view text, float maxWidth);
+std::vector<std::string> wrapText(int32_t slot, float px, std::string_view text, float maxWidth);
+// align: 0 left, 1 centred, any other value right.
+void drawTextInRect(int32_t slot, float px, Rect rect, uint32_t colour, std::string_view text,
+                    int32_t align);
+float measureParagraph(int32_t slot, float px, float maxWidth, std::string_view text,
+                       float lineFactor);
+float drawParagraph(int32_t slot, float px, float x, float y, float w, uint32_t colour,
+                    std::string_view text, float lineFactor);
+// scale: the UI scale (pixels per logical pixel).
+void drawSectionLabel(float x, float y, uint32_t colour, std::string_view text, float scale);
+std::string_view visibleLabel(std::string_view label);
+
+} // namespace ui
