@@ -193,6 +193,28 @@ TEST_F(Finish, BuildFolderChange) {
     }
 }
 
+TEST_F(Finish, TheSecondCitysBuildChecksThatCityAgain) {
+    // The interpreter cannot start, so a check started shows at once as an answered one.
+    app.scriptsMissing.clear();
+    app.pythonCommand = {launcher::pathToUtf8(root / "no-python")};
+    for (int exitCode : {0, 2}) {
+        app.otherReportReady = false;
+        app.otherDoctorRunning = true;
+        app.task = std::make_unique<launcher::Task>();
+        app.task->kind = "build";
+        app.task->gameId = "aro";
+        app.task->exitCode = exitCode;
+        app.finishTask(*app.task);
+        EXPECT_TRUE(app.otherReportReady) << exitCode;
+        EXPECT_FALSE(app.otherDoctorRunning);
+    }
+    app.otherReportReady = false;
+    app.task->finished = false;
+    app.task->gameId = "tmo";
+    app.finishTask(*app.task);
+    EXPECT_FALSE(app.otherReportReady) << "the first city's build leaves it alone";
+}
+
 TEST_F(Finish, ACopiedDiscBecomesTheDisc) {
     std::filesystem::path image = placeImage("tmo", root / "copied.iso");
     std::string path;
