@@ -100,8 +100,7 @@ void growAtlas() {
     a.pixels.swap(pixels);
     a.size = size;
     a.generation += 1;
-    a.dirtyX0 = a.dirtyY0 = 0;
-    a.dirtyX1 = a.dirtyY1 = size;
+    markAtlasDirty(a);
 }
 
 } // namespace
@@ -295,8 +294,7 @@ void resetAtlas(int32_t size) {
     a.pixels.assign(size_t(size) * size_t(size), 0);
     a.generation += 1;
     a.cursorX = a.shelfY = a.shelfHeight = 0;
-    a.dirtyX0 = a.dirtyY0 = 0;
-    a.dirtyX1 = a.dirtyY1 = size;
+    markAtlasDirty(a);
 }
 
 void flushAtlasIfFull() {

@@ -29,12 +29,6 @@ struct RendererState {
 
 RendererState state;
 
-void markAtlasDirty() {
-    ui::GlyphAtlas& a = ui::glyphAtlas;
-    a.dirtyX0 = a.dirtyY0 = 0;
-    a.dirtyX1 = a.dirtyY1 = a.size;
-}
-
 // Copies the atlas's dirty rectangle into the texture copy (all of it after growth).
 void uploadAtlas() {
     ui::GlyphAtlas& a = ui::glyphAtlas;
@@ -44,7 +38,7 @@ void uploadAtlas() {
         state.atlasSize = size;
         state.atlasGeneration = a.generation;
         state.atlasValid = true;
-        markAtlasDirty();
+        ui::markAtlasDirty(ui::glyphAtlas);
     }
     int32_t x0 = std::max(a.dirtyX0, 0), y0 = std::max(a.dirtyY0, 0);
     int32_t x1 = std::min(a.dirtyX1, size), y1 = std::min(a.dirtyY1, size);
@@ -57,8 +51,7 @@ void uploadAtlas() {
         rendererInfo.bytesUploaded += uint64_t(x1 - x0) * uint64_t(y1 - y0);
     }
     if (a.dirtyX0 < a.dirtyX1 && a.dirtyY0 < a.dirtyY1) {
-        a.dirtyX0 = a.dirtyY0 = a.size;
-        a.dirtyX1 = a.dirtyY1 = 0;
+        ui::markAtlasClean(a);
     }
 }
 
@@ -112,7 +105,7 @@ void present(bool) {
     state.resetRequested = false;
     state.atlas.clear();
     state.atlasValid = false;
-    markAtlasDirty();
+    ui::markAtlasDirty(ui::glyphAtlas);
 }
 
 bool readFramePixels(std::vector<uint8_t>& rgba, int32_t& width, int32_t& height) {

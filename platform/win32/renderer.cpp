@@ -94,12 +94,6 @@ std::string failure(const char* step, HRESULT hr) {
     return text;
 }
 
-void markAtlasDirty() {
-    ui::GlyphAtlas& a = ui::glyphAtlas;
-    a.dirtyX0 = a.dirtyY0 = 0;
-    a.dirtyX1 = a.dirtyY1 = a.size;
-}
-
 //~ Release and creation
 
 void releaseTarget() {
@@ -388,7 +382,7 @@ void uploadAtlas() {
         }
         state.atlasSize = a.size;
         state.atlasGeneration = a.generation;
-        markAtlasDirty();
+        ui::markAtlasDirty(ui::glyphAtlas);
     }
     int32_t x0 = std::max(a.dirtyX0, 0), y0 = std::max(a.dirtyY0, 0);
     int32_t x1 = std::min(a.dirtyX1, size), y1 = std::min(a.dirtyY1, size);
@@ -400,8 +394,7 @@ void uploadAtlas() {
         state.context->UpdateSubresource(state.atlas, 0, &box, source, UINT(size), 0);
         rendererInfo.bytesUploaded += uint64_t(x1 - x0) * uint64_t(y1 - y0);
     }
-    a.dirtyX0 = a.dirtyY0 = a.size;
-    a.dirtyX1 = a.dirtyY1 = 0;
+    ui::markAtlasClean(a);
 }
 
 // Grows the instance buffer geometrically (at least 4096, doubling) until it holds count.
@@ -481,7 +474,7 @@ void recover() {
             state.retryDelay > 0 ? std::min(state.retryDelay * 2, maxRetryDelay) : firstRetryDelay;
         state.retryAt = clockNow() + state.retryDelay;
     }
-    markAtlasDirty();
+    ui::markAtlasDirty(ui::glyphAtlas);
 }
 
 } // namespace
