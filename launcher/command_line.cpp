@@ -105,12 +105,7 @@ int runToolAttached(const std::vector<std::string>& command, const App& app) {
 }
 
 int runCommandLine(const std::vector<std::string>& args) {
-    //- The console: the --out file, else the parent's console
-    std::string out = optionValue(args, "--out");
-    if (!out.empty())
-        platform::redirectOutputToFile(pathFromUtf8(out));
-    else
-        platform::attachParentConsole();
+    attachConsole(args);
 
     //- The App, the game and the disc
     App app;

@@ -49,8 +49,6 @@ RunChoice chooseRun(const std::vector<std::string>& args) {
     return choice;
 }
 
-namespace {
-
 // --out FILE sends both streams to the file; without it the parent's console is attached.
 // A file that cannot be created leaves the streams as they are, silently.
 void attachConsole(const std::vector<std::string>& args) {
@@ -60,8 +58,6 @@ void attachConsole(const std::vector<std::string>& args) {
     else
         platform::attachParentConsole();
 }
-
-} // namespace
 
 int main(const std::vector<std::string>& arguments) {
     std::vector<std::string> args = arguments;

@@ -31,6 +31,9 @@ struct RunChoice {
 
 RunChoice chooseRun(const std::vector<std::string>& args);
 
+// The console runs' output: the --out file when given, else the parent's console.
+void attachConsole(const std::vector<std::string>& args);
+
 // The runs. runWindow's capture options are null outside the automation run.
 int runWindow(const CaptureOptions* capture, bool statistics, bool hidden, double quitAfter);
 int runCommandLine(const std::vector<std::string>& args);
