@@ -15,7 +15,7 @@ std::string pathToUtf8(const std::filesystem::path& path);
 // A regular file, links followed; any error counts as not.
 bool isRegularFile(const std::filesystem::path& path);
 
-// Removes leading and trailing space, TAB, CR and LF.
+// Removes trailing space, TAB, CR and LF, then leading space and TAB (a leading line end stays).
 std::string trim(std::string_view text);
 
 } // namespace launcher

@@ -56,6 +56,8 @@ TEST(Paths, Trim) {
     EXPECT_EQ(launcher::trim(" \t1.2.3\r\n"), "1.2.3");
     EXPECT_EQ(launcher::trim("\r\n"), "");
     EXPECT_EQ(launcher::trim("a b"), "a b");
+    EXPECT_EQ(launcher::trim("\r\n\t x \r"), "\r\n\t x") << "a leading line end stays";
+    EXPECT_EQ(launcher::trim(" \t\r\n"), "");
 }
 
 TEST(DiscCheck, FailureConstructor) {
