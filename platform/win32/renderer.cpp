@@ -279,11 +279,14 @@ bool createSwapChain(std::string& error) {
 
 bool createPipeline(std::string& error) {
     ID3D11Device* d = state.device;
-    if (FAILED(d->CreateVertexShader(shaders::instanceVs, sizeof shaders::instanceVs, nullptr,
-                                     &state.vertexShader)) ||
-        FAILED(d->CreatePixelShader(shaders::instancePs, sizeof shaders::instancePs, nullptr,
-                                    &state.pixelShader))) {
-        error = failure("shaders", E_FAIL);
+    // The message carries the device's own result code (a test hook cuts the bytecode short).
+    SIZE_T vsBytes = rendererTestHooks.truncateShaders ? 16 : sizeof shaders::instanceVs;
+    HRESULT hr = d->CreateVertexShader(shaders::instanceVs, vsBytes, nullptr, &state.vertexShader);
+    if (SUCCEEDED(hr))
+        hr = d->CreatePixelShader(shaders::instancePs, sizeof shaders::instancePs, nullptr,
+                                  &state.pixelShader);
+    if (FAILED(hr)) {
+        error = failure("shaders", hr);
         return false;
     }
 
@@ -303,8 +306,8 @@ bool createPipeline(std::string& error) {
     static_assert(offsetof(draw::Instance, uv) == 16 && offsetof(draw::Instance, radii) == 32 &&
                   offsetof(draw::Instance, clip) == 48 && offsetof(draw::Instance, color1) == 68 &&
                   offsetof(draw::Instance, color2) == 72 && sizeof(draw::Instance) == 96);
-    HRESULT hr = d->CreateInputLayout(layout, UINT(std::size(layout)), shaders::instanceVs,
-                                      sizeof shaders::instanceVs, &state.inputLayout);
+    hr = d->CreateInputLayout(layout, UINT(std::size(layout)), shaders::instanceVs,
+                              sizeof shaders::instanceVs, &state.inputLayout);
     if (FAILED(hr)) {
         error = failure("CreateInputLayout", hr);
         return false;

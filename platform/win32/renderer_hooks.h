@@ -12,6 +12,7 @@ struct RendererTestHooks {
     int32_t failCreations = 0;    // the next N device creations fail as D3D11CreateDevice
     int32_t creationAttempts = 0; // counts every device creation, real or failed
     int32_t failResizes = 0;      // the next N swap-chain resizes fail
+    bool truncateShaders = false; // the vertex shader's bytecode is cut off (creation fails)
     double (*clock)() = nullptr;  // seconds; platform::now when null
 };
 

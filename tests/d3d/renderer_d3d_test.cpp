@@ -343,6 +343,13 @@ TEST_F(D3dRenderer, CreationFailureGivesTheStepAndCode) {
     std::vector<uint8_t> px;
     int32_t w = 0, h = 0;
     EXPECT_FALSE(platform::readFramePixels(px, w, h));
+
+    // A step past the device reports the device's own result code, not a made-up one.
+    platform::rendererTestHooks.truncateShaders = true;
+    EXPECT_FALSE(platform::initRenderer(nullptr, 8, 8, error));
+    EXPECT_EQ(error.rfind("Direct3D: shaders failed (0x", 0), 0u) << error;
+    EXPECT_EQ(error.find("0x80004005"), std::string::npos) << error;
+    EXPECT_FALSE(platform::rendererHasDevice());
 }
 
 LRESULT CALLBACK plainWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
