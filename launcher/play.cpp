@@ -57,6 +57,7 @@ bool App::play(std::string& error, int slot) {
     platform::ProcessOptions options;
     options.workDir = folder;
     options.outputFile = gameLog;
+    options.killOnJobClose = false; // the game outlives the record and the launcher
     if (slot >= 1 && slot <= 8) options.env.emplace_back("ARO_LOAD_SLOT", std::to_string(slot));
     bool bothBuilt = combined && bothCitiesBuilt();
     if (bothBuilt) {

@@ -17,7 +17,7 @@ struct ProcessOptions {
     std::filesystem::path workDir;                        // empty: the launcher's own
     std::vector<std::pair<std::string, std::string>> env; // added to the launcher's
     std::filesystem::path outputFile;                     // empty: one pipe, read by a thread
-    bool killOnJobClose = false;
+    bool killOnJobClose = true; // the job ends its processes when its last handle closes
     bool newConsole = false;
     bool useOwnStdHandles = false;
 };

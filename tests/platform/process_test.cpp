@@ -315,6 +315,31 @@ TEST(Process, WritesOutputToAFileInNewFolders) {
     EXPECT_NE(text.find("to stderr"), std::string::npos) << text;
 }
 
+// Unless the caller turns the limit off, a child without a pipe ends with its record.
+TEST(Process, DestroyingTheRecordEndsAFileOutputChildByDefault) {
+    platform::ProcessOptions options;
+    options.outputFile = testsupport::freshTempDir("process-default-kill") / "out.log";
+#ifdef _WIN32
+    options.env = helperOptions("sleep").env;
+    auto process = std::make_unique<platform::Process>();
+    std::string error;
+    ASSERT_TRUE(process->start(helper(), options, error)) << error;
+    HANDLE child = openForWaiting(std::to_string(process->pid()));
+    ASSERT_TRUE(child);
+    process.reset();
+    EXPECT_EQ(WaitForSingleObject(child, 10000), WAIT_OBJECT_0);
+    CloseHandle(child);
+#else
+    auto process = std::make_unique<platform::Process>();
+    std::string error;
+    ASSERT_TRUE(process->start(python("tree.py", {"stay"}), options, error)) << error;
+    std::string child = std::to_string(process->pid());
+    ASSERT_FALSE(unixProcessGone(child));
+    process.reset();
+    EXPECT_TRUE(becomesGone(child)) << child;
+#endif
+}
+
 TEST(Process, ReportsAProgramThatCannotStart) {
     platform::Process never;
     never.kill();
