@@ -1,5 +1,5 @@
 // Reading a doctor-report-sized document and a stream of progress messages.
-#include "launcher/json.h"
+#include "base/json.h"
 
 #include <benchmark/benchmark.h>
 

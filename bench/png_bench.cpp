@@ -1,6 +1,6 @@
 // Writing a 1100 x 700 screenshot: our stored-block encoder beside libpng at level 0 (no
 // filter), both into memory; the ratio benchmark runs them alternately.
-#include "launcher/png.h"
+#include "base/png.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>

@@ -1,5 +1,5 @@
 // Any byte string must parse or fail cleanly; a success must survive every lookup.
-#include "launcher/json.h"
+#include "base/json.h"
 
 #include <cstddef>
 #include <cstdint>

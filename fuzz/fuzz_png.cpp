@@ -1,7 +1,7 @@
 // libFuzzer target: the PNG reader and its inflate on arbitrary bytes. The input is also read
 // behind a ready-made signature and RGBA header, so an empty corpus reaches the chunk walk,
 // the inflate and the unfiltering.
-#include "launcher/png.h"
+#include "base/png.h"
 
 #include <cstddef>
 #include <cstdint>

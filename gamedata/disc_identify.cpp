@@ -2,7 +2,7 @@
 
 #include "gamedata/iso_image.h"
 #include "gamedata/sha1.h"
-#include "launcher/paths.h"
+#include "base/paths.h"
 
 #include <algorithm>
 

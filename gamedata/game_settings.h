@@ -3,7 +3,7 @@
 // per process, owned by the game-settings page; UI thread only.
 #pragma once
 
-#include "launcher/json.h"
+#include "base/json.h"
 #include "platform/process.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "gamedata/iso_image.h"
 
-#include "launcher/paths.h"
+#include "base/paths.h"
 
 #include <algorithm>
 #include <cstring>

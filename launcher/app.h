@@ -5,7 +5,7 @@
 #pragma once
 
 #include "gamedata/disc_check.h"
-#include "launcher/json.h"
+#include "base/json.h"
 #include "platform/process.h"
 
 #include <cstdint>

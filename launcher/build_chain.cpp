@@ -4,7 +4,7 @@
 // The chain is driven by App::advanceSteps, once per frame after App::tick.
 #include "gamedata/disc_identify.h"
 #include "launcher/app.h"
-#include "launcher/paths.h"
+#include "base/paths.h"
 #include "platform/system.h"
 
 namespace launcher {

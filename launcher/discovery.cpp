@@ -2,8 +2,8 @@
 #include "launcher/discovery.h"
 
 #include "launcher/app.h"
-#include "launcher/file_replace.h"
-#include "launcher/paths.h"
+#include "base/file_replace.h"
+#include "base/paths.h"
 #include "platform/process.h"
 #include "platform/python.h"
 #include "platform/system.h"

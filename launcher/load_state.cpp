@@ -3,8 +3,8 @@
 #include "gamedata/disc_identify.h"
 #include "gamedata/iso_search.h"
 #include "launcher/app.h"
-#include "launcher/file_replace.h"
-#include "launcher/paths.h"
+#include "base/file_replace.h"
+#include "base/paths.h"
 #include "launcher/tool_scripts.h"
 
 namespace launcher {

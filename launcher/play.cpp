@@ -3,7 +3,7 @@
 // request closes its windows, then ends it by force 6 s later.
 #include "gamedata/disc_identify.h"
 #include "launcher/app.h"
-#include "launcher/paths.h"
+#include "base/paths.h"
 
 #include <cstdio>
 #include <system_error>

@@ -3,7 +3,7 @@
 // by the cache acceptance and by the second city's check.
 #pragma once
 
-#include "launcher/json.h"
+#include "base/json.h"
 
 #include <filesystem>
 #include <string>

@@ -1,7 +1,7 @@
 #include "launcher/settings.h"
 
-#include "launcher/file_replace.h"
-#include "launcher/paths.h"
+#include "base/file_replace.h"
+#include "base/paths.h"
 
 #include <initializer_list>
 

@@ -2,7 +2,7 @@
 // a failure becomes a problem code, and the result updates the App by the task's kind. Called
 // once per task by the task runner (App::tick) and by a failed App::startTask.
 #include "launcher/app.h"
-#include "launcher/paths.h"
+#include "base/paths.h"
 #include "platform/system.h"
 
 namespace launcher {

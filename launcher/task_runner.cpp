@@ -1,7 +1,7 @@
 // The one current task: starting a tool script as a child, following it each frame, cancelling
 // it; the per-frame update and the notice line.
 #include "launcher/app.h"
-#include "launcher/paths.h"
+#include "base/paths.h"
 
 namespace launcher {
 

@@ -2,7 +2,7 @@
 // and title, handed to App::startTask. None refuses anything itself: while another task is
 // unfinished startTask ignores the request. Also the tests the pages ask before offering one.
 #include "launcher/app.h"
-#include "launcher/paths.h"
+#include "base/paths.h"
 #include "platform/system.h"
 
 #include <system_error>

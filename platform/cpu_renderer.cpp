@@ -1,8 +1,8 @@
 // Rasterises each instance's quad with the top-left fill rule over pixel centres, like the
-// GPU, and shades each covered pixel with ui/shading.
+// GPU, and shades each covered pixel with platform/shading.
 #include "platform/cpu_renderer.h"
 
-#include "ui/shading.h"
+#include "platform/shading.h"
 
 #include <algorithm>
 #include <cmath>

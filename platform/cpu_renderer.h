@@ -1,9 +1,9 @@
 // The portable rasteriser: draws draw::Instance records with the instance-shader maths
-// (ui/shading.h) into an RGBA8 image. Used by the POSIX renderer, and by the Windows tests
+// (platform/shading.h) into an RGBA8 image. Used by the POSIX renderer, and by the Windows tests
 // to compare the Direct3D frame with the same frame drawn here.
 #pragma once
 
-#include "ui/draw.h"
+#include "platform/draw_instance.h"
 
 #include <cstddef>
 #include <cstdint>

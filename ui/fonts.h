@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/fonts.h"
-#include "ui/glyph_atlas.h"
+#include "platform/glyph_atlas.h"
 
 #include <cstdint>
 #include <string>

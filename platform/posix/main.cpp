@@ -1,5 +1,5 @@
 // Process entry of the Linux stand-in: arguments 1..n to launcher::main.
-#include "launcher/main.h"
+#include "run/main.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args;

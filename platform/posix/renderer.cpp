@@ -4,8 +4,8 @@
 #include "platform/renderer.h"
 
 #include "platform/cpu_renderer.h"
-#include "ui/draw.h"
-#include "ui/glyph_atlas.h"
+#include "platform/draw_instance.h"
+#include "platform/glyph_atlas.h"
 
 #include <algorithm>
 #include <cstring>

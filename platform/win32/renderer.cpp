@@ -9,8 +9,8 @@
 #include "platform/system.h"
 #include "platform/win32/renderer_hooks.h"
 #include "platform/win32/shaders/instance_shaders.h"
-#include "ui/draw.h"
-#include "ui/glyph_atlas.h"
+#include "platform/draw_instance.h"
+#include "platform/glyph_atlas.h"
 
 #include <d3d11.h>
 #include <dxgi1_3.h>

@@ -1,5 +1,5 @@
 // Process entry of the Windows program: arguments 1..n as UTF-8 to launcher::main.
-#include "launcher/main.h"
+#include "run/main.h"
 #include "platform/system.h"
 
 #include <windows.h>

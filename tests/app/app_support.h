@@ -3,7 +3,7 @@
 #pragma once
 
 #include "launcher/app.h"
-#include "launcher/file_replace.h"
+#include "base/file_replace.h"
 #include "platform/python.h"
 #include "platform/system.h"
 #include "tests/support/test_paths.h"

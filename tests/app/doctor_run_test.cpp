@@ -1,5 +1,5 @@
 #include "launcher/app.h"
-#include "launcher/file_replace.h"
+#include "base/file_replace.h"
 #include "tests/app/app_support.h"
 
 #include <gtest/gtest.h>

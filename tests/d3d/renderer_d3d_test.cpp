@@ -2,14 +2,14 @@
 // default device, then forced WARP, then a window's swap chain) and by the portable CPU
 // rasteriser must agree; plus resizing, buffer growth, atlas uploads and device recovery.
 // Both pictures of each comparison are kept as PNG files in the build's artifacts folder.
-#include "launcher/png.h"
+#include "base/png.h"
 #include "platform/cpu_renderer.h"
 #include "platform/renderer.h"
 #include "platform/win32/renderer_hooks.h"
 #include "tests/support/test_frame.h"
 #include "tests/support/test_paths.h"
 #include "ui/draw.h"
-#include "ui/glyph_atlas.h"
+#include "platform/glyph_atlas.h"
 
 #include <windows.h>
 

@@ -7,9 +7,6 @@ kol_test(test_shader_bytecode ${here}/shader_bytecode_test.cpp)
 if(WIN32)
     set(shaders ${CMAKE_SOURCE_DIR}/platform/win32/shaders)
 
-    # The bytecode tool (scripts/shaders writes the header with it).
-    add_executable(compile_shaders ${shaders}/compile_shaders.cpp)
-    kol_warnings(compile_shaders)
     add_test(NAME shader_bytecode_current
              COMMAND compile_shaders --check ${shaders}/instance.hlsl ${shaders}/instance_shaders.h)
 

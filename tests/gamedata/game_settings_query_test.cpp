@@ -1,6 +1,6 @@
 // The game's settings asked from the stand-in game for real, changed and written back.
 #include "gamedata/game_settings.h"
-#include "launcher/file_replace.h"
+#include "base/file_replace.h"
 #include "platform/system.h"
 #include "tests/support/test_paths.h"
 

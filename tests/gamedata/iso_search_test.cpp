@@ -1,6 +1,6 @@
 #include "gamedata/iso_search.h"
 
-#include "launcher/paths.h"
+#include "base/paths.h"
 #include "platform/system.h"
 #include "tests/support/test_paths.h"
 

@@ -1,4 +1,4 @@
-#include "launcher/main.h"
+#include "run/main.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "launcher/file_replace.h"
+#include "base/file_replace.h"
 #include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>

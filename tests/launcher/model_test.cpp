@@ -1,5 +1,5 @@
 #include "launcher/app.h"
-#include "launcher/paths.h"
+#include "base/paths.h"
 #include "platform/system.h"
 
 #include <gtest/gtest.h>

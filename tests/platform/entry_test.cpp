@@ -1,6 +1,6 @@
 // Runs the real launcher executable (under Wine for the Windows build) with Unicode arguments
 // and --out FILE: the arguments must arrive as UTF-8 and the exit code must come back.
-#include "launcher/paths.h"
+#include "base/paths.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_paths.h"
 

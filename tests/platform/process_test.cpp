@@ -2,7 +2,7 @@
 // python.exe under Wine, python3 natively) check lines, exit codes, kills, files, environment.
 #include "platform/process.h"
 
-#include "launcher/paths.h"
+#include "base/paths.h"
 #include "platform/system.h"
 #include "tests/support/test_paths.h"
 

@@ -1,5 +1,5 @@
 // The PNG codec: the writer's exact layout, round trips, files made by zlib, and hostile input.
-#include "launcher/png.h"
+#include "base/png.h"
 #include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>

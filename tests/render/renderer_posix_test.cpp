@@ -1,7 +1,7 @@
 // The POSIX renderer: off-screen only, frame counters, atlas uploads and the read-back.
 #include "platform/renderer.h"
 #include "ui/draw.h"
-#include "ui/glyph_atlas.h"
+#include "platform/glyph_atlas.h"
 
 #include <gtest/gtest.h>
 

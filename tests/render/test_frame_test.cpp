@@ -1,5 +1,5 @@
 // The full test frame drawn by the CPU rasteriser, kept as a PNG artefact and read back.
-#include "launcher/png.h"
+#include "base/png.h"
 #include "platform/cpu_renderer.h"
 #include "tests/support/test_frame.h"
 #include "tests/support/test_paths.h"

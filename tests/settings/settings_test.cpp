@@ -1,5 +1,5 @@
 #include "launcher/app.h"
-#include "launcher/file_replace.h"
+#include "base/file_replace.h"
 #include "launcher/settings.h"
 #include "tests/support/test_paths.h"
 

@@ -1,7 +1,7 @@
 #include "tests/state/state_fixture.h"
 
-#include "launcher/file_replace.h"
-#include "launcher/paths.h"
+#include "base/file_replace.h"
+#include "base/paths.h"
 #include "tests/support/test_paths.h"
 
 #include <fstream>

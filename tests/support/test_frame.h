@@ -2,7 +2,7 @@
 // for the renderer tests (CPU, and Direct3D against CPU) and the renderer benchmark.
 #pragma once
 
-#include "ui/glyph_atlas.h"
+#include "platform/glyph_atlas.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // Paths the tests are given at build time. Under Wine a Unix path is reached through drive Z:.
 #pragma once
 
-#include "launcher/paths.h"
+#include "base/paths.h"
 
 #include <filesystem>
 #include <string>

@@ -2,7 +2,7 @@
 #include "tests/state/state_fixture.h"
 #include "tests/tasks/sample_copy.h"
 
-#include "launcher/paths.h"
+#include "base/paths.h"
 
 namespace statetest {
 namespace {

@@ -1,6 +1,6 @@
 #include "tests/state/state_fixture.h"
 
-#include "launcher/paths.h"
+#include "base/paths.h"
 
 namespace statetest {
 namespace {

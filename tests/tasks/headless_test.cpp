@@ -5,7 +5,7 @@
 #include "tests/support/run_program.h"
 #include "tests/tasks/sample_copy.h"
 
-#include "launcher/paths.h"
+#include "base/paths.h"
 #include "platform/system.h"
 
 namespace statetest {

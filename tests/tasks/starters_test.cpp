@@ -1,7 +1,7 @@
 #include "tests/app/app_support.h"
 #include "tests/state/state_fixture.h"
 
-#include "launcher/paths.h"
+#include "base/paths.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 // all six slots, kerning, an ellipsis, a wrapped paragraph, fallback faces and the icons. The
 // frame is drawn by the platform renderer (Direct3D 11 on Windows, the CPU rasteriser on POSIX),
 // compared with the portable rasteriser and kept as build/<platform>/artifacts/text-frame.png.
-#include "launcher/png.h"
+#include "base/png.h"
 #include "platform/cpu_renderer.h"
 #include "platform/fonts.h"
 #include "platform/renderer.h"

@@ -1,5 +1,5 @@
 // The per-pixel maths of the instance kinds, checked at chosen pixels of single records.
-#include "ui/shading.h"
+#include "platform/shading.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Instance shaders (vs_4_0, ps_4_0): one screen-aligned quad per draw::Instance, covered per
 // pixel by the instance's kind and softly clipped. Output is premultiplied colour for the
-// renderer's ONE / INV_SRC_ALPHA blend. ui/shading.cpp runs the same maths on the CPU: each
+// renderer's ONE / INV_SRC_ALPHA blend. platform/shading.cpp runs the same maths on the CPU: each
 // branch of psMain is its namesake there (shadeLine, shadeQuad, ...); keep the constants and
 // the order of the steps identical in both.
 //

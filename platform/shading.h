@@ -3,7 +3,7 @@
 // function of the same name for each below and must keep the same constants and steps.
 #pragma once
 
-#include "ui/draw.h"
+#include "platform/draw_instance.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // PNG codec. Contents: checksums, writer, inflate (bit reader, Huffman tables, blocks),
 // reader (chunk walk, unfiltering, conversion to RGBA).
-#include "launcher/png.h"
+#include "base/png.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "launcher/capture.h"
+#include "run/capture.h"
 
-#include "launcher/main.h"
+#include "run/main.h"
 
 namespace launcher {
 

@@ -1,7 +1,7 @@
-#include "launcher/main.h"
+#include "run/main.h"
 
-#include "launcher/capture.h"
-#include "launcher/paths.h"
+#include "run/capture.h"
+#include "base/paths.h"
 #include "platform/system.h"
 
 #include <algorithm>

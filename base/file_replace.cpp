@@ -1,6 +1,6 @@
-#include "launcher/file_replace.h"
+#include "base/file_replace.h"
 
-#include "launcher/paths.h"
+#include "base/paths.h"
 
 #include <fstream>
 #include <system_error>

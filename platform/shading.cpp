@@ -1,6 +1,6 @@
 // Mirrors the instance shaders step by step, in 32-bit floats like the GPU. A function here
 // and its HLSL namesake must change together.
-#include "ui/shading.h"
+#include "platform/shading.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // each ending with an exit code. The two scripts run attached to the launcher's own standard
 // handles; --play starts the game the way the Play button does and can stop it after a while.
 #include "launcher/app.h"
-#include "launcher/main.h"
-#include "launcher/paths.h"
+#include "run/main.h"
+#include "base/paths.h"
 #include "platform/system.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "launcher/json.h"
+#include "base/json.h"
 
 #include "platform/utf8.h"
 

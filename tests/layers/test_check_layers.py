@@ -1,0 +1,53 @@
+"""The layer check finds each kind of breach in a small tree, and passes the real one."""
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = pathlib.Path(__file__).parent
+CHECK = HERE / "check_layers.py"
+
+
+def run(root):
+    return subprocess.run([sys.executable, str(CHECK), str(root)], capture_output=True,
+                          text=True)
+
+
+class LayerCheck(unittest.TestCase):
+    def test_breaches_are_reported(self):
+        cases = {
+            "platform/renderer.cpp": ('#include "ui/draw.h"\n', "a layer above platform/"),
+            "gamedata/x.cpp": ('#include "launcher/app.h"\n', "a layer above gamedata/"),
+            "ui/y.cpp": ('#include "gamedata/iso_image.h"\n', "a sibling layer of ui/"),
+            "launcher/z.cpp": ("#ifdef _WIN32\n#endif\n", "tests _WIN32"),
+            "screens/w.cpp": ("#include <Windows.h>\n", "a Windows header"),
+        }
+        for name, (text, expected) in cases.items():
+            with self.subTest(name=name), tempfile.TemporaryDirectory() as root:
+                path = pathlib.Path(root, name)
+                path.parent.mkdir(parents=True)
+                path.write_text(text)
+                result = run(root)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn(expected, result.stdout)
+
+    def test_allowed_includes_pass(self):
+        with tempfile.TemporaryDirectory() as root:
+            for name, text in {
+                "run/main.cpp": '#include "screens/root.h"\n#include "platform/window.h"\n',
+                "platform/win32/winmain.cpp": '#include <windows.h>\n#include "run/main.h"\n',
+                "platform/win32/window.cpp": "#ifdef _WIN32\n#endif\n",
+            }.items():
+                path = pathlib.Path(root, name)
+                path.parent.mkdir(parents=True, exist_ok=True)
+                path.write_text(text)
+            self.assertEqual(run(root).returncode, 0)
+
+    def test_the_project_keeps_its_layers(self):
+        result = run(HERE.parents[1])
+        self.assertEqual(result.returncode, 0, result.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()
