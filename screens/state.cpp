@@ -27,6 +27,12 @@ const std::vector<FileFilterRow> modFileFilters = {
     {"All files", "*"},
 };
 
+namespace {
+// While the queued action runs (a native dialog, outside any frame) the frame clock stands
+// still; its toasts take the time of the next frame instead, or they could be aged out at once.
+bool inPendingAction = false;
+} // namespace
+
 //- Navigation
 
 void openSheet(int32_t sheet) {
@@ -48,7 +54,7 @@ void openSetupStep(int32_t step) {
 void toast(std::string_view text, uint32_t colour) {
     Toast t;
     t.text = std::string(text);
-    t.shownAt = ui::context.now;
+    t.shownAt = inPendingAction ? -1 : ui::context.now;
     t.colour = colour != 0 ? colour : ui::palette[ui::role::success];
     state.toasts.push_back(std::move(t));
     if (state.toasts.size() > 3) state.toasts.erase(state.toasts.begin());
@@ -86,7 +92,10 @@ bool quitRequested() {
 void runPendingAction() {
     std::function<void()> action = std::move(state.pendingAction);
     state.pendingAction = nullptr;
-    if (action) action();
+    if (!action) return;
+    inPendingAction = true;
+    action();
+    inPendingAction = false;
 }
 
 uint32_t backgroundColour() {

@@ -43,7 +43,8 @@ enum Dialog : int32_t {
 // One short message at the bottom of the window; drawn and aged out by drawToasts.
 struct Toast {
     std::string text;
-    double shownAt = 0;  // ui::context.now when added
+    double shownAt = 0;  // ui::context.now when added; -1 until the next frame when added
+                         // by the action run after a frame
     uint32_t colour = 0; // dot colour; never 0 once stored
 };
 

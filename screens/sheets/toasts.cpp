@@ -17,6 +17,8 @@ constexpr double lifetime = 6, easeTime = 0.35;
 
 void drawToasts(ui::Rect area) {
     const double now = ui::context.now;
+    for (Toast& t : state.toasts)
+        if (t.shownAt < 0) t.shownAt = now; // added outside a frame
     std::erase_if(state.toasts, [now](const Toast& t) { return now - t.shownAt > lifetime; });
     if (state.toasts.empty()) return;
 

@@ -1,0 +1,15 @@
+set(here ${CMAKE_CURRENT_LIST_DIR})
+# The frame root, the pages' shared state and actions, the choosers, the dialogs and the toasts,
+# frame by frame on the POSIX window stand-in (its injected input and scripted dialogs); the
+# choosers also end to end through the sample project's tool scripts.
+if(NOT WIN32)
+    kol_test(test_screens ${here}/screens_fixture.cpp ${here}/frame_test.cpp
+        ${here}/steps_test.cpp ${here}/actions_test.cpp ${here}/choosers_test.cpp
+        ${here}/dialogs_test.cpp ${here}/toasts_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/../state/state_fixture.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/../tasks/sample_copy.cpp ${KOL_UI_FRAME_SOURCES})
+    target_compile_definitions(test_screens PRIVATE KOL_DISC_IMAGES="${kol_disc_images}"
+        KOL_FAKE_GAME="$<TARGET_FILE:fake_game>")
+    add_dependencies(test_screens fake_game)
+    set_tests_properties(test_screens PROPERTIES FIXTURES_REQUIRED disc_images)
+endif()
