@@ -2,7 +2,6 @@
 // window back end shows the cursor.
 #include "platform/input.h"
 
-#include "platform/window.h"
 
 namespace platform {
 
@@ -18,7 +17,6 @@ CursorState cursorState;
 void setCursor(int32_t kind) {
     if (kind == cursorState.kind) return;
     cursorState.kind = kind;
-    if (input.inside) showCursorNow(kind);
 }
 
 int32_t currentCursor() {
