@@ -63,6 +63,8 @@ HitCode hitTestAt(float x, float y);
 void setDisplay(int32_t dpi, int32_t workWidth, int32_t workHeight, float refreshHz);
 // Back to no window, no events, no record, default display; platform::input is left alone.
 void reset();
+// Forgets the scripted answers, the requests and the error box messages.
+void resetDialogs();
 
 // Dialogs: each call records its request and takes the next scripted answer (an empty path
 // is a cancel; no answer left is a cancel too).
@@ -77,5 +79,9 @@ void scriptDialogAnswer(const std::filesystem::path& answer);
 std::vector<DialogRequest> dialogRequests();
 // Messages given to the error box (also written to stderr).
 std::vector<std::string> errorBoxMessages();
+
+// For the stand-in's dialogs: one frame through the frame callback while the "dialog" is open
+// (unless a callback runs already or the window is minimised), as the real window draws then.
+void runFrameCallbackOnce();
 
 } // namespace platform::standin

@@ -1,0 +1,10 @@
+set(here ${CMAKE_CURRENT_LIST_DIR})
+# Both platforms: the portable rules of the window.
+kol_test(test_window_rules ${here}/window_rules_test.cpp)
+if(WIN32)
+    # The real window under Wine + Xvfb: messages, hit testing, the wait, 2x scale, file drops.
+    kol_test(test_window_win32 ${here}/window_win32_test.cpp)
+else()
+    # The stand-in: its event queue, the wait's time-out, wake-ups from another thread, dialogs.
+    kol_test(test_window_stand_in ${here}/window_stand_in_test.cpp)
+endif()
