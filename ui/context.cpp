@@ -222,11 +222,15 @@ float approach(float& value, float target, float rate) {
     } else if (std::fabs(value - target) < 0.002f) {
         value = target;
     } else {
-        value = target + (value - target) * std::exp(-rate * context.dt);
-        if (std::fabs(value - target) < 0.002f)
+        float next = target + (value - target) * std::exp(-rate * context.dt);
+        // Far from 0 (a long log's offset) a float step can round back onto the old value
+        // one ulp short of the target: no progress counts as arrived, so it never animates on.
+        if (std::fabs(next - target) < 0.002f || next == value) {
             value = target;
-        else
+        } else {
+            value = next;
             context.animating = true;
+        }
     }
     return value;
 }
