@@ -6,6 +6,7 @@ if(NOT WIN32)
     kol_test(test_screens ${here}/screens_fixture.cpp ${here}/frame_test.cpp
         ${here}/steps_test.cpp ${here}/actions_test.cpp ${here}/choosers_test.cpp
         ${here}/dialogs_test.cpp ${here}/toasts_test.cpp ${here}/page_helpers_test.cpp
+        ${here}/automation_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/../state/state_fixture.cpp
         ${CMAKE_CURRENT_LIST_DIR}/../tasks/sample_copy.cpp ${KOL_UI_FRAME_SOURCES})
     target_compile_definitions(test_screens PRIVATE KOL_DISC_IMAGES="${kol_disc_images}"
