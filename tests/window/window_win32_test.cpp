@@ -201,17 +201,21 @@ TEST_F(Win32Window, WaitsForItsTimeOutAndWakesFromAnotherThread) {
 TEST_F(Win32Window, ScalesTwiceAtLogPixels192) {
     const char* hidpi = std::getenv("KOL_HIDPI_PREFIX");
     if (!hidpi || std::strcmp(hidpi, "1") != 0) GTEST_SKIP() << "runs in the LogPixels 192 prefix";
+    // A minimum that fits the test screen at 2x: the system keeps a window at least that big.
+    platform::destroyWindow();
+    std::string error;
+    ASSERT_TRUE(platform::createWindow("Window test", 1100, 700, 500, 400, error)) << error;
     EXPECT_EQ(GetDpiForWindow(hwnd()), 192u);
     EXPECT_EQ(in.scale, 2);
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    EXPECT_EQ(in.width, std::min<int>(work.right - work.left, 2200));
+    EXPECT_EQ(in.width, std::min<int>(work.right - work.left, 2200)); // capped by the work area
     EXPECT_EQ(in.height, std::min<int>(work.bottom - work.top, 1400));
     MINMAXINFO info{};
     send(WM_GETMINMAXINFO, 0, LPARAM(&info));
-    EXPECT_EQ(info.ptMinTrackSize.x, 1840);
-    EXPECT_EQ(info.ptMinTrackSize.y, 1200);
-    // The maximise-button region still hits at scaled client coordinates.
+    EXPECT_EQ(info.ptMinTrackSize.x, 1000);
+    EXPECT_EQ(info.ptMinTrackSize.y, 800);
+    // The title bar's regions are in scaled client pixels.
     platform::HitRegions regions;
     regions.maxButton = {float(in.width) - 200, 0, 92, 80};
     platform::setHitRegions(regions);
