@@ -8,3 +8,9 @@ else()
     # The stand-in: its event queue, the wait's time-out, wake-ups from another thread, dialogs.
     kol_test(test_window_stand_in ${here}/window_stand_in_test.cpp)
 endif()
+if(WIN32)
+    # The same binary's 2x test in the second prefix of scripts/test-win (LogPixels 192).
+    add_test(NAME test_window_win32_2x COMMAND test_window_win32 --gtest_filter=*LogPixels192*)
+    set_tests_properties(test_window_win32_2x PROPERTIES ENVIRONMENT "KOL_WINE_HIDPI=1"
+        TIMEOUT 600)
+endif()
