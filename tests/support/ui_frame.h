@@ -26,7 +26,9 @@ struct Frames {
     void leave();                 // the pointer leaves the window
     void press(int button = 0);   // goes down
     void release(int button = 0); // goes up
-    void click(float x, float y); // moves there, then press in this frame and release next
+    // Moves there and presses in the next frame, releasing in the one after. Hover is claimed
+    // one frame late, so the pointer must already have been over the widget for a frame.
+    void click(float x, float y);
     void key(int virtualKey);     // pressed in the next frame
     void shift(bool held);
     void wheel(float notches);
