@@ -13,4 +13,12 @@ if(NOT WIN32)
         KOL_FAKE_GAME="$<TARGET_FILE:fake_game>")
     add_dependencies(test_screens fake_game)
     set_tests_properties(test_screens PROPERTIES FIXTURES_REQUIRED disc_images)
+else()
+    # The real program under Wine: the hidden run and the dialogs' screenshots (artefacts).
+    kol_test(test_screens_win32 ${here}/screens_win32_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/../tasks/sample_copy.cpp)
+    target_compile_definitions(test_screens_win32 PRIVATE
+        KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts" KOL_FAKE_GAME="$<TARGET_FILE:fake_game>")
+    add_dependencies(test_screens_win32 fake_game)
+    set_tests_properties(test_screens_win32 PROPERTIES FIXTURES_SETUP png_artifacts)
 endif()
