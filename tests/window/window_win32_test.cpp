@@ -168,6 +168,56 @@ TEST_F(Win32Window, HitTestsTheFrameAndTheTitleBarRegions) {
     EXPECT_FALSE(in.inside);
 }
 
+TEST_F(Win32Window, WindowCommandsThemeAndCursor) {
+    platform::setHitRegions({});
+    platform::setDarkTitleBar(true);
+    EXPECT_EQ(in.captionDark, 1);
+    platform::setDarkTitleBar(false);
+    EXPECT_EQ(in.captionDark, 0);
+
+    // The cursor kind last set answers the cursor query over the client area.
+    platform::setCursor(1);
+    EXPECT_EQ(send(WM_SETCURSOR, WPARAM(hwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), TRUE);
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));
+    platform::setCursor(0);
+
+    platform::showWindow();
+    EXPECT_TRUE(IsWindowVisible(hwnd()));
+
+    //- Maximised: no sizing codes at the edges, and the client area is inset by the frame.
+    platform::toggleMaximize();
+    platform::pumpMessages();
+    ASSERT_TRUE(IsZoomed(hwnd()));
+    EXPECT_TRUE(in.maximised);
+    RECT outer{}, client{};
+    GetWindowRect(hwnd(), &outer);
+    GetClientRect(hwnd(), &client);
+    const int border =
+        GetSystemMetricsForDpi(SM_CXFRAME, 96) + GetSystemMetricsForDpi(SM_CXPADDEDBORDER, 96);
+    EXPECT_EQ(client.right, outer.right - outer.left - 2 * border);
+    EXPECT_EQ(in.width, client.right);
+    EXPECT_EQ(send(WM_NCHITTEST, 0, screenAt(0, 0)), HTCLIENT);
+    EXPECT_EQ(send(WM_NCHITTEST, 0, screenAt(in.width - 1, in.height - 1)), HTCLIENT);
+    platform::toggleMaximize();
+    platform::pumpMessages();
+    EXPECT_FALSE(IsZoomed(hwnd()));
+    EXPECT_FALSE(in.maximised);
+
+    platform::minimizeWindow();
+    platform::pumpMessages();
+    EXPECT_TRUE(IsIconic(hwnd()));
+    EXPECT_TRUE(in.minimised);
+    platform::bringToFront();
+    platform::pumpMessages();
+    EXPECT_FALSE(IsIconic(hwnd()));
+    EXPECT_FALSE(in.minimised);
+
+    // A quit message is a close request, not the end of the loop.
+    PostQuitMessage(0);
+    platform::pumpMessages();
+    EXPECT_TRUE(in.closeRequested);
+}
+
 TEST_F(Win32Window, MinimumTrackingSize) {
     MINMAXINFO info{};
     send(WM_GETMINMAXINFO, 0, LPARAM(&info));
