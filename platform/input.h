@@ -1,0 +1,48 @@
+// The shared input state: written by the window procedure (or a test, or the automation run)
+// between frames, read directly by the toolkit and the pages; the per-frame events are cleared
+// by the frame driver after each frame. Also the mouse cursor the toolkit asks for.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct InputState {
+    float mouseX = -1000000, mouseY = -1000000; // client pixels; -1000000 when the pointer left
+    bool inside = false;                        // the pointer is over the client area
+    bool moved = false;                         // per frame
+    bool down[3] = {false, false, false};       // left, right, middle held
+    bool pressed[3] = {false, false, false};    // went down; per frame
+    bool released[3] = {false, false, false};   // went up after being down; per frame
+    int32_t clickCount = 0;                     // 1 a left press, 2 a double click; per frame
+    float wheel = 0;                            // notches, positive away from the user; per frame
+    bool keyDown[256] = {};                     // by virtual-key code
+    bool keyPressed[256] = {};                  // also each auto-repeat; per frame
+    std::u32string text;                        // typed characters; per frame
+    bool ctrl = false, shift = false, alt = false;
+    bool dragOver = false; // acceptable files are dragged over the window
+    float dragX = 0, dragY = 0;
+    std::vector<std::filesystem::path> dropped; // per frame
+    int32_t width = 0, height = 0;              // client pixels
+    float scale = 1;                            // display scale: DPI / 96
+    float refreshHz = 60;
+    bool minimised = false, maximised = false;
+    bool active = true;
+    bool closeRequested = false;
+    bool needsRedraw = true;
+    bool reducedMotion = false;
+    bool darkMode = true;
+    float doubleClickTime = 0.5f; // seconds
+    int32_t captionDark = -1;     // -1 none yet, 0 light, 1 dark
+    double lastLeftPress = -1;    // platform::now seconds; -1 after a double click
+};
+
+extern InputState input;
+
+// 0 arrow, 1 hand, 2 I-beam; the same kind again does nothing.
+void setCursor(int32_t kind);
+
+} // namespace platform
