@@ -17,7 +17,7 @@ void applyInputs(const SceneCase& c) {
     if (combined < 0) combined = c.view == View::Combined ? 1.0f : 0.0f;
     ui::blendPalette(c.dark, accent);
     screens::setSceneCombinedFactor(combined);
-    screens::setSceneClockOffset(0);
+    screens::setSceneClockOffset(c.clockOffset);
     ui::context.now = c.now;
     ui::context.scale = c.scale;
     ui::context.motion = c.reducedMotion ? 0.0f : 1.0f;

@@ -18,6 +18,7 @@ struct SceneCase {
     float dark = 1;
     float homeness = 1;
     double now = 1000;
+    double clockOffset = 0; // --clock
     bool animate = true;
     bool reducedMotion = false;
     bool active = true;
