@@ -122,6 +122,8 @@ void drawTmoSceneWindows(const SceneView& view, ui::Rect r, int32_t seed, float 
             const uint32_t kb = sd * 4885u + 155u * uj + 5u * ui_;
             const uint32_t kc = sd * 8793u + 279u * uj + 9u * ui_;
             const uint32_t kd = sd * 12701u + 1u + 403u * uj + 13u * ui_;
+            // Only 45 % of the windows have a reflection.
+            if (view.mirrored && sceneHash(kd) >= 0.45f) continue;
             const int64_t epoch = int64_t(std::floor(45 * sceneHash(ka) + t / 45));
             if (sceneHash(uint32_t(epoch) * 7919u + kb) > 0.4f) continue;
             float v = (0.55f + 0.45f * sceneHash(kc)) * base;
@@ -130,8 +132,7 @@ void drawTmoSceneWindows(const SceneView& view, ui::Rect r, int32_t seed, float 
                 draw::fillRoundRect({x, rowY, ww, wh}, ui::atAlpha(colour, v * dim), square);
                 continue;
             }
-            //- Reflections: fewer, longer, wavering and fading with depth.
-            if (sceneHash(kd) >= 0.45f) continue;
+            //- Reflections: longer, wavering and fading with depth.
             const float wx = x + 0.6f * ww * std::sin(1.3f * t + 0.21f * ym + float(i));
             draw::fillRoundRect({wx, ym, ww, 2.2f * wh}, ui::atAlpha(colour, v * 0.24f * fade),
                                 square);

@@ -3,7 +3,7 @@
 //
 // Index:
 //   [inputs]    what the toolkit and the frame root hand the scene
-//   [hash]      sceneHash, the landmark table
+//   [towers]    the landmark table
 //   [backdrop]  drawScene, the sunset scene, the combined overlay
 //   [sky]       stars, sun, crossing lights, drifting streaks
 //   [skyline]   skyline, lit windows
@@ -62,16 +62,7 @@ void setSceneClockOffset(double seconds) {
     sceneState.clockOffset = seconds;
 }
 
-//~ [hash]
-
-float sceneHash(uint32_t k) {
-    k ^= k >> 16;
-    k *= 0x7FEB352Du;
-    k ^= k >> 15;
-    k *= 0x846CA68Bu;
-    k ^= k >> 16;
-    return float(k & 0xFFFFFFu) * (1.0f / 16777216.0f);
-}
+//~ [towers]
 
 const std::array<LandmarkTower, 8> landmarkTowers = {{
     {0.425f, 0.050f, 0.095f, 1},

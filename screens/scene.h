@@ -30,7 +30,14 @@ struct LandmarkTower {
 extern const std::array<LandmarkTower, 8> landmarkTowers;
 
 // The scenes' one source of randomness: a stateless integer hash of k into [0, 1).
-float sceneHash(uint32_t k);
+inline float sceneHash(uint32_t k) {
+    k ^= k >> 16;
+    k *= 0x7FEB352Du;
+    k ^= k >> 15;
+    k *= 0x846CA68Bu;
+    k ^= k >> 16;
+    return float(k & 0xFFFFFFu) * (1.0f / 16777216.0f);
+}
 
 // Inputs the frame root hands over each frame before drawScene: the combined mode's fade
 // (0..1) and the --clock offset (seconds) added to the toolkit's clock.
