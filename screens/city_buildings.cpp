@@ -39,7 +39,7 @@ void drawTmoSceneBuilding(const SceneView& view, const SceneBuilding& b, uint32_
                           uint32_t bottom, float g0, float g1, uint32_t edgeColour, float e) {
     const float m = view.minSide, Y = view.horizon;
     const bool mirrored = view.mirrored;
-    const float et = std::max(1.0f, roundf(0.0035f * m));
+    const float et = std::max(1.0f, roundAway(0.0035f * m));
     const bool edges = e > 0.01f && !mirrored;
     auto slice = [&](ui::Rect r) { gradientSlice(Y, mirrored, r, top, bottom, g0, g1); };
     auto edge = [&](float x, float y, float w) {
@@ -49,7 +49,7 @@ void drawTmoSceneBuilding(const SceneView& view, const SceneBuilding& b, uint32_
     slice({b.x, b.y, b.width, b.height});
     switch (b.style) {
     case 1: {
-        ui::Rect block{roundf(b.x + 0.2f * b.width), b.y - 0.016f * m, roundf(0.6f * b.width),
+        ui::Rect block{roundAway(b.x + 0.2f * b.width), b.y - 0.016f * m, roundAway(0.6f * b.width),
                        0.016f * m + 1};
         slice(block);
         edge(b.x, b.y, b.width);
@@ -57,10 +57,10 @@ void drawTmoSceneBuilding(const SceneView& view, const SceneBuilding& b, uint32_
         break;
     }
     case 2: {
-        ui::Rect lower{roundf(b.x + 0.15f * b.width), b.y - 0.018f * m, roundf(0.7f * b.width),
-                       0.018f * m + 1};
-        ui::Rect upper{roundf(b.x + 0.32f * b.width), b.y - 0.036f * m, roundf(0.36f * b.width),
-                       0.018f * m + 1};
+        ui::Rect lower{roundAway(b.x + 0.15f * b.width), b.y - 0.018f * m,
+                       roundAway(0.7f * b.width), 0.018f * m + 1};
+        ui::Rect upper{roundAway(b.x + 0.32f * b.width), b.y - 0.036f * m,
+                       roundAway(0.36f * b.width), 0.018f * m + 1};
         const float sw = std::max(1.5f, 0.004f * m);
         slice(lower);
         slice(upper);
@@ -97,21 +97,21 @@ void drawTmoSceneWindows(const SceneView& view, ui::Rect r, int32_t seed, float 
                          uint32_t colour) {
     const float W = view.width, m = view.minSide, Y = view.horizon, t = view.clock;
     //- The grid: window and pitch sizes in whole pixels, centred columns.
-    const float ww = std::max(1.0f, roundf(0.0044f * m * k));
-    const float wh = std::max(1.0f, roundf(1.35f * ww));
-    const float px = roundf(2.2f * ww), py = roundf(2.15f * wh);
+    const float ww = std::max(1.0f, roundAway(0.0044f * m * k));
+    const float wh = std::max(1.0f, roundAway(1.35f * ww));
+    const float px = roundAway(2.2f * ww), py = roundAway(2.15f * wh);
     if (!(px > 0 && py > 0)) return;
     const float columnsF = std::trunc((r.w - 1.6f * ww) / px);
     const float rowsF = std::trunc((r.h - 0.9f * py - py) / py);
     if (!(columnsF >= 0 && rowsF >= 1)) return;
     const int32_t n = int32_t(std::min(columnsF, 1e5f)), rows = int32_t(std::min(rowsF, 1e5f));
-    const float x0 = roundf(r.x + (r.w - float(n) * px - ww) / 2);
+    const float x0 = roundAway(r.x + (r.w - float(n) * px - ww) / 2);
     const float base = (0.35f + 0.65f * darkFactor()) * brightness;
     const float dim = 0.55f + 0.45f * smooth((x0 - 0.42f * W) / (0.16f * W));
     const uint32_t sd = uint32_t(seed);
 
     for (int32_t j = 0; j < rows; ++j) {
-        const float rowY = roundf(r.y + 0.9f * py + float(j) * py);
+        const float rowY = roundAway(r.y + 0.9f * py + float(j) * py);
         const float ym = 2 * Y - rowY - 2.2f * wh;
         const float depth = ratio(ym - Y, 0.3f * m);
         const float fade = depth < 0 ? 1 : 1 - std::min(depth, 1.0f);
@@ -157,7 +157,8 @@ void layOutTmoSceneBuildings(const SceneView& view, const TmoSceneStyle& style,
             m * (0.045f + 0.21f * (0.45f + 0.55f * sceneHash(q - 2)) *
                               (0.22f + 0.78f * smooth(rise) * (1 - 0.5f * smooth(fall))));
         const int32_t roof = a < 0.42f ? 0 : a < 0.78f ? 1 : 3;
-        const SceneBuilding b{roundf(x), Y - ht, roundf(bw) + 1, ht + 1, roof, int32_t(7000 + i)};
+        const SceneBuilding b{roundAway(x), Y - ht, roundAway(bw) + 1,
+                              ht + 1,       roof,   int32_t(7000 + i)};
         //- The landmark: the tallest between the bridge towers, away from the sun.
         if (b.height > tallest && x > style.nearTowerX + 0.05f * m &&
             x < style.tallTowerX - 0.08f * m &&
@@ -185,7 +186,7 @@ void drawTmoSceneLayer(SceneView& view, const TmoSceneStyle& style, bool lit, fl
         const float ramp = clamp01((x / W - 0.3f) / 0.4f);
         const float bh = (0.7f + 0.5f * smooth(ramp)) * (0.018f + 0.05f * sceneHash(q)) * m;
         const float bw = (0.022f + 0.03f * sceneHash(q - 1)) * m;
-        const ui::Rect r{roundf(x), Y - bh, roundf(bw) + 1, bh + 1};
+        const ui::Rect r{roundAway(x), Y - bh, roundAway(bw) + 1, bh + 1};
         fillPlaced(view, r, col(7));
         if (lit) drawTmoSceneWindows(view, r, int32_t(3000 + i), 0.7f, 0.35f, c[13]);
         x += bw;
@@ -211,7 +212,7 @@ void drawTmoSceneLayer(SceneView& view, const TmoSceneStyle& style, bool lit, fl
             const float a = sceneHash(q - 1);
             const int32_t roof = a < 0.5f ? 0 : a >= 0.8f ? 3 : 1;
             const float bw = (0.05f + 0.035f * sceneHash(q - 3)) * m;
-            const SceneBuilding b{roundf(fx), Y - ht, roundf(bw) + 1, ht + 1, roof, sd};
+            const SceneBuilding b{roundAway(fx), Y - ht, roundAway(bw) + 1, ht + 1, roof, sd};
             drawTmoSceneBuilding(view, b, col(10), col(11), Y - 0.14f * m, Y, c[12],
                                  tint <= 0 ? 0.45f : 0.0f);
             if (lit)

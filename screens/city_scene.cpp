@@ -64,7 +64,7 @@ void tmoSceneStyle(TmoSceneStyle& style, const SceneView& view, float progress) 
         style.colours[k] = word;
     }
     const float W = view.width, m = view.minSide, Y = view.horizon, s = uiScale();
-    style.unit = std::max(4.0f, roundf(0.016f * m));
+    style.unit = std::max(4.0f, roundAway(0.016f * m));
     style.roadY = Y - style.unit;
     style.tallTowerX = W - std::max(0.17f * m, 0.13f * W);
     style.tallTowerTop = Y - 0.5f * m;
@@ -160,7 +160,7 @@ void drawTmoScene(SceneView& view, float progress) {
     float y = Y + 1.2f * g;
     for (int i = 0; i <= 8 && y < H; ++i) {
         const float fi = float(i);
-        const float gh = std::max(1.0f, roundf((1 - 0.07f * fi) * g));
+        const float gh = std::max(1.0f, roundAway((1 - 0.07f * fi) * g));
         const float L =
             (1.75f - 0.17f * fi) * r * (0.85f + 0.15f * std::sin(1.05f * t + 1.9f * fi));
         const float shift = 0.06f * r * std::sin(0.65f * t + 2.4f * fi);
@@ -170,11 +170,11 @@ void drawTmoScene(SceneView& view, float progress) {
         const uint32_t colour =
             ui::withAlpha(mix(c[15], c[18], std::min(1.0f, 0.4f + 0.06f * fi)),
                           ui::alphaByte((0.75f - 0.07f * fi) * (0.55f + 0.45f * dark)));
-        draw::fillRoundRect({roundf(x0), roundf(y), roundf(L * split - gap / 2), gh}, colour,
-                            radii(gh / 2));
-        draw::fillRoundRect(
-            {roundf(x0 + L * split + gap / 2), roundf(y), roundf(L * (1 - split) - gap / 2), gh},
-            colour, radii(gh / 2));
+        draw::fillRoundRect({roundAway(x0), roundAway(y), roundAway(L * split - gap / 2), gh},
+                            colour, radii(gh / 2));
+        draw::fillRoundRect({roundAway(x0 + L * split + gap / 2), roundAway(y),
+                             roundAway(L * (1 - split) - gap / 2), gh},
+                            colour, radii(gh / 2));
         y += 1.9f * gh + 0.55f * fi * gh;
     }
 
@@ -219,7 +219,7 @@ void drawHangers(const Curve& curve, float from, float to, float p, float hw, fl
     for (float x = from + 0.7f * p; x < to - 0.4f * p; x += p) {
         float y = curve.at(x);
         if (y < roadY - 2)
-            draw::fillRoundRect({roundf(x - hw / 2), y, hw, roadY - y + 1}, colour, square);
+            draw::fillRoundRect({roundAway(x - hw / 2), y, hw, roadY - y + 1}, colour, square);
     }
 }
 

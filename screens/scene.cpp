@@ -119,14 +119,14 @@ void drawCombinedOverlay(SceneView& view, float progress, float lift) {
     city.width = 0.84f * W;
     TmoSceneStyle style;
     tmoSceneStyle(style, city, progress);
-    const float seamX = roundf((0.026f * m + style.tallTowerX) + 0.026f * m);
+    const float seamX = roundAway((0.026f * m + style.tallTowerX) + 0.026f * m);
     const float seamW = std::max(0.16f * m, 0.14f * W);
 
     draw::pushClip({0, 0, seamX, H});
     drawTmoScene(city, progress);
     draw::popClip();
 
-    const float band = std::max(2.0f, roundf(3 * uiScale()));
+    const float band = std::max(2.0f, roundAway(3 * uiScale()));
     drawSeamBands(seamX, seamW, 0, Y, band, Y, 0, style, true);
     drawSeamBands(seamX, seamW, Y, H, band, std::max(1.0f, H - Y), Y, style, false);
     const uint32_t haze = style.colours[14];
@@ -146,7 +146,7 @@ void drawScene(ui::Rect rect, float homeness, bool animate) {
         !std::isfinite(view.height))
         return;
     view.minSide = std::min(view.width, view.height);
-    view.horizon = roundf(0.7f * view.height);
+    view.horizon = roundAway(0.7f * view.height);
     view.clock = in.motion > 0 ? float(std::fmod(in.now + in.clockOffset, 3600.0)) : 20.0f;
     const float W = view.width, H = view.height, m = view.minSide, Y = view.horizon;
     const float s = uiScale(), x = homeness;
@@ -219,7 +219,7 @@ void drawSun(const SceneView& view, float cx, float cy, float r) {
     };
 
     //- Whole above the cut, then seven stripes sliding down to the horizon.
-    const float yc = roundf(cy - 0.05f * r);
+    const float yc = roundAway(cy - 0.05f * r);
     draw::pushClip({0, 0, W, Y});
     draw::pushClip({0, cy - r, W, yc - (cy - r)});
     disc();
@@ -475,7 +475,7 @@ void drawWater(SceneView& view, float sunX, float sunR) {
         const float x = sunX - gl / 2 + 5 * s * std::sin(0.7f * t + 2.3f * fi);
         const uint32_t colour = ui::withAlpha(mix(hover, accent, std::min(1.0f, fi / 9)),
                                               ui::alphaByte(0.34f - 0.032f * fi));
-        draw::fillRoundRect({x, roundf(y), gl, 2.5f * s}, colour, radii(1.25f * s));
+        draw::fillRoundRect({x, roundAway(y), gl, 2.5f * s}, colour, radii(1.25f * s));
     }
 
     //- Wave lines running from the horizon to the bottom every 20 s.

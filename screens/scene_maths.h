@@ -28,7 +28,7 @@ inline float frac(float v) {
 inline float ratio(float a, float b) {
     return b != 0 ? a / b : 0;
 }
-inline float roundf(float v) {
+inline float roundAway(float v) {
     return std::round(v);
 }
 
