@@ -1,3 +1,6 @@
+// SHA-1's block compression, portable and with the SHA instructions, and the streaming hasher.
+//
+// Index: Portable compression / SHA instructions / Choosing the compression / The hasher.
 #include "gamedata/sha1.h"
 
 #include <algorithm>
@@ -9,11 +12,9 @@
 #define KOL_SHA1_X86 1
 #endif
 
-// Index: portable compression | SHA instructions | choosing the compression | the hasher
-
 namespace launcher {
 
-//- portable compression
+//~ Portable compression
 
 static uint32_t rotl(uint32_t x, int n) {
     return (x << n) | (x >> (32 - n));
@@ -76,7 +77,7 @@ static void compressBlocksPortable(uint32_t state[5], const unsigned char* p, si
     for (; blocks; --blocks, p += 64) compressPortable(state, p);
 }
 
-//- SHA instructions
+//~ SHA instructions
 #ifdef KOL_SHA1_X86
 #define KOL_SHA_TARGET __attribute__((target("sha,sse4.1")))
 
@@ -137,7 +138,7 @@ KOL_SHA_TARGET static void compressBlocksSha(uint32_t state[5], const unsigned c
 }
 #endif
 
-//- choosing the compression
+//~ Choosing the compression
 namespace {
 
 struct Sha1State {
@@ -176,7 +177,7 @@ void sha1ForcePortable(bool portable) {
     sha1State().forcePortable.store(portable, std::memory_order_relaxed);
 }
 
-//- the hasher
+//~ The hasher
 
 void Sha1::update(const void* data, size_t size) {
     if (size == 0) return;

@@ -1,4 +1,6 @@
 // Font slots, the three caches with their flat tables, and the shelf-packed glyph atlas.
+//
+// Index: State and helpers / Slots and back end / Caches / Flat tables / Atlas.
 #include "ui/fonts.h"
 
 #include "platform/system.h"
@@ -20,6 +22,7 @@ bool brandFontFound = false;
 bool fontsReady = false;
 GlyphAtlas glyphAtlas;
 
+//~ State and helpers
 namespace {
 
 struct FontState {
@@ -154,6 +157,7 @@ void growAtlas() {
 
 } // namespace
 
+//~ Slots and back end
 FontBackend platformFontBackend() {
     FontBackend b;
     b.init = platform::initFonts;
@@ -241,6 +245,7 @@ PixelMetrics fontMetrics(int32_t slot, float px) {
     return m;
 }
 
+//~ Caches
 int32_t resolveGlyph(int32_t slot, uint32_t codePoint, uint16_t& glyph) {
     glyph = 0;
     if (!fontsReady) return -1; // nothing cached: the slots have no faces yet
@@ -302,6 +307,7 @@ const GlyphEntry& lookupGlyph(int32_t slot, int32_t n, uint32_t codePoint, int32
     return glyphCache.emplace(key, entry).first->second;
 }
 
+//~ Flat tables
 FlatGlyphs& flatGlyphs(int32_t slot, int32_t n) {
     FontState& s = state();
     slot = clampSlot(slot);
@@ -362,6 +368,7 @@ float flatPairKerning(int32_t face, uint32_t previous, uint32_t codePoint, uint1
     return k;
 }
 
+//~ Atlas
 void atlasInsert(const platform::GlyphBitmap& bitmap, GlyphEntry& entry) {
     GlyphAtlas& a = glyphAtlas;
     int32_t w = bitmap.width, h = bitmap.height;
