@@ -13,6 +13,8 @@
 #include FT_ADVANCES_H
 #include <imgui.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -153,58 +155,128 @@ void measureLogBodyFreeType(benchmark::State& state) {
 }
 BENCHMARK(measureLogBodyFreeType)->Unit(benchmark::kMillisecond);
 
+// Lines 19 px apart on a tall viewport, so none is culled: every glyph is an instance.
+void drawOurFrame(const std::vector<std::string>& lines) {
+    draw::beginFrame(1600, 4000.0f * 19);
+    for (size_t i = 0; i < lines.size(); ++i)
+        ui::drawText(4, 12.5f, 14, 20 + float(i) * 19, 0xFFFFFFFF, lines[i]);
+    draw::endFrame();
+    benchmark::DoNotOptimize(draw::list.main.data());
+}
+
 void drawLog(benchmark::State& state) {
     if (!startFonts()) return state.SkipWithError("no fonts");
     const std::vector<std::string>& lines = logLines();
-    for (auto _ : state) {
-        // Lines 19 px apart on a tall viewport, so none is culled: every glyph is an instance.
-        draw::beginFrame(1600, 4000.0f * 19);
-        for (size_t i = 0; i < lines.size(); ++i)
-            ui::drawText(4, 12.5f, 14, 20 + float(i) * 19, 0xFFFFFFFF, lines[i]);
-        draw::endFrame();
-        benchmark::DoNotOptimize(draw::list.main.data());
-    }
+    for (auto _ : state) drawOurFrame(lines);
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(lines.size()));
 }
 BENCHMARK(drawLog)->Unit(benchmark::kMillisecond);
 
 // The same lines through ImDrawList::AddText with the same face at the same whole pixel size:
 // four vertices and six indices per glyph.
-void drawLogImDrawList(benchmark::State& state) {
-    const std::string path = fontFile(monoFamily);
-    if (path.empty()) return state.SkipWithError("no font file");
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr; // no imgui.ini
-    const float px = float(ui::pixelSize(12.5f));
-    ImFont* font = io.Fonts->AddFontFromFileTTF(path.c_str(), px);
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
-    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(intptr_t(1)));
-    io.DisplaySize = ImVec2(1600, 4000.0f * 19);
-    io.DeltaTime = 1.0f / 60;
-    io.BackendFlags |=
-        ImGuiBackendFlags_RendererHasVtxOffset; // over 64K vertices: offsets, not wrapped indices
-    ImGui::NewFrame();                          // sets the shared draw data's font and white pixel
-    ImGui::EndFrame();
-    {
-        const std::vector<std::string>& lines = logLines();
-        ImDrawList list(ImGui::GetDrawListSharedData());
-        for (auto _ : state) {
-            list._ResetForNewFrame();
-            list.PushClipRect(ImVec2(0, 0), io.DisplaySize);
-            list.PushTextureID(io.Fonts->TexID);
-            for (size_t i = 0; i < lines.size(); ++i)
-                list.AddText(font, px, ImVec2(14, 20 + float(i) * 19), 0xFFFFFFFF, lines[i].data(),
-                             lines[i].data() + lines[i].size());
-            benchmark::DoNotOptimize(list.VtxBuffer.Data);
-        }
-        state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(lines.size()));
+struct ImGuiAnchor {
+    ImFont* font = nullptr;
+    float px = float(ui::pixelSize(12.5f));
+    ImVec2 display{1600, 4000.0f * 19};
+    ImDrawList* list = nullptr;
+
+    ImGuiAnchor() {
+        const std::string path = fontFile(monoFamily);
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr; // no imgui.ini
+        if (!path.empty()) font = io.Fonts->AddFontFromFileTTF(path.c_str(), px);
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
+        io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(intptr_t(1)));
+        io.DisplaySize = display;
+        io.DeltaTime = 1.0f / 60;
+        // Over 64K vertices: vertex offsets, as a renderer would ask, not wrapped indices.
+        io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+        ImGui::NewFrame(); // sets the shared draw data's font and white pixel
+        ImGui::EndFrame();
+        list = new ImDrawList(ImGui::GetDrawListSharedData());
     }
-    ImGui::DestroyContext();
+    ~ImGuiAnchor() {
+        delete list;
+        ImGui::DestroyContext();
+    }
+
+    void frame(const std::vector<std::string>& lines) {
+        list->_ResetForNewFrame();
+        list->PushClipRect(ImVec2(0, 0), display);
+        list->PushTextureID(ImGui::GetIO().Fonts->TexID);
+        for (size_t i = 0; i < lines.size(); ++i)
+            list->AddText(font, px, ImVec2(14, 20 + float(i) * 19), 0xFFFFFFFF, lines[i].data(),
+                          lines[i].data() + lines[i].size());
+        benchmark::DoNotOptimize(list->VtxBuffer.Data);
+    }
+};
+
+void drawLogImDrawList(benchmark::State& state) {
+    ImGuiAnchor anchor;
+    if (!anchor.font) return state.SkipWithError("no font file");
+    const std::vector<std::string>& lines = logLines();
+    for (auto _ : state) anchor.frame(lines);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(lines.size()));
 }
 BENCHMARK(drawLogImDrawList)->Unit(benchmark::kMillisecond);
+
+// Ours and the anchor alternately in one loop, so a loaded machine slows both alike; ratio =
+// our time / the anchor's (the goals: measuring at most 1, the draw list at most 1.5).
+template <typename Ours, typename Theirs>
+void alternate(benchmark::State& state, Ours ours, Theirs theirs) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> a, b;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        ours();
+        auto t1 = Clock::now();
+        theirs();
+        auto t2 = Clock::now();
+        a.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        b.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    };
+    double mine = median(a), anchor = median(b);
+    state.counters["ours_ms"] = mine;
+    state.counters["anchor_ms"] = anchor;
+    state.counters["ratio"] = anchor > 0 ? mine / anchor : 0;
+}
+
+void measureLogBesideFreeType(benchmark::State& state) {
+    if (!startFonts()) return state.SkipWithError("no fonts");
+    FreeTypeMeasure ft(fontFile(monoFamily), ui::pixelSize(12.5f));
+    if (!ft.face) return state.SkipWithError("FreeType could not open the face");
+    const std::vector<std::string>& lines = logLines();
+    alternate(
+        state,
+        [&] {
+            float total = 0;
+            for (const std::string& line : lines) total += ui::measureText(4, 12.5f, line);
+            benchmark::DoNotOptimize(total);
+        },
+        [&] {
+            float total = 0;
+            for (const std::string& line : lines) total += ft.measure(line);
+            benchmark::DoNotOptimize(total);
+        });
+}
+BENCHMARK(measureLogBesideFreeType)->Unit(benchmark::kMillisecond);
+
+void drawLogBesideImDrawList(benchmark::State& state) {
+    if (!startFonts()) return state.SkipWithError("no fonts");
+    ImGuiAnchor anchor;
+    if (!anchor.font) return state.SkipWithError("no font file");
+    const std::vector<std::string>& lines = logLines();
+    alternate(
+        state, [&] { drawOurFrame(lines); }, [&] { anchor.frame(lines); });
+}
+BENCHMARK(drawLogBesideImDrawList)->Unit(benchmark::kMillisecond);
 
 void wrapLog(benchmark::State& state) {
     if (!startFonts()) return state.SkipWithError("no fonts");

@@ -234,34 +234,23 @@ void glyphQuads(const GlyphQuad* quads, size_t count, uint32_t colour, float blu
     const float margin = blur > 0 ? blur + 1 : 0;
     const uint32_t colour0 = withOpacity(colour);
     const float softness = std::max(0.0f, blur);
-    // Written in place over zeroed room, then trimmed to the quads that were not culled.
     std::vector<Instance>& target = list.layer == 1 ? list.overlay : list.main;
-    size_t at = target.size();
-    target.resize(at + count);
-    Instance* out = target.data() + at;
     for (const GlyphQuad* q = quads; q != quads + count; ++q) {
         float x = q->box.x + ox, y = q->box.y + oy;
         if (c.x0 >= x + q->box.w + margin || c.y0 >= y + q->box.h + margin || x - margin >= c.x1 ||
             y - margin >= c.y1)
             continue;
-        Instance& inst = *out++;
-        inst.rect[0] = x;
-        inst.rect[1] = y;
-        inst.rect[2] = x + q->box.w;
-        inst.rect[3] = y + q->box.h;
-        inst.uv[0] = q->left;
-        inst.uv[1] = q->top;
-        inst.uv[2] = q->right;
-        inst.uv[3] = q->bottom;
-        inst.clip[0] = c.x0;
-        inst.clip[1] = c.y0;
-        inst.clip[2] = c.x1;
-        inst.clip[3] = c.y1;
-        inst.color0 = colour0;
-        inst.kind = KindGlyph;
-        inst.params[1] = softness;
+        // Whole as one value: field-by-field writes into a cleared instance cost more.
+        target.push_back({{x, y, x + q->box.w, y + q->box.h},
+                          {q->left, q->top, q->right, q->bottom},
+                          {0, 0, 0, 0},
+                          {c.x0, c.y0, c.x1, c.y1},
+                          colour0,
+                          0,
+                          0,
+                          KindGlyph,
+                          {0, softness, 0, 0}});
     }
-    target.resize(size_t(out - target.data()));
 }
 
 } // namespace draw
