@@ -8,6 +8,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define KOL_SHA1_X86 1
 #endif
@@ -147,8 +148,12 @@ struct Sha1State {
 
     Sha1State() {
 #ifdef KOL_SHA1_X86
-        __builtin_cpu_init();
-        hardware = __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+        // cpuid: leaf 1 ECX bit 19 is SSE4.1, leaf 7 EBX bit 29 the SHA extensions (asked
+        // directly: not every compiler's __builtin_cpu_supports knows "sha").
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        bool sse41 = __get_cpuid(1, &a, &b, &c, &d) && (c & (1u << 19));
+        bool sha = __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & (1u << 29));
+        hardware = sse41 && sha;
 #endif
     }
 };
