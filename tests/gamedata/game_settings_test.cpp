@@ -1,5 +1,5 @@
-#include "gamedata/game_settings.h"
 #include "base/file_replace.h"
+#include "gamedata/game_settings.h"
 #include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -117,12 +117,18 @@ TEST(GameSettingsDocument, IniPathFromTheDocument) {
     } cases[] = {
         {"", ""},
         {"settings/game.ini", std::filesystem::path("games") / "settings/game.ini"},
+        // A byte of an ANSI code page, and a lone surrogate: U+FFFD in their place.
+        {"settings/caf\xE9.ini",
+         std::filesystem::path("games") / launcher::pathFromUtf8("settings/caf\xEF\xBF\xBD.ini")},
+        {"settings/x\\udc80.ini",
+         std::filesystem::path("games") / launcher::pathFromUtf8("settings/x\xED\xB2\x80.ini")},
     };
     for (const Case& c : cases) {
         GameSettings s;
         s.exePath = std::filesystem::path("games") / "tmo.exe";
         s.iniPath = "default.ini";
-        s.loadOutput({"{\"ini\":\"" + c.ini + "\",\"settings\":[{\"key\":\"a\"}]}"}, 0);
+        EXPECT_NO_THROW(
+            s.loadOutput({"{\"ini\":\"" + c.ini + "\",\"settings\":[{\"key\":\"a\"}]}"}, 0));
         EXPECT_EQ(s.iniPath,
                   c.expected.empty() ? std::filesystem::path("default.ini") : c.expected);
     }

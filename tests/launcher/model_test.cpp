@@ -1,5 +1,5 @@
-#include "launcher/app.h"
 #include "base/paths.h"
+#include "launcher/app.h"
 #include "platform/system.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +16,9 @@ TEST(App, FreshDefaults) {
     EXPECT_EQ(app.hero, "pell");
     EXPECT_EQ(app.missionBorder, "fail");
     EXPECT_TRUE(app.opt.empty());
-    for (const launcher::Json* j : {&app.report, &app.buildDirCheck, &app.backups, &app.drives,
-                                    &app.updateCheck, &app.saves, &app.mods, &app.packs,
-                                    &app.otherReport})
+    for (const launcher::Json* j :
+         {&app.report, &app.buildDirCheck, &app.backups, &app.drives, &app.updateCheck, &app.saves,
+          &app.mods, &app.packs, &app.otherReport})
         EXPECT_EQ(j->kind, launcher::Json::Null);
     EXPECT_FALSE(app.task);
     EXPECT_FALSE(app.discCheck.ok);
@@ -49,6 +49,33 @@ TEST(Paths, Utf8RoundTrip) {
     std::filesystem::path fromWide(platform::toWide(name));
     EXPECT_EQ(path, fromWide) << "the same path as its UTF-16 form";
     EXPECT_EQ(path.wstring(), platform::toWide(name));
+#endif
+}
+
+// Text that is not valid UTF-8 (a byte of an ANSI code page, a lone surrogate as JSON's \u
+// escapes write it, a cut sequence) becomes a path, and a path back text, without a throw:
+// the bad sequences become U+FFFD and the rest stays.
+TEST(Paths, BadTextConvertsWithReplacementCharacters) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    for (const char* text :
+         {"C:/caf\xE9/build", "C:/x\xED\xB2\x80y/build", "C:/cut\xC3", "\xFF\xFE"}) {
+        std::filesystem::path path;
+        std::string back;
+        EXPECT_NO_THROW(path = launcher::pathFromUtf8(text)) << text;
+        EXPECT_NO_THROW(back = launcher::pathToUtf8(path)) << text;
+        EXPECT_NE(back.find(replacement), std::string::npos) << back;
+        EXPECT_EQ(launcher::pathToUtf8(launcher::pathFromUtf8(back)), back) << "valid now";
+        EXPECT_NO_THROW((void)launcher::pathToUtf8(path / "aro.ini"));
+    }
+#ifdef _WIN32
+    // A file name with an unpaired surrogate, as the disc search may meet one.
+    std::filesystem::path lone(std::wstring(L"C:\\discs\\a\xDC80"
+                                            L"b.iso"));
+    std::string text;
+    EXPECT_NO_THROW(text = launcher::pathToUtf8(lone));
+    EXPECT_EQ(text, "C:\\discs\\a" + replacement + "b.iso");
+    EXPECT_NO_THROW(text = launcher::pathToUtf8(lone.extension()));
+    EXPECT_EQ(text, ".iso");
 #endif
 }
 

@@ -193,6 +193,28 @@ TEST_F(Finish, BuildFolderChange) {
     }
 }
 
+// A tool's result that names a folder or a disc with a lone surrogate (as a Windows name
+// without its pair prints) takes the replacement character in its place, without a throw.
+TEST_F(Finish, ResultPathsWithALoneSurrogate) {
+    const struct {
+        const char* kind;
+        const char* member;
+    } cases[] = {{"build_dir_set", "path"}, {"rip", "iso"}, {"build_dir_check", "path"}};
+    std::string escaped;
+    for (char c : launcher::pathToUtf8(root))
+        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    escaped += "/x\\udc80y";
+    for (const auto& c : cases) {
+        std::string result =
+            std::string(R"({"result": true, ")") + c.member + R"(": ")" + escaped + "\"}";
+        EXPECT_NO_THROW(finish(c.kind, 0, result)) << c.kind;
+    }
+    EXPECT_EQ(launcher::pathToUtf8(app.buildFolder).find("x\xED"), std::string::npos);
+    EXPECT_NE(launcher::pathToUtf8(app.buildFolder).find("x\xEF\xBF\xBD"), std::string::npos)
+        << launcher::pathToUtf8(app.buildFolder);
+    EXPECT_FALSE(app.discCheck.ok) << "no such disc";
+}
+
 TEST_F(Finish, TheSecondCitysBuildChecksThatCityAgain) {
     // The interpreter cannot start, so a check started shows at once as an answered one.
     app.scriptsMissing.clear();

@@ -85,6 +85,21 @@ TEST_F(Headless, CheckAndBuildPrintTheScriptsLinesAndReturnTheirCodes) {
         << "the sample builds the stand-in game";
 }
 
+// Files saved in the ANSI code page name folders and discs in bytes that are not UTF-8; they
+// become paths with U+FFFD in place of those bytes, and the launcher goes on.
+TEST_F(Headless, TextInTheAnsiCodePageIsReadWithoutACrash) {
+    const std::string latin1 = "caf\xE9";
+    apptest::writeFile(project / ".aro-build-dir",
+                       launcher::pathToUtf8(root) + "/" + latin1 + "\r\n");
+    EXPECT_EQ(run({"--check"}), 0) << output;
+    EXPECT_FALSE(has("Cannot convert")) << output;
+
+    std::filesystem::remove(project / ".aro-build-dir");
+    apptest::writeFile(project / "build" / "tmo" / "aro.ini", "iso=C:/discs/" + latin1 + ".iso\n");
+    EXPECT_EQ(run({"--check"}), 0) << output;
+    EXPECT_FALSE(has("Cannot convert")) << output;
+}
+
 TEST_F(Headless, TheCombinedModeChecksTheFirstCity) {
     run({"--check", "--game", "ondrel"});
     EXPECT_TRUE(has("Tesmire Ondrel (tmo)\n")) << output;
