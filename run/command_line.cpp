@@ -1,14 +1,15 @@
 // The headless command line: --check, --build and --play (with --stop-after) on the console,
 // each ending with an exit code. The two scripts run attached to the launcher's own standard
 // handles; --play starts the game the way the Play button does and can stop it after a while.
-#include "launcher/app.h"
-#include "run/main.h"
 #include "base/paths.h"
+#include "launcher/app.h"
 #include "platform/system.h"
+#include "run/main.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 namespace launcher {
 
@@ -120,8 +121,15 @@ int runCommandLine(const std::vector<std::string>& args) {
         std::fprintf(stderr, "error: unknown game %s (aro, tmo, ondrel)\n", game.c_str());
         return 1;
     }
+    // A relative --iso names a file in the launcher's working folder: made absolute before it
+    // is identified, handed to the scripts and the game (which run elsewhere) or stored.
     std::string iso = optionValue(args, "--iso");
-    if (!iso.empty()) app.chooseDisc(pathFromUtf8(iso), false);
+    if (!iso.empty()) {
+        std::filesystem::path given = pathFromUtf8(iso);
+        std::error_code ec;
+        std::filesystem::path absolute = std::filesystem::absolute(given, ec);
+        app.chooseDisc(ec ? given : absolute, false);
+    }
 
     //- The command: the first of these anywhere in the list
     int code = 1;
