@@ -4,8 +4,8 @@
 // the disc identification. The operations are defined in one source file per concern.
 #pragma once
 
-#include "gamedata/disc_check.h"
 #include "base/json.h"
+#include "gamedata/disc_check.h"
 #include "platform/process.h"
 
 #include <cstdint>
@@ -178,7 +178,8 @@ struct App {
 
     //- Playing and stopping the game
     bool play(std::string& error, int slot);
-    void stopGame();
+    // The 6 s grace counts from the given moment on the tick's clock; negative: now.
+    void stopGame(double time = -1);
     std::string gameExitMessage() const;
     bool bothCitiesBuilt() const;
     bool oneProgramBuilt() const;

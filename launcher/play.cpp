@@ -1,9 +1,9 @@
 // Playing the built game: one game's executable, or both cities through the combined runner.
 // The game is not a task: its output goes to a log file, the tick notices its end, and a stop
 // request closes its windows, then ends it by force 6 s later.
+#include "base/paths.h"
 #include "gamedata/disc_identify.h"
 #include "launcher/app.h"
-#include "base/paths.h"
 
 #include <cstdio>
 #include <system_error>
@@ -96,9 +96,10 @@ bool App::play(std::string& error, int slot) {
     return true;
 }
 
-void App::stopGame() {
+void App::stopGame(double time) {
     if (!gameProcess || !gameRunning || stopRequestedAt > 0) return;
-    stopRequestedAt = now > 0 ? now : 0.001;
+    const double asked = time >= 0 ? time : now;
+    stopRequestedAt = asked > 0 ? asked : 0.001;
     gameKilled = false;
     gameProcess->closeWindows();
 }

@@ -63,7 +63,7 @@ int runPlay(App& app, const std::vector<std::string>& args) {
     while (app.gameRunning) {
         double t = platform::now();
         if (t >= t0 + seconds && !asked) {
-            app.stopGame();
+            app.stopGame(t); // the last tick may be long past: the grace starts now
             std::printf("stop game asked after %.1f s\n", t - t0);
             std::fflush(stdout);
             asked = true;
