@@ -209,6 +209,9 @@ struct App {
     void checkForUpdates(bool quiet);
     void applyUpdate();
     void checkBuildDir(const std::filesystem::path& folder);
+    // The build folder becomes folder; one without launcher.ini or without a game's iso= line
+    // gets the current settings and discs written there.
+    void moveToBuildFolder(const std::filesystem::path& folder);
     void changeBuildDir(const std::filesystem::path& folder);
     void listDiscDrives();
     void ripDisc(const std::string& drive, const std::filesystem::path& target);

@@ -1,9 +1,14 @@
 // Completion of a task whose child has ended (or never started): the task is marked finished,
 // a failure becomes a problem code, and the result updates the App by the task's kind. Called
 // once per task by the task runner (App::tick) and by a failed App::startTask.
-#include "launcher/app.h"
 #include "base/paths.h"
+#include "gamedata/game_ids.h"
+#include "launcher/app.h"
 #include "platform/system.h"
+
+#include <system_error>
+#include <utility>
+#include <vector>
 
 namespace launcher {
 
@@ -41,6 +46,26 @@ std::string modsNoticeFor(const Json& r) {
 }
 
 } // namespace
+
+void App::moveToBuildFolder(const std::filesystem::path& folder) {
+    //- The discs the old folder knew: the current game's, and the other game's iso= line
+    std::vector<std::pair<std::string, std::filesystem::path>> discs;
+    if (discCheck.ok) discs.emplace_back(gameId, disc);
+    const std::string other = gameId == aroId ? tmoId : aroId;
+    std::filesystem::path otherDisc = discSetting(other);
+    if (otherDisc.is_absolute() && buildDirFor(other) != buildDirFor(gameId))
+        discs.emplace_back(other, otherDisc);
+
+    //- A folder new to the launcher gets them and the current settings; its own files win
+    buildFolder = folder;
+    std::error_code ec;
+    if (std::filesystem::status(settingsPath(), ec).type() == std::filesystem::file_type::not_found)
+        saveSettings();
+    else
+        loadSettings();
+    for (const auto& [id, image] : discs)
+        if (discSetting(id).empty()) writeDiscSetting(image, buildDirFor(id));
+}
 
 void App::finishTask(Task& t) {
     //- Finished, the open stage closed, the keep-awake request of a build or copy ended
@@ -117,8 +142,7 @@ void App::finishTask(Task& t) {
                         pathToUtf8(buildFolder);
             succeeded = false;
         } else {
-            buildFolder = pathFromUtf8(path);
-            loadSettings();
+            moveToBuildFolder(pathFromUtf8(path));
             gameCaches.clear();
             if (r.get("old_built").isTrue())
                 notify("Build folder changed. The game is built again there; the old folder can "
