@@ -227,7 +227,7 @@ struct App {
     bool advanceSteps();
     void clearSteps();
 
-    //- Headless command line: the interpreter, -I and the script, for a console run
+    //- Headless command line: the interpreter, its options and the script, for a console run
     std::vector<std::string> toolCommand(const std::string& script) const;
 
     //- Start-up discovery

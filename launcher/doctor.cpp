@@ -3,17 +3,14 @@
 // mode; App::tick polls both. The report-derived questions the pages ask live here too.
 #include "launcher/app.h"
 #include "launcher/report_cache.h"
+#include "launcher/tool_scripts.h"
 
 namespace launcher {
 
 namespace {
 
 platform::ProcessOptions doctorOptions(const std::filesystem::path& gameFolder) {
-    platform::ProcessOptions options;
-    options.workDir = gameFolder;
-    options.env = {{"PYTHONUTF8", "1"}, {"PYTHONIOENCODING", "utf-8"}};
-    options.killOnJobClose = true;
-    return options;
+    return toolProcessOptions(gameFolder, ToolRun::doctor);
 }
 
 // The last line that begins with "{" and reads whole as JSON; its index in found.
@@ -38,9 +35,7 @@ void takeLinesInto(platform::Process& process, std::vector<std::string>& lines) 
 } // namespace
 
 std::vector<std::string> App::doctorArgs(const std::string& id) const {
-    std::vector<std::string> args = pythonCommand;
-    args.insert(args.end(), {"-I", toolScript("doctor.py"), "--json", "--game", id});
-    return args;
+    return pythonScriptCommand(pythonCommand, {toolScript("doctor.py"), "--json", "--game", id});
 }
 
 void App::runDoctor() {

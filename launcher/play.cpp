@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "gamedata/disc_identify.h"
 #include "launcher/app.h"
+#include "launcher/tool_scripts.h"
 
 #include <cstdio>
 #include <system_error>
@@ -71,13 +72,9 @@ bool App::play(std::string& error, int slot) {
     gameProcess = std::make_unique<platform::Process>();
     std::vector<std::string> args = {pathToUtf8(exe), pathToUtf8(disc)};
     if (bothBuilt && !pythonCommand.empty()) {
-        args = pythonCommand;
-        args.push_back("-I");
-        args.push_back(pathToUtf8(gameFolder / "tools" / "ondrel.py"));
-        args.push_back("--tmo-iso");
-        args.push_back(pathToUtf8(discFor("tmo")));
-        args.push_back("--aro-iso");
-        args.push_back(pathToUtf8(discFor("aro")));
+        args = pythonScriptCommand(pythonCommand, {toolScript("ondrel.py"), "--tmo-iso",
+                                                   pathToUtf8(discFor("tmo")), "--aro-iso",
+                                                   pathToUtf8(discFor("aro"))});
         if (oneProgram && oneProgramBuilt()) args.push_back("--oneproc");
         options.workDir = gameFolder;
         gameLog = folder / "run" / "launcher_ondrel.log";

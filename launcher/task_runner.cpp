@@ -1,7 +1,8 @@
 // The one current task: starting a tool script as a child, following it each frame, cancelling
 // it; the per-frame update and the notice line.
-#include "launcher/app.h"
 #include "base/paths.h"
+#include "launcher/app.h"
+#include "launcher/tool_scripts.h"
 
 namespace launcher {
 
@@ -22,17 +23,9 @@ void App::startTask(const std::string& kind, const std::string& title,
     t.title = title;
     t.startTime = now;
 
-    //- The child: the interpreter in isolated mode, the script and its arguments.
-    std::vector<std::string> command = pythonCommand;
-    command.push_back("-I");
-    command.insert(command.end(), args.begin(), args.end());
-    platform::ProcessOptions options;
-    options.workDir = gameFolder;
-    options.env = {{"ARO_PROGRESS", "json"},
-                   {"PYTHONUTF8", "1"},
-                   {"PYTHONIOENCODING", "utf-8"},
-                   {"PYTHONUNBUFFERED", "1"}};
-    options.killOnJobClose = true;
+    //- The child: the interpreter with its options, the script and its arguments.
+    std::vector<std::string> command = pythonScriptCommand(pythonCommand, args);
+    platform::ProcessOptions options = toolProcessOptions(gameFolder, ToolRun::task);
 
     t.process = std::make_unique<platform::Process>();
     std::string error;

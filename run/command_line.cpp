@@ -3,6 +3,7 @@
 // handles; --play starts the game the way the Play button does and can stop it after a while.
 #include "base/paths.h"
 #include "launcher/app.h"
+#include "launcher/tool_scripts.h"
 #include "platform/system.h"
 #include "run/main.h"
 
@@ -82,18 +83,11 @@ int runPlay(App& app, const std::vector<std::string>& args) {
 } // namespace
 
 std::vector<std::string> App::toolCommand(const std::string& script) const {
-    std::vector<std::string> command = pythonCommand;
-    command.push_back("-I");
-    command.push_back(toolScript(script));
-    return command;
+    return pythonScriptCommand(pythonCommand, {toolScript(script)});
 }
 
 int runToolAttached(const std::vector<std::string>& command, const App& app) {
-    platform::ProcessOptions options;
-    options.workDir = app.gameFolder;
-    options.env = {{"PYTHONUTF8", "1"}};
-    options.killOnJobClose = true;
-    options.useOwnStdHandles = true;
+    platform::ProcessOptions options = toolProcessOptions(app.gameFolder, ToolRun::attached);
     platform::Process process;
     std::string error;
     std::fflush(stdout);
