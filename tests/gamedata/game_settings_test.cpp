@@ -239,11 +239,4 @@ TEST_F(GameSettingsTest, AnUnreadableFileIsNotReplaced) {
     EXPECT_EQ(settings.value("fps"), 60) << "values stay as they were";
 }
 
-TEST(TrimSpaces, Table) {
-    EXPECT_EQ(launcher::trimSpaces(" \t a b \t\r"), "a b");
-    EXPECT_EQ(launcher::trimSpaces("x\n"), "x\n") << "LF is not touched";
-    EXPECT_EQ(launcher::trimSpaces("\r x"), "\r x") << "CR only trails";
-    EXPECT_EQ(launcher::trimSpaces(""), "");
-}
-
 } // namespace

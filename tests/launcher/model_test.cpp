@@ -83,6 +83,9 @@ TEST(Paths, Trim) {
     EXPECT_EQ(launcher::trim(" \t1.2.3\r\n"), "1.2.3");
     EXPECT_EQ(launcher::trim("\r\n"), "");
     EXPECT_EQ(launcher::trim("a b"), "a b");
+    EXPECT_EQ(launcher::trim(" \t a b \t\r"), "a b");
+    EXPECT_EQ(launcher::trim("\r x"), "\r x") << "CR only trails";
+    EXPECT_EQ(launcher::trim(""), "");
     EXPECT_EQ(launcher::trim("\r\n\t x \r"), "\r\n\t x") << "a leading line end stays";
     EXPECT_EQ(launcher::trim(" \t\r\n"), "");
 }
