@@ -6,6 +6,7 @@
 
 #include "base/json.h"
 #include "gamedata/disc_check.h"
+#include "gamedata/game_ids.h"
 #include "platform/process.h"
 
 #include <cstdint>
@@ -69,7 +70,7 @@ struct App {
     //- Folders and game
     std::filesystem::path gameFolder;
     std::filesystem::path buildFolder;
-    std::string gameId = "tmo";
+    std::string gameId = tmoId;
     bool combinedMode = false;
     bool gameChosen = false;
     std::vector<std::string> pythonCommand;
@@ -157,6 +158,10 @@ struct App {
 
     //- Game switching and the per-game cache
     bool switchGame(const std::string& id);
+    // The current game's state as the per-game cache keeps it, back from it, and emptied.
+    GameCache saveGameState() const;
+    void restoreGameState(const GameCache& cache);
+    void clearGameState();
     std::string gameExeName() const;
     const char* gameTitle() const;
     // The build folder of any game, by the rule of gameBuildDir.
@@ -195,6 +200,8 @@ struct App {
 
     //- Operations
     void dropFinishedTask();
+    // A task exists and has not finished: no other task may start.
+    bool taskUnfinished() const { return task && !task->finished; }
 
     //- Tool task starters: each starts one task, or nothing while another is unfinished
     void listMods();

@@ -20,14 +20,14 @@ void App::buildGame(const std::string& id) {
         toolScript("build.py"), "--game",     id,    "--recompile-if-needed",
         pathToUtf8(image),      "--progress", "json"};
     // Only the second game is built with profile-guided optimisation.
-    std::string value = opt == "pgo" && id != "aro" ? std::string("lto") : opt;
+    std::string value = opt == "pgo" && id != aroId ? std::string("lto") : opt;
     if (!value.empty()) args.insert(args.end(), {"--opt", value});
 
-    bool wasRunning = task && !task->finished;
+    bool wasRunning = taskUnfinished();
     startTask("build", std::string("Building ") + launcher::gameTitle(id), args);
     if (!wasRunning && task) task->gameId = id;
     // The new build, or the task that was already running; the completion ends the request.
-    if (task && !task->finished) platform::keepAwake(true);
+    if (taskUnfinished()) platform::keepAwake(true);
 }
 
 void App::clearSteps() {
@@ -40,15 +40,15 @@ void App::clearSteps() {
 }
 
 bool App::buildAndPlayBoth(bool play) {
-    if ((task && !task->finished) || gameRunning || stepsActive || !combinedMode) return false;
-    if (discFor("tmo").empty() || discFor("aro").empty()) return false;
+    if (taskUnfinished() || gameRunning || stepsActive || !combinedMode) return false;
+    if (discFor(tmoId).empty() || discFor(aroId).empty()) return false;
 
-    bool first = needsBuild("tmo");
-    bool second = needsBuild("aro");
+    bool first = needsBuild(tmoId);
+    bool second = needsBuild(aroId);
     std::vector<std::string> planned;
     if ((first || second) && toolsMissing()) planned.push_back("tools");
-    if (first) planned.push_back("tmo");
-    if (second) planned.push_back("aro");
+    if (first) planned.push_back(tmoId);
+    if (second) planned.push_back(aroId);
 
     steps = std::move(planned);
     stepIndex = 0;

@@ -2,7 +2,6 @@
 // a failure becomes a problem code, and the result updates the App by the task's kind. Called
 // once per task by the task runner (App::tick) and by a failed App::startTask.
 #include "base/paths.h"
-#include "gamedata/game_ids.h"
 #include "launcher/app.h"
 #include "platform/system.h"
 
@@ -85,7 +84,7 @@ void App::finishTask(Task& t) {
 
     //- The second city's build in the combined mode refreshes that city's check, whatever the
     //  outcome.
-    if (kind == "build" && t.gameId == "aro" && gameId != "aro") {
+    if (kind == "build" && t.gameId == aroId && gameId != aroId) {
         otherDoctorProcess.reset();
         otherDoctorRunning = false;
         checkOtherCity(false);

@@ -12,7 +12,7 @@ std::string App::toolScript(const std::string& name) const {
 
 void App::startTask(const std::string& kind, const std::string& title,
                     const std::vector<std::string>& args) {
-    if (task && !task->finished) return;
+    if (taskUnfinished()) return;
 
     //- The new task replaces the finished one only once it is in place.
     std::unique_ptr<Task> previous = std::move(task);
@@ -59,7 +59,7 @@ void App::pollTask() {
 }
 
 void App::cancelTask() {
-    if (!task || task->finished || !task->process) return;
+    if (!taskUnfinished() || !task->process) return;
     task->cancelled = true;
     task->process->kill();
 }

@@ -37,16 +37,16 @@ void App::runModsCommand(const std::vector<std::string>& args, const std::string
 void App::makeSwimAnimations(const std::filesystem::path& image) {
     modsNotice.clear();
     startTask("mods", "Making the swim animations from your Sollara Ondrel disc",
-              {toolScript("ondrel_auto.py"), "--for", "tmo", "--only", "swim", "--force",
+              {toolScript("ondrel_auto.py"), "--for", tmoId, "--only", "swim", "--force",
                "--aro-iso", pathToUtf8(image)});
 }
 
 void App::makePacks() {
     std::vector<std::string> args = {toolScript("ondrel_auto.py"), "--for",
-                                     combinedMode ? std::string("ondrel") : gameId};
-    std::filesystem::path first = discFor("tmo");
+                                     combinedMode ? std::string(ondrelId) : gameId};
+    std::filesystem::path first = discFor(tmoId);
     if (!first.empty()) args.insert(args.end(), {"--tmo-iso", pathToUtf8(first)});
-    std::filesystem::path second = discFor("aro");
+    std::filesystem::path second = discFor(aroId);
     if (!second.empty()) args.insert(args.end(), {"--aro-iso", pathToUtf8(second)});
     startTask("packs", "Getting the Ondrel packs ready", args);
 }
@@ -88,7 +88,7 @@ void App::ripDisc(const std::string& drive, const std::filesystem::path& target)
     startTask("rip", "Copying the disc",
               {toolScript("rip_disc.py"), "rip", drive, pathToUtf8(target)});
     // The copy, or the task that was already running; the completion ends the request.
-    if (task && !task->finished) platform::keepAwake(true);
+    if (taskUnfinished()) platform::keepAwake(true);
 }
 
 bool App::canMakePacks() {
@@ -96,7 +96,7 @@ bool App::canMakePacks() {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(gameFolder / "tools" / "ondrel_auto.py", ec))
         return false;
-    return !discFor(gameId == "aro" ? "tmo" : "aro").empty();
+    return !discFor(gameId == aroId ? tmoId : aroId).empty();
 }
 
 bool App::buildDirIsCustom() const {
