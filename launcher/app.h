@@ -4,10 +4,10 @@
 // the disc identification. The operations are defined in one source file per concern.
 #pragma once
 
-#include "base/json.h"
 #include "gamedata/disc_check.h"
-#include "gamedata/game_ids.h"
+#include "base/json.h"
 #include "platform/process.h"
+#include "gamedata/game_ids.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,9 +1,9 @@
 // App::init: where the project, its build folder and a working Python are.
 #include "launcher/discovery.h"
 
+#include "launcher/app.h"
 #include "base/file_replace.h"
 #include "base/paths.h"
-#include "launcher/app.h"
 #include "platform/process.h"
 #include "platform/python.h"
 #include "platform/system.h"

@@ -1,8 +1,8 @@
 // Completion of a task whose child has ended (or never started): the task is marked finished,
 // a failure becomes a problem code, and the result updates the App by the task's kind. Called
 // once per task by the task runner (App::tick) and by a failed App::startTask.
-#include "base/paths.h"
 #include "launcher/app.h"
+#include "base/paths.h"
 #include "platform/system.h"
 
 #include <system_error>

@@ -1,7 +1,7 @@
 // The one current task: starting a tool script as a child, following it each frame, cancelling
 // it; the per-frame update and the notice line.
-#include "base/paths.h"
 #include "launcher/app.h"
+#include "base/paths.h"
 #include "launcher/tool_scripts.h"
 
 namespace launcher {

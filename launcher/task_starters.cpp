@@ -1,8 +1,8 @@
 // The tool task starters: one operation per tool task, each with its script, arguments, kind
 // and title, handed to App::startTask. None refuses anything itself: while another task is
 // unfinished startTask ignores the request. Also the tests the pages ask before offering one.
-#include "base/paths.h"
 #include "launcher/app.h"
+#include "base/paths.h"
 #include "platform/system.h"
 
 #include <system_error>

@@ -1,11 +1,11 @@
 // The headless command line: --check, --build and --play (with --stop-after) on the console,
 // each ending with an exit code. The two scripts run attached to the launcher's own standard
 // handles; --play starts the game the way the Play button does and can stop it after a while.
-#include "base/paths.h"
 #include "launcher/app.h"
-#include "launcher/tool_scripts.h"
-#include "platform/system.h"
 #include "run/main.h"
+#include "base/paths.h"
+#include "platform/system.h"
+#include "launcher/tool_scripts.h"
 
 #include <cstdio>
 #include <cstdlib>
