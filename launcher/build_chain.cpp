@@ -5,6 +5,7 @@
 #include "gamedata/disc_identify.h"
 #include "launcher/app.h"
 #include "base/paths.h"
+#include "launcher/task_kinds.h"
 #include "platform/system.h"
 
 namespace launcher {
@@ -16,9 +17,13 @@ void App::build() {
 void App::buildGame(const std::string& id) {
     //- The current game's disc as it is, verified or not; another game's as discFor finds it
     std::filesystem::path image = id == gameId ? disc : discFor(id);
-    std::vector<std::string> args = {
-        toolScript("build.py"), "--game",     id,    "--recompile-if-needed",
-        pathToUtf8(image),      "--progress", "json"};
+    std::vector<std::string> args = {toolScript(std::string(taskKind("build").script)),
+                                     "--game",
+                                     id,
+                                     "--recompile-if-needed",
+                                     pathToUtf8(image),
+                                     "--progress",
+                                     "json"};
     // Only the second game is built with profile-guided optimisation.
     std::string value = opt == "pgo" && id != aroId ? std::string("lto") : opt;
     if (!value.empty()) args.insert(args.end(), {"--opt", value});

@@ -3,6 +3,7 @@
 // once per task by the task runner (App::tick) and by a failed App::startTask.
 #include "launcher/app.h"
 #include "base/paths.h"
+#include "launcher/task_kinds.h"
 #include "platform/system.h"
 
 #include <system_error>
@@ -177,9 +178,9 @@ void App::finishTask(Task& t) {
 
     //- Tasks that need no task page
     bool quietCheck = kind == "update_check" && updateCheckQuiet;
-    bool dropOnSuccess = kind == "backup_list" || kind == "rip_list" || kind == "update_check" ||
-                         kind == "backup" || kind == "restore";
-    if (quietCheck || (dropOnSuccess && succeeded)) task.reset();
+    const TaskEnd end = taskKind(kind).end;
+    if (quietCheck || end == TaskEnd::dropAlways || (end == TaskEnd::dropOnSuccess && succeeded))
+        task.reset();
 
     runDoctor();
 }
