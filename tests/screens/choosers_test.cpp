@@ -187,7 +187,7 @@ TEST_F(Choosers, ModCommandsAndTheirArguments) {
         ASSERT_TRUE(app.task) << c.title;
         EXPECT_EQ(app.task->title, c.title);
         ASSERT_TRUE(waitForTaskEnd());
-        std::string expected = "[\"-I\", \"" + launcher::pathToUtf8(project / "tools" / "mods.py") +
+        std::string expected = "[\"-I\", \"-u\", \"-X\", \"utf8\", \"" + launcher::pathToUtf8(project / "tools" / "mods.py") +
                                "\", \"--game\", \"tmo\"";
         for (const std::string& a : c.tail) expected += ", \"" + a + "\"";
         expected += "]";
