@@ -1,7 +1,7 @@
 // The launcher settings sheet: one section after the other, each control writing its setting
 // into the App; the file is saved once at the end of a frame in which something changed.
 //
-// Index: theme | sections | body
+// Index: theme, address and shortcut rules | sections | body
 #include "screens/sheets/settings.h"
 
 #include "launcher/app.h"
@@ -49,7 +49,7 @@ float ownWidth(const char* label) {
 
 } // namespace
 
-//~ Theme
+//~ Theme, address and shortcut rules
 
 int32_t themeSegment(const std::string& theme) {
     if (theme == "light") return 1;
@@ -69,6 +69,13 @@ std::string themeNote(int32_t segment, bool darkMode) {
 
 bool isWebAddress(const std::string& url) {
     return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+}
+
+ShortcutToast shortcutToast(bool made, const std::string& error) {
+    if (made) return {"Shortcut \"Kavro Ondrel Zuzozizodi\" added to the desktop", 0};
+    // A failure is a failure even when the system gave no reason.
+    return {"No shortcut: " + (error.empty() ? std::string("the system gave no reason") : error),
+            ui::palette[ui::role::danger]};
 }
 
 //~ Sections
@@ -196,14 +203,9 @@ bool launcherSection(launcher::App& app, float x0, float cw, float& y) {
     if (ui::button(shortcut, {x0, y, ownWidth(shortcut), 38 * s}, ui::ButtonSecondary,
                    iconShortcut)) {
         std::string error;
-        if (app.createShortcut(error)) {
-            toast("Shortcut \"Kavro Ondrel Zuzozizodi\" added to the desktop");
-        } else {
-            // A failure is a failure even when the system gave no reason.
-            toast("No shortcut: " +
-                      (error.empty() ? std::string("the system gave no reason") : error),
-                  ui::palette[ui::role::danger]);
-        }
+        const bool made = app.createShortcut(error);
+        const ShortcutToast t = shortcutToast(made, error);
+        toast(t.text, t.colour);
     }
     y += 48 * s;
     return changed;

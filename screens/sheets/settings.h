@@ -26,4 +26,12 @@ std::string themeNote(int32_t segment, bool darkMode);
 // "What's new" opens only web addresses.
 bool isWebAddress(const std::string& url);
 
+// The toast after a desktop shortcut was asked for: colour 0 (success) when it was made, the
+// danger colour for any failure, also one the system gave no reason for.
+struct ShortcutToast {
+    std::string text;
+    uint32_t colour = 0;
+};
+ShortcutToast shortcutToast(bool made, const std::string& error);
+
 } // namespace screens

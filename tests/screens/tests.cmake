@@ -32,3 +32,18 @@ kol_test(test_screens_scene ${here}/scene_frame.cpp ${here}/alloc_counter.cpp
 target_compile_definitions(test_screens_scene PRIVATE
     KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
 set_tests_properties(test_screens_scene PROPERTIES FIXTURES_SETUP png_artifacts)
+
+# The sheets: the sliding layer, the saves (thumbnails from real PNGs, backup and restore through
+# the sample project's backup tool), the launcher settings and help, and their screenshots.
+if(NOT WIN32)
+    kol_test(test_screens_sheets ${here}/screens_fixture.cpp ${here}/sheets_fixture.cpp
+        ${here}/sheets_layer_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/../state/state_fixture.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/../tasks/sample_copy.cpp ${KOL_UI_FRAME_SOURCES})
+    target_compile_definitions(test_screens_sheets PRIVATE
+        KOL_DISC_IMAGES="${kol_disc_images}" KOL_FAKE_GAME="$<TARGET_FILE:fake_game>"
+        KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
+    add_dependencies(test_screens_sheets fake_game)
+    set_tests_properties(test_screens_sheets PROPERTIES FIXTURES_REQUIRED disc_images
+        FIXTURES_SETUP png_artifacts)
+endif()
