@@ -150,7 +150,7 @@ bool updatesSection(launcher::App& app, float x0, float cw, float& y) {
                                    app.checkUpdates);
     sheetParagraph(x0, cw, y, text, "One request to GitHub; nothing about you or your PC is sent.");
     const bool checking = app.taskUnfinished() && app.task->kind == "update_check";
-    if (ui::button(checking ? "Checking...##check-now" : "Check now##check-now",
+    if (ui::button(checking ? "Checking..." : "Check now",
                    {x0, y, ownWidth(checking ? "Checking..." : "Check now"), 38 * s},
                    ui::ButtonSecondary, iconUpdates, taskIdle(app)))
         app.checkForUpdates(false);
