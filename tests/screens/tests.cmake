@@ -48,3 +48,18 @@ if(NOT WIN32)
     set_tests_properties(test_screens_sheets PROPERTIES FIXTURES_REQUIRED disc_images
         FIXTURES_SETUP png_artifacts)
 endif()
+
+# The mods page: the listing's readers, the page frame by frame, its commands end to end
+# through the sample project's mods tool, and its screenshot.
+if(NOT WIN32)
+    kol_test(test_screens_mods ${here}/screens_fixture.cpp ${here}/sheets_fixture.cpp
+        ${here}/mods_fixture.cpp ${here}/mods_listing_test.cpp ${here}/mods_page_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/../state/state_fixture.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/../tasks/sample_copy.cpp ${KOL_UI_FRAME_SOURCES})
+    target_compile_definitions(test_screens_mods PRIVATE
+        KOL_DISC_IMAGES="${kol_disc_images}" KOL_FAKE_GAME="$<TARGET_FILE:fake_game>"
+        KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
+    add_dependencies(test_screens_mods fake_game)
+    set_tests_properties(test_screens_mods PROPERTIES FIXTURES_REQUIRED disc_images
+        FIXTURES_SETUP png_artifacts)
+endif()
