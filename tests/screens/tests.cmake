@@ -54,7 +54,7 @@ endif()
 if(NOT WIN32)
     kol_test(test_screens_mods ${here}/screens_fixture.cpp ${here}/sheets_fixture.cpp
         ${here}/mods_fixture.cpp ${here}/mods_listing_test.cpp ${here}/mods_page_test.cpp
-        ${here}/mods_tool_test.cpp
+        ${here}/mods_tool_test.cpp ${here}/mods_render_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/../state/state_fixture.cpp
         ${CMAKE_CURRENT_LIST_DIR}/../tasks/sample_copy.cpp ${KOL_UI_FRAME_SOURCES})
     target_compile_definitions(test_screens_mods PRIVATE
