@@ -271,6 +271,51 @@ TEST_F(Win32Window, TakesTheNewScaleWhenTheDpiChanges) {
     EXPECT_EQ(outer.top, 50);
 }
 
+// Input through the system's queue (SendInput), as the hardware gives it: the hit test, the
+// client press, the wheel and Unicode typing with a surrogate pair.
+TEST_F(Win32Window, InputThroughTheSystemQueue) {
+    platform::showWindow();
+    platform::pumpMessages();
+    POINT p{300, 200};
+    ClientToScreen(hwnd(), &p);
+    SetCursorPos(p.x, p.y);
+    auto pumpFor = [](double seconds) {
+        const double until = platform::now() + seconds;
+        while (platform::now() < until) {
+            platform::waitForEvents(until - platform::now());
+            platform::pumpMessages();
+        }
+    };
+    pumpFor(0.1);
+    platform::beginInputFrame();
+    INPUT mouse[3] = {};
+    for (INPUT& i : mouse) i.type = INPUT_MOUSE;
+    mouse[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    mouse[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    mouse[2].mi.dwFlags = MOUSEEVENTF_WHEEL;
+    mouse[2].mi.mouseData = DWORD(-WHEEL_DELTA);
+    ASSERT_EQ(SendInput(3, mouse, sizeof(INPUT)), 3u);
+    pumpFor(0.2);
+    EXPECT_TRUE(in.pressed[0] && in.released[0]);
+    EXPECT_EQ(in.clickCount, 1);
+    EXPECT_EQ(in.mouseX, 300);
+    EXPECT_EQ(in.mouseY, 200);
+    EXPECT_FLOAT_EQ(in.wheel, -1);
+
+    platform::beginInputFrame();
+    const wchar_t units[] = {L'a', 0xD83D, 0xDE00};
+    INPUT keys[6] = {};
+    for (int k = 0; k < 3; ++k) {
+        keys[2 * k].type = keys[2 * k + 1].type = INPUT_KEYBOARD;
+        keys[2 * k].ki.wScan = keys[2 * k + 1].ki.wScan = WORD(units[k]);
+        keys[2 * k].ki.dwFlags = KEYEVENTF_UNICODE;
+        keys[2 * k + 1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+    }
+    ASSERT_EQ(SendInput(6, keys, sizeof(INPUT)), 6u);
+    pumpFor(0.2);
+    EXPECT_EQ(in.text, U"a\U0001F600");
+}
+
 TEST_F(Win32Window, MinimumTrackingSize) {
     MINMAXINFO info{};
     send(WM_GETMINMAXINFO, 0, LPARAM(&info));
