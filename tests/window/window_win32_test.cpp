@@ -316,6 +316,58 @@ TEST_F(Win32Window, InputThroughTheSystemQueue) {
     EXPECT_EQ(in.text, U"a\U0001F600");
 }
 
+// Dragging the caption moves the window in the system's move loop, which draws through the
+// frame callback meanwhile.
+TEST_F(Win32Window, CaptionDragMovesTheWindowAndKeepsDrawing) {
+    callbackFrames = 0;
+    platform::setFrameCallback(countFrame);
+    platform::HitRegions regions;
+    regions.caption = {0, 0, 1100, 40};
+    platform::setHitRegions(regions);
+    platform::showWindow();
+    RECT before{};
+    GetWindowRect(hwnd(), &before);
+    POINT p{500, 20};
+    ClientToScreen(hwnd(), &p);
+    SetCursorPos(p.x, p.y);
+    auto pumpFor = [](double seconds) {
+        const double until = platform::now() + seconds;
+        while (platform::now() < until) {
+            platform::waitForEvents(until - platform::now());
+            platform::pumpMessages();
+        }
+    };
+    pumpFor(0.1);
+    // The moves and the release come from another thread while the UI thread is in the loop.
+    std::thread mover([p] {
+        auto send = [](DWORD flags, LONG dx, LONG dy) {
+            INPUT i{};
+            i.type = INPUT_MOUSE;
+            i.mi.dx = dx;
+            i.mi.dy = dy;
+            i.mi.dwFlags = flags;
+            SendInput(1, &i, sizeof(i));
+        };
+        send(MOUSEEVENTF_LEFTDOWN, 0, 0);
+        for (int step = 1; step <= 10; ++step) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            SetCursorPos(p.x + 6 * step, p.y + 4 * step);
+            send(MOUSEEVENTF_MOVE, 0, 0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        send(MOUSEEVENTF_LEFTUP, 0, 0);
+    });
+    pumpFor(0.8);
+    mover.join();
+    pumpFor(0.1);
+    RECT after{};
+    GetWindowRect(hwnd(), &after);
+    EXPECT_EQ(after.left - before.left, 60);
+    EXPECT_EQ(after.top - before.top, 40);
+    EXPECT_GT(callbackFrames, 0);
+    EXPECT_FALSE(in.pressed[0]); // the press went to the system's move, not to the page
+}
+
 TEST_F(Win32Window, MinimumTrackingSize) {
     MINMAXINFO info{};
     send(WM_GETMINMAXINFO, 0, LPARAM(&info));
