@@ -314,6 +314,24 @@ TEST_F(Win32Window, InputThroughTheSystemQueue) {
     ASSERT_EQ(SendInput(6, keys, sizeof(INPUT)), 6u);
     pumpFor(0.2);
     EXPECT_EQ(in.text, U"a\U0001F600");
+
+    //- A click on the page's maximise button is the page's: a press and a release there, and
+    //  the system neither maximises nor draws a button of its own.
+    platform::HitRegions regions;
+    regions.caption = {0, 0, 1100, 40};
+    regions.maxButton = {1000, 0, 46, 40};
+    platform::setHitRegions(regions);
+    POINT button{1010, 20};
+    ClientToScreen(hwnd(), &button);
+    SetCursorPos(button.x, button.y);
+    pumpFor(0.1);
+    platform::beginInputFrame();
+    ASSERT_EQ(SendInput(2, mouse, sizeof(INPUT)), 2u);
+    pumpFor(0.2);
+    EXPECT_TRUE(in.pressed[0] && in.released[0] && !in.down[0]);
+    EXPECT_EQ(in.mouseX, 1010);
+    EXPECT_TRUE(in.inside);
+    EXPECT_FALSE(IsZoomed(hwnd()));
 }
 
 // Dragging the caption moves the window in the system's move loop, which draws through the
