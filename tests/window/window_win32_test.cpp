@@ -1,6 +1,7 @@
-// The real Win32 window under Wine + Xvfb: creation, input through window messages, hit
-// testing of the custom frame, the minimum size, the wait and its wake-up, 2x scale (in the
-// second prefix with LogPixels 192), the file drop target and a native dialog's frames.
+// The real Win32 window under Wine + Xvfb: creation, input through window messages and through
+// the system's queue, hit testing of the custom frame, caption drags, the minimum size, the
+// wait and its wake-up, frames in modal loops, 2x scale and theme changes (in the second
+// prefix), the file drop target, a native dialog's frames and the error box.
 #include "platform/dialogs.h"
 #include "platform/input.h"
 #include "platform/system.h"
@@ -616,6 +617,27 @@ TEST_F(Win32Window, WindowDrawsWhileADialogIsOpenAndNothingStaysHeld) {
     EXPECT_EQ(path, "C:\\unchanged");
     EXPECT_GE(dialogFrames, 3);
     EXPECT_FALSE(in.down[0] || in.keyDown[VK_CONTROL]);
+}
+
+TEST_F(Win32Window, ErrorBoxShowsTheMessageAsGivenAndBlocksUntilClosed) {
+    std::atomic<bool> closed{false};
+    std::wstring shown;
+    std::thread closer([&] {
+        for (int i = 0; i < 200 && !closed; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            HWND box = FindWindowW(nullptr, L"Kavro Ondrel Launcher");
+            if (!box) continue;
+            wchar_t text[256] = {};
+            GetDlgItemTextW(box, 0xFFFF, text, 256); // the message box's text control
+            shown = text;
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            closed = true;
+        }
+    });
+    platform::showErrorBox("The window could not be created.\nline two \xc3\xa9");
+    closer.join();
+    ASSERT_TRUE(closed) << "the error box never showed";
+    EXPECT_EQ(shown, L"The window could not be created.\nline two \u00e9");
 }
 
 } // namespace
