@@ -2,6 +2,7 @@
 // window back end shows the cursor.
 #include "platform/input.h"
 
+#include "platform/window.h"
 
 namespace platform {
 
@@ -17,6 +18,7 @@ CursorState cursorState;
 void setCursor(int32_t kind) {
     if (kind == cursorState.kind) return;
     cursorState.kind = kind;
+    if (input.inside) showCursorNow(kind);
 }
 
 int32_t currentCursor() {

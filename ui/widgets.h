@@ -1,4 +1,5 @@
-// Every widget of the toolkit in one include: the context and the four widget families.
+// Every widget of the toolkit in one include: the UI context and the four widget families
+// (buttons and choices, cards and glyphs, progress read-outs, scroll areas and the log view).
 #pragma once
 
 #include "ui/buttons.h"

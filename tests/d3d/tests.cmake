@@ -16,4 +16,11 @@ if(WIN32)
         KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
     # Its PNGs are checked by the artefact checks of tests/png.
     set_tests_properties(test_render_d3d PROPERTIES FIXTURES_SETUP png_artifacts)
+
+    # Every widget in its states on the GPU against the CPU rasteriser.
+    kol_test(test_widget_strip_d3d ${here}/widget_strip_d3d_test.cpp
+        ${CMAKE_SOURCE_DIR}/tests/support/widget_strip.cpp ${KOL_UI_FRAME_SOURCES})
+    target_compile_definitions(test_widget_strip_d3d PRIVATE
+        KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
+    set_tests_properties(test_widget_strip_d3d PROPERTIES FIXTURES_SETUP png_artifacts)
 endif()

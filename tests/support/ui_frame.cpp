@@ -101,6 +101,23 @@ void Frames::frames(int n, const std::function<void()>& body) {
     for (int i = 0; i < n; ++i) frame(body);
 }
 
+void Frames::clickOn(ui::Rect r, const std::function<void()>& body) {
+    mouse(r.x + r.w / 2, r.y + r.h / 2);
+    frame(body);
+    press(0);
+    frame(body);
+    release(0);
+    frame(body);
+}
+
+void Frames::pressKey(int virtualKey, const std::function<void()>& body, bool withShift) {
+    const bool wasShift = platform::input.shift;
+    shift(withShift);
+    key(virtualKey);
+    frame(body);
+    shift(wasShift);
+}
+
 std::vector<draw::Instance> instances(int kind) {
     std::vector<draw::Instance> out;
     for (const draw::Instance& i : draw::list.main)

@@ -26,8 +26,10 @@ struct Frames {
     void leave();                 // the pointer leaves the window
     void press(int button = 0);   // goes down
     void release(int button = 0); // goes up
-    void click(float x, float y); // moves there, then press in this frame and release next
-    void key(int virtualKey);     // pressed in the next frame
+    // Moves there and presses in the next frame, releasing in the one after. Hover is claimed
+    // one frame late, so the pointer must already have been over the widget for a frame.
+    void click(float x, float y);
+    void key(int virtualKey); // pressed in the next frame
     void shift(bool held);
     void wheel(float notches);
     void reducedMotion(bool on);
@@ -37,6 +39,12 @@ struct Frames {
     void frame(const std::function<void()>& body);
     // n frames of the same body.
     void frames(int n, const std::function<void()>& body);
+
+    // A whole mouse click on the centre of r: a frame of hover, the press, the release (the
+    // frame in which widgets report the click). Then the pointer stays there.
+    void clickOn(ui::Rect r, const std::function<void()>& body);
+    // One frame with a key pressed (Tab 9, Enter 13, Space 32), Shift held as asked.
+    void pressKey(int virtualKey, const std::function<void()>& body, bool withShift = false);
 };
 
 // Instances of the last frame's main list (the overlay appended) of a kind, or all.

@@ -130,9 +130,7 @@ TEST_F(Context, TabWalksThePreviousOrderAndWraps) {
     };
     for (Step s : {Step{false, 11}, Step{false, 12}, Step{false, 13}, Step{false, 11},
                    Step{true, 13}, Step{true, 12}}) {
-        f.shift(s.shift);
-        f.key(9);
-        f.frame(body);
+        f.pressKey(9, body, s.shift);
         EXPECT_EQ(ui::context.focus, s.expect) << s.shift;
         EXPECT_TRUE(ui::context.focusVisible);
     }

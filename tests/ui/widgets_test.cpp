@@ -99,11 +99,7 @@ TEST_F(Widgets, SegmentedStoresTheNewIndexAndSlidesFromTheNextFrame) {
         bool changed;
     };
     for (Step s : {Step{50, 0, false}, Step{250, 2, true}, Step{150, 1, true}}) {
-        f.mouse(s.x, 18);
-        f.frame(body);
-        f.click(s.x, 18);
-        f.frame(body);
-        f.frame(body);
+        f.clickOn({s.x - 5, 8, 10, 20}, body);
         EXPECT_EQ(changed, s.changed) << s.x;
         EXPECT_EQ(selected, s.selected) << s.x;
         f.frame(body); // the thumb heads for the new selection from the next frame

@@ -198,7 +198,7 @@ TEST(WindowRules, KeysWheelAndPerFrameClearing) {
     platform::keyEvent(in, 300, true);
     platform::wheelTurned(in, 120);
     platform::wheelTurned(in, -360);
-    in.text = U"x";
+    in.text.push_back(U'x');
     in.dropped.push_back("a.iso");
     in.clickCount = 2;
     in.down[0] = true;
