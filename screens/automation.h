@@ -1,5 +1,5 @@
-// The automation run's screen values (--screen and --then).
-// Placeholder until the pages arrive: the pages' own header replaces this one.
+// The automation run's scenarios: made-up App content (--demo) and the page, step, sheet or
+// dialog to open (--screen and --then). Nothing is started; no process exists.
 #pragma once
 
 #include <string>
@@ -10,6 +10,7 @@ struct App;
 
 namespace screens {
 
+void applyDemo(launcher::App& app, const std::string& name);
 // KIND or KIND:ARG: home, task, setup:STEP, sheet:NAME, dialog:NAME, gallery.
 void applyScreen(launcher::App& app, const std::string& value);
 
