@@ -76,6 +76,8 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 TEST_F(Headless, TheSelfTestPassesOnTheSampleProject) {
+    // The text file the disc check must refuse: the project's read-me.
+    std::filesystem::copy_file(testsupport::sampleProject() / "README.md", project / "README.md");
     EXPECT_EQ(run({"--self-test"}), 0) << output;
     std::vector<std::string> got = lines(output);
     ASSERT_EQ(got.size(), 15u) << output;
@@ -105,6 +107,7 @@ TEST_F(Headless, TheSelfTestPassesOnTheSampleProject) {
 }
 
 TEST_F(Headless, TheSelfTestNamesTheBrokenStepAndFails) {
+    std::filesystem::copy_file(testsupport::sampleProject() / "README.md", project / "README.md");
     // A doctor that answers nothing: its steps fail, the rest still runs.
     testsupport::setEnv("SAMPLE_ONLY", "doctor.py");
     testsupport::setEnv("SAMPLE_EXIT", "3");
@@ -116,10 +119,11 @@ TEST_F(Headless, TheSelfTestNamesTheBrokenStepAndFails) {
     testsupport::setEnv("SAMPLE_EXIT", "");
     testsupport::setEnv("SAMPLE_ONLY", "");
 
-    // The repository without its build script.
-    std::filesystem::remove(project / "tools" / "build.py");
+    // No read-me to refuse: that step says why it failed.
+    std::filesystem::remove(project / "README.md");
     EXPECT_EQ(run({"--self-test"}), 1) << output;
-    EXPECT_TRUE(has("[FAIL] repository: ")) << output;
+    EXPECT_TRUE(has("[FAIL] disc check refuses a text file: ")) << output;
+    EXPECT_TRUE(has("[ok] renderer: ")) << output;
     EXPECT_EQ(lines(output).back(), "self-test FAILED");
 }
 
