@@ -167,6 +167,10 @@ TEST_F(Win32Window, HitTestsTheFrameAndTheTitleBarRegions) {
     send(WM_NCMOUSELEAVE, 0, 0);
     EXPECT_FALSE(in.down[0] || in.released[0]);
     EXPECT_FALSE(in.inside);
+    //- So does a release over the caption: the left button does not stay held.
+    send(WM_NCLBUTTONDOWN, HTMAXBUTTON, screenAt(1010, 20));
+    send(WM_NCLBUTTONUP, HTCAPTION, screenAt(500, 20));
+    EXPECT_FALSE(in.down[0] || in.released[0]);
 }
 
 TEST_F(Win32Window, WindowCommandsThemeAndCursor) {
