@@ -623,6 +623,52 @@ TEST_F(Win32Window, WindowDrawsWhileADialogIsOpenAndNothingStaysHeld) {
     EXPECT_FALSE(in.down[0] || in.keyDown[VK_CONTROL]);
 }
 
+BOOL CALLBACK findEdit(HWND child, LPARAM found) {
+    wchar_t name[32] = {};
+    GetClassNameW(child, name, 32);
+    if (_wcsicmp(name, L"Edit") != 0 || !IsWindowVisible(child)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = child;
+    return FALSE;
+}
+
+TEST_F(Win32Window, SaveDialogProposesTheNameAndAddsTheDefaultExtension) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::filesystem::path folder =
+        std::filesystem::path(temp) / ("kol-save-" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::create_directories(folder);
+    const HWND owner = hwnd();
+    std::atomic<bool> answered{false};
+    std::wstring proposed;
+    // Reads the proposed name, types one without an extension and presses OK.
+    std::thread typist([owner, &answered, &proposed] {
+        for (int i = 0; i < 200 && !answered; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            HWND found[2] = {owner, nullptr};
+            EnumWindows(findOwnedWindow, LPARAM(found));
+            HWND edit = nullptr;
+            if (found[1]) EnumChildWindows(found[1], findEdit, LPARAM(&edit));
+            if (!edit) continue;
+            wchar_t text[MAX_PATH] = {};
+            GetWindowTextW(edit, text, MAX_PATH);
+            proposed = text;
+            SendMessageW(edit, WM_SETTEXT, 0, LPARAM(L"typed"));
+            PostMessageW(found[1], WM_COMMAND, IDOK, 0);
+            answered = true;
+        }
+    });
+    std::filesystem::path path;
+    const std::vector<platform::FileFilter> filters = {{"Memory cards", "*.bin"}};
+    const bool chosen =
+        platform::pickSaveFile(path, "Save the card as", folder / "card.bin", filters, "bin");
+    typist.join();
+    ASSERT_TRUE(answered) << "the dialog never showed";
+    EXPECT_EQ(proposed, L"card.bin");
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(path, folder / "typed.bin");
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(Win32Window, ErrorBoxShowsTheMessageAsGivenAndBlocksUntilClosed) {
     std::atomic<bool> closed{false};
     std::wstring shown;
