@@ -320,6 +320,19 @@ TEST_F(Win32Window, InputThroughTheSystemQueue) {
     pumpFor(0.2);
     EXPECT_EQ(in.text, U"a\U0001F600");
 
+    //- Modifiers are sampled after each pump.
+    INPUT shift{};
+    shift.type = INPUT_KEYBOARD;
+    shift.ki.wVk = VK_SHIFT;
+    ASSERT_EQ(SendInput(1, &shift, sizeof(INPUT)), 1u);
+    pumpFor(0.1);
+    EXPECT_TRUE(in.shift && in.keyDown[VK_SHIFT]);
+    EXPECT_FALSE(in.ctrl || in.alt);
+    shift.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &shift, sizeof(INPUT));
+    pumpFor(0.1);
+    EXPECT_FALSE(in.shift || in.keyDown[VK_SHIFT]);
+
     //- A click on the page's maximise button is the page's: a press and a release there, and
     //  the system neither maximises nor draws a button of its own.
     platform::HitRegions regions;
@@ -667,6 +680,35 @@ TEST_F(Win32Window, SaveDialogProposesTheNameAndAddsTheDefaultExtension) {
     EXPECT_TRUE(chosen);
     EXPECT_EQ(path, folder / "typed.bin");
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(Win32Window, SaveDialogInAMissingFolderStillProposesTheName) {
+    const HWND owner = hwnd();
+    std::atomic<bool> answered{false};
+    std::wstring proposed;
+    std::thread closer([owner, &answered, &proposed] {
+        for (int i = 0; i < 200 && !answered; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            HWND found[2] = {owner, nullptr};
+            EnumWindows(findOwnedWindow, LPARAM(found));
+            HWND edit = nullptr;
+            if (found[1]) EnumChildWindows(found[1], findEdit, LPARAM(&edit));
+            if (!edit) continue;
+            wchar_t text[MAX_PATH] = {};
+            GetWindowTextW(edit, text, MAX_PATH);
+            proposed = text;
+            PostMessageW(found[1], WM_COMMAND, IDCANCEL, 0);
+            answered = true;
+        }
+    });
+    std::filesystem::path path = "C:\\unchanged";
+    const bool chosen =
+        platform::pickSaveFile(path, "Save", "C:\\no such folder\\card.bin", {}, "");
+    closer.join();
+    ASSERT_TRUE(answered) << "the dialog never showed";
+    EXPECT_EQ(proposed, L"card.bin");
+    EXPECT_FALSE(chosen); // cancelled
+    EXPECT_EQ(path, "C:\\unchanged");
 }
 
 TEST_F(Win32Window, ErrorBoxShowsTheMessageAsGivenAndBlocksUntilClosed) {
