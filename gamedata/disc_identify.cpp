@@ -3,6 +3,7 @@
 #include "gamedata/iso_image.h"
 #include "gamedata/sha1.h"
 #include "base/paths.h"
+#include "gamedata/game_ids.h"
 
 #include <algorithm>
 
@@ -70,7 +71,7 @@ std::string digestOf(const IsoImage& image, const IsoEntry& entry) {
 } // namespace
 
 const char* gameTitle(const std::string& gameId) {
-    return gameId == "tmo" ? "Tesmire Ondrel" : "Sollara Ondrel";
+    return gameId == tmoId ? "Tesmire Ondrel" : "Sollara Ondrel";
 }
 
 const char* otherReleaseName(std::string_view upperBootFile) {

@@ -7,6 +7,7 @@
 #include "gamedata/disc_check.h"
 #include "base/json.h"
 #include "platform/process.h"
+#include "gamedata/game_ids.h"
 
 #include <cstdint>
 #include <deque>
@@ -69,7 +70,7 @@ struct App {
     //- Folders and game
     std::filesystem::path gameFolder;
     std::filesystem::path buildFolder;
-    std::string gameId = "tmo";
+    std::string gameId = tmoId;
     bool combinedMode = false;
     bool gameChosen = false;
     std::vector<std::string> pythonCommand;
@@ -157,6 +158,10 @@ struct App {
 
     //- Game switching and the per-game cache
     bool switchGame(const std::string& id);
+    // The current game's state as the per-game cache keeps it, back from it, and emptied.
+    GameCache saveGameState() const;
+    void restoreGameState(const GameCache& cache);
+    void clearGameState();
     std::string gameExeName() const;
     const char* gameTitle() const;
     // The build folder of any game, by the rule of gameBuildDir.
@@ -178,7 +183,8 @@ struct App {
 
     //- Playing and stopping the game
     bool play(std::string& error, int slot);
-    void stopGame();
+    // The 6 s grace counts from the given moment on the tick's clock; negative: now.
+    void stopGame(double time = -1);
     std::string gameExitMessage() const;
     bool bothCitiesBuilt() const;
     bool oneProgramBuilt() const;
@@ -194,6 +200,8 @@ struct App {
 
     //- Operations
     void dropFinishedTask();
+    // A task exists and has not finished: no other task may start.
+    bool taskUnfinished() const { return task && !task->finished; }
 
     //- Tool task starters: each starts one task, or nothing while another is unfinished
     void listMods();
@@ -208,6 +216,9 @@ struct App {
     void checkForUpdates(bool quiet);
     void applyUpdate();
     void checkBuildDir(const std::filesystem::path& folder);
+    // The build folder becomes folder; one without launcher.ini or without a game's iso= line
+    // gets the current settings and discs written there.
+    void moveToBuildFolder(const std::filesystem::path& folder);
     void changeBuildDir(const std::filesystem::path& folder);
     void listDiscDrives();
     void ripDisc(const std::string& drive, const std::filesystem::path& target);
@@ -223,7 +234,7 @@ struct App {
     bool advanceSteps();
     void clearSteps();
 
-    //- Headless command line: the interpreter, -I and the script, for a console run
+    //- Headless command line: the interpreter, its options and the script, for a console run
     std::vector<std::string> toolCommand(const std::string& script) const;
 
     //- Start-up discovery

@@ -7,14 +7,6 @@ namespace {
 
 constexpr size_t logLimit = 4000;
 
-// Truncation toward zero, clamped to the 32-bit range (NaN gives 0).
-int32_t toInt32(double value) {
-    if (!(value == value)) return 0;
-    if (value >= 2147483647.0) return INT32_MAX;
-    if (value <= -2147483648.0) return INT32_MIN;
-    return int32_t(value);
-}
-
 } // namespace
 
 void App::handleTaskLine(Task& t, std::string line) {
@@ -38,9 +30,9 @@ void App::handleTaskLine(Task& t, std::string line) {
         t.note.clear();
     }
     if (message.contains("progress")) {
-        t.progress = toInt32(message.get("progress").num());
-        t.total = toInt32(message.get("total").num());
-        t.eta = toInt32(message.get("eta").num(-1));
+        t.progress = message.get("progress").int32();
+        t.total = message.get("total").int32();
+        t.eta = message.get("eta").int32(-1);
         t.note = message.get("note").str();
     }
     if (message.contains("error") && t.error.empty()) {

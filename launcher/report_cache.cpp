@@ -43,7 +43,7 @@ bool App::acceptCachedReport(std::string& why) {
     Json cached = readReportCache(gameBuildDir(), why);
     if (!cached.isObject()) return false;
     std::string id = cached.get("game").get("id").str();
-    if (id.empty()) id = "aro";
+    if (id.empty()) id = aroId;
     if (cached.get("next").str().empty()) {
         why = "the cached report gives no next step: ignored";
         return false;

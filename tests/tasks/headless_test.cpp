@@ -15,7 +15,10 @@ class Headless : public ::testing::Test {
   protected:
     void SetUp() override {
         if (apptest::testPython().empty()) GTEST_SKIP() << "no Python for the fixtures";
-        root = testsupport::freshTempDir("headless");
+        // A folder per test: under Wine the last test's children may still hold its files for
+        // a moment after the launcher has ended them.
+        static int tests = 0;
+        root = testsupport::freshTempDir("headless-" + std::to_string(++tests));
         project = root / "project";
         tasktest::copySampleProject(project);
         exe = project / testsupport::launcherExe().filename();
@@ -146,6 +149,34 @@ TEST_F(Headless, CheckAndBuildPrintTheScriptsLinesAndReturnTheirCodes) {
     EXPECT_EQ(readFile(project / "build" / "tmo" / "tmo.exe"),
               readFile(project / "bin" / tasktest::standInName()))
         << "the sample builds the stand-in game";
+}
+
+// Files saved in the ANSI code page name folders and discs in bytes that are not UTF-8; they
+// become paths with U+FFFD in place of those bytes, and the launcher goes on.
+TEST_F(Headless, TextInTheAnsiCodePageIsReadWithoutACrash) {
+    const std::string latin1 = "caf\xE9";
+    apptest::writeFile(project / ".aro-build-dir",
+                       launcher::pathToUtf8(root) + "/" + latin1 + "\r\n");
+    EXPECT_EQ(run({"--check"}), 0) << output;
+    EXPECT_FALSE(has("Cannot convert")) << output;
+
+    std::filesystem::remove(project / ".aro-build-dir");
+    apptest::writeFile(project / "build" / "tmo" / "aro.ini", "iso=C:/discs/" + latin1 + ".iso\n");
+    EXPECT_EQ(run({"--check"}), 0) << output;
+    EXPECT_FALSE(has("Cannot convert")) << output;
+}
+
+// A relative --iso is the launcher's working folder's: the build gets it, and aro.ini keeps
+// it, as an absolute path.
+TEST_F(Headless, ARelativeIsoIsMadeAbsolute) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(root);
+    int code = run({"--build", "--iso", "discs/" + launcher::pathToUtf8(tmoIso.filename())});
+    std::filesystem::current_path(before);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_TRUE(has("Built Tesmire Ondrel in")) << output;
+    std::string ini = readFile(project / "build" / "tmo" / "aro.ini");
+    EXPECT_NE(ini.find("iso=" + launcher::pathToUtf8(tmoIso) + "\n"), std::string::npos) << ini;
 }
 
 TEST_F(Headless, TheCombinedModeChecksTheFirstCity) {
