@@ -125,12 +125,14 @@ def match_share(frame, screen, ox, oy, step=4):
 def dump_frame(window, path):
     if os.path.exists(path):
         os.remove(path)
-    press(window, "ctrl+shift+F12")
-    for _ in range(100):
-        if os.path.exists(path) and os.path.getsize(path) > 0:
-            time.sleep(0.2)
-            return read_png(path)
-        time.sleep(0.1)
+    # A fresh prefix can still be busy with the first start: a key may go before the focus.
+    for _ in range(4):
+        press(window, "ctrl+shift+F12")
+        for _ in range(50):
+            if os.path.exists(path) and os.path.getsize(path) > 0:
+                time.sleep(0.2)
+                return read_png(path)
+            time.sleep(0.1)
     raise AssertionError("the launcher wrote no read-back after Ctrl+Shift+F12")
 
 
