@@ -1,5 +1,5 @@
-#include "gamedata/game_settings.h"
 #include "base/file_replace.h"
+#include "gamedata/game_settings.h"
 #include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -231,6 +231,15 @@ TEST_F(GameSettingsTest, AnUnreadableFileIsNotReplaced) {
     EXPECT_NE(error.find("Could not read"), std::string::npos) << error;
     EXPECT_TRUE(std::filesystem::is_directory(settings.iniPath));
     EXPECT_EQ(settings.value("fps"), 60) << "values stay as they were";
+
+    // So is one of gigabytes (a hole here), without reading it into memory.
+    std::filesystem::remove_all(settings.iniPath);
+    writeFile(settings.iniPath, "fps=30\n");
+    std::filesystem::resize_file(settings.iniPath, 3ull << 30);
+    EXPECT_FALSE(settings.writeIni({{"fps", 75}}, error));
+    EXPECT_NE(error.find("Could not read"), std::string::npos) << error;
+    EXPECT_EQ(std::filesystem::file_size(settings.iniPath), 3ull << 30);
+    EXPECT_EQ(settings.value("fps"), 60);
 }
 
 TEST(TrimSpaces, Table) {

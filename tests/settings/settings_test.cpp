@@ -1,5 +1,5 @@
-#include "launcher/app.h"
 #include "base/file_replace.h"
+#include "launcher/app.h"
 #include "launcher/settings.h"
 #include "tests/support/test_paths.h"
 
@@ -191,6 +191,23 @@ TEST(Settings, UnreadableFileIsNeverReplaced) {
     EXPECT_EQ(readAll(dir / "launcher.ini" / "inside"), "kept");
     EXPECT_FALSE(std::filesystem::exists(dir / "launcher.ini.tmp"));
     EXPECT_NE(app.settingsMessage.find("left as it is"), std::string::npos) << app.settingsMessage;
+}
+
+// A launcher.ini of gigabytes (a hole here) is not read into memory: unreadable, kept as it is.
+TEST(Settings, AHugeFileIsUnreadableAndNeverReplaced) {
+    std::filesystem::path dir = testsupport::freshTempDir("settings-huge");
+    writeAll(dir / "launcher.ini", "theme=dark\n");
+    std::filesystem::resize_file(dir / "launcher.ini", 3ull << 30);
+    App app;
+    app.buildFolder = dir;
+    app.theme = "light";
+    app.loadSettings();
+    EXPECT_EQ(app.theme, "light");
+    EXPECT_NE(app.settingsMessage.find("can't be read"), std::string::npos);
+    app.saveSettings();
+    EXPECT_EQ(std::filesystem::file_size(dir / "launcher.ini"), 3ull << 30);
+    EXPECT_NE(app.settingsMessage.find("left as it is"), std::string::npos) << app.settingsMessage;
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Settings, SaveReplacesWholeAndNoSaveTouchesNothing) {
