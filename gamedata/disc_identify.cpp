@@ -1,8 +1,8 @@
 #include "gamedata/disc_identify.h"
 
-#include "base/paths.h"
 #include "gamedata/iso_image.h"
 #include "gamedata/sha1.h"
+#include "base/paths.h"
 
 #include <algorithm>
 

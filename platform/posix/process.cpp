@@ -114,6 +114,7 @@ void stopChild(ProcessImpl& impl) {
     closeFd(impl.pidfd);
     if (impl.reader.joinable()) {
         if (!impl.output.finished.load() && impl.pid) killpg(impl.pid, SIGKILL);
+        impl.output.release(); // a reader held by a full backlog reads on to the end
         impl.reader.join();
     }
     if (!impl.pid) return;
@@ -263,6 +264,14 @@ std::vector<std::string> Process::takeLines() {
     return impl->output.take();
 }
 
+std::vector<std::string> Process::takeLines(size_t maxBytes) {
+    return impl->output.take(maxBytes);
+}
+
+bool Process::hasLines() {
+    return impl->output.hasLines();
+}
+
 bool Process::running() {
     ProcessImpl& p = *impl;
     if (!p.pid) return false;
@@ -282,6 +291,7 @@ int32_t Process::exitCode() {
 int32_t Process::wait() {
     ProcessImpl& p = *impl;
     if (!p.pid) return p.poll.lastExitCode;
+    p.output.release(); // nobody takes lines during the wait: the child must not block on them
     hasEnded(p, true);
     while (!exitSettled(p.poll, p.output.finished.load()))
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

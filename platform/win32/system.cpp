@@ -1,6 +1,7 @@
 // Win32 system helpers: text conversion, error texts, folders, shell, shortcut, console.
 #include "platform/system.h"
 
+#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
 #include <knownfolders.h>
@@ -8,7 +9,6 @@
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <system_error>
@@ -29,7 +29,8 @@ std::string toUtf8(std::wstring_view wide) {
     int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr,
                                 nullptr);
     std::string out(size_t(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), out.data(), n, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), out.data(), n, nullptr,
+                        nullptr);
     return out;
 }
 
@@ -63,9 +64,7 @@ std::filesystem::path executablePath() {
     }
 }
 
-std::string launcherExeName() {
-    return "KavroOndrelLauncher.exe";
-}
+std::string launcherExeName() { return "KavroOndrelLauncher.exe"; }
 
 std::filesystem::path knownFolder(unsigned kind) {
     const KNOWNFOLDERID* id = &FOLDERID_Desktop;
@@ -92,9 +91,7 @@ void openFolder(const std::filesystem::path& folder) {
     shellOpen(folder.wstring());
 }
 
-void openPath(const std::filesystem::path& path) {
-    shellOpen(path.wstring());
-}
+void openPath(const std::filesystem::path& path) { shellOpen(path.wstring()); }
 
 bool openUrl(const std::string& url, std::string& error) {
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
@@ -134,7 +131,8 @@ bool createShortcut(const std::filesystem::path& linkPath, const std::filesystem
     if (SUCCEEDED(hr)) hr = link->SetDescription(toWide(description).c_str());
     if (SUCCEEDED(hr)) hr = link->SetIconLocation(target.wstring().c_str(), 0);
     IPersistFile* file = nullptr;
-    if (SUCCEEDED(hr)) hr = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+    if (SUCCEEDED(hr))
+        hr = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
     if (SUCCEEDED(hr)) hr = file->Save(linkPath.wstring().c_str(), TRUE);
     if (file) file->Release();
     if (link) link->Release();
@@ -161,9 +159,9 @@ bool attachParentConsole() {
 
 bool redirectOutputToFile(const std::filesystem::path& path) {
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-    HANDLE file =
-        CreateFileW(path.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(path.wstring().c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
     if (fd < 0) {
@@ -182,9 +180,7 @@ bool redirectOutputToFile(const std::filesystem::path& path) {
     return true;
 }
 
-uint32_t processId() {
-    return GetCurrentProcessId();
-}
+uint32_t processId() { return GetCurrentProcessId(); }
 
 double processCpuSeconds() {
     FILETIME created, exited, kernel, user;

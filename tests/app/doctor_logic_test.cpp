@@ -1,5 +1,5 @@
-#include "base/file_replace.h"
 #include "launcher/app.h"
+#include "base/file_replace.h"
 #include "launcher/report_cache.h"
 #include "tests/app/app_support.h"
 

@@ -1,5 +1,5 @@
-#include "base/file_replace.h"
 #include "gamedata/game_settings.h"
+#include "base/file_replace.h"
 #include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "base/file_replace.h"
 #include "launcher/app.h"
+#include "base/file_replace.h"
 #include "launcher/settings.h"
 #include "tests/support/test_paths.h"
 
