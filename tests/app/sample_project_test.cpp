@@ -131,21 +131,27 @@ TEST_F(SampleProject, FloodsStayWithinTheBounds) {
         setEnv("SAMPLE_FLOOD", c.count);
         setEnv("SAMPLE_FLOOD_KIND", c.kind);
         app.startTask("report", "Copying a report", {app.toolScript("report.py"), "--game", "tmo"});
-        bool waited = false;
+        const std::string kind = c.kind;
+        if (kind == "progress") {
+            // Untaken, the output fills the reader's backlog; one tick then hands on only its
+            // share (a message is about 75 bytes with its overhead) and asks for another.
+            ASSERT_TRUE(app.task->process);
+            for (int i = 0; i < 3000 && !app.task->process->hasLines(); ++i)
+                platform::sleepSeconds(0.01);
+            platform::sleepSeconds(2);
+            app.tick(platform::now());
+            EXPECT_TRUE(app.outputWaiting);
+            EXPECT_LT(app.task->progress, int32_t(launcher::taskTickBytes / 60));
+        }
         ASSERT_TRUE(apptest::tickUntil(
-            app,
-            [&] {
-                waited = waited || app.outputWaiting;
-                return app.task->finished;
-            },
-            180))
+            app, [&] { return app.task->finished; }, 180))
             << c.kind;
         const launcher::Task& t = *app.task;
         EXPECT_EQ(t.error, "") << c.kind << ": " << t.message;
         EXPECT_FALSE(t.result.get("path").str().empty()) << c.kind;
         EXPECT_LE(t.logBytes, launcher::taskLogBytes) << c.kind;
         EXPECT_LE(t.stages.size(), launcher::taskStageLimit) << c.kind;
-        const std::string kind = c.kind, cut = cutLine(kind == "long" ? 'x' : 'y');
+        const std::string cut = cutLine(kind == "long" ? 'x' : 'y');
         size_t cutLines = 0;
         for (const std::string& line : t.log) {
             EXPECT_LE(line.size(), cut.size()) << c.kind;
@@ -155,9 +161,7 @@ TEST_F(SampleProject, FloodsStayWithinTheBounds) {
             EXPECT_GT(cutLines, 10u) << "the newest lines, each cut";
         } else if (kind == "endless") {
             EXPECT_EQ(cutLines, 1u) << "one line, cut";
-        } else if (kind == "progress") {
-            EXPECT_TRUE(waited) << "the reader is ahead of the UI: more output waits";
-        } else {
+        } else if (kind == "stages") {
             bool sawLast = false;
             for (const launcher::TaskStage& stage : t.stages) sawLast |= stage.stage == "s99999";
             EXPECT_TRUE(sawLast) << "the newest stages are kept";

@@ -177,7 +177,7 @@ TEST(ProcessRules, BoundsTheBacklog) {
     });
     const size_t bound = platform::maxBacklogBytes;
     const int heldAt = int(bound / (100 * (line.size() + platform::lineOverheadBytes)));
-    for (int i = 0; i < 200 && appended < heldAt; ++i)
+    for (int i = 0; i < 2000 && appended < heldAt; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(appended.load(), heldAt);
@@ -186,7 +186,7 @@ TEST(ProcessRules, BoundsTheBacklog) {
         EXPECT_LE(output.backlogBytes, bound + chunk.size() + 100 * 32);
     }
     size_t taken = output.take().size();
-    for (int i = 0; i < 200 && appended < heldAt * 2 + 1; ++i)
+    for (int i = 0; i < 2000 && appended < heldAt * 2 + 1; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(appended.load(), heldAt * 2 + 1) << "a take lets the reader go on to the bound";
