@@ -1,7 +1,8 @@
 // A task's output through the runner (the process reader, App::tick, App::handleTaskLine and
 // the 4000-line log) against a raw read of the same child's pipe, in lines per second. The
 // child writes its whole output at once, so the reading side is what is measured. Then the
-// sample tools' floods (1 MiB lines, an endless line, progress messages, stage messages):
+// sample tools' floods (1 MiB lines, an endless line, progress messages, stage messages) and
+// bursts of messages written faster than any tick parses them:
 // the resident memory above the idle launcher and the longest tick, against the goals of
 // 100 MB and 50 ms.
 #include "launcher/app.h"
@@ -39,10 +40,11 @@ double throughRunner(const std::string& python, const std::string& code, size_t&
     app.tick(platform::now());
     double start = platform::now();
     app.startTask("build", "Building", {"-c", code});
-    // A frame loop: the reader thread fills the lines meanwhile, the tick takes them in bulk.
+    // A frame loop: the reader thread fills the lines meanwhile, the tick takes them in bulk
+    // (its share of them, with the next frame at once when more waits, as the window runs).
     while (app.task && !app.task->finished) {
         app.tick(platform::now());
-        platform::sleepSeconds(0.001);
+        if (!app.outputWaiting) platform::sleepSeconds(0.001);
     }
     double seconds = platform::now() - start;
     lines = app.task->log.size();
@@ -118,19 +120,28 @@ void BM_TaskFlood(benchmark::State& state) {
     struct Flood {
         const char* kind;
         int count;
+        const char* burst; // a message written count times in one call, faster than any tick
     };
     const Flood floods[] = {
-        {"lines", 2000000}, {"long", 400}, {"endless", 400}, {"progress", 2000000},
-        {"stages", 1000000},
+        {"lines", 2000000, nullptr},
+        {"long", 400, nullptr},
+        {"endless", 400, nullptr},
+        {"progress", 2000000, nullptr},
+        {"stages", 1000000, nullptr},
+        {"progress_burst", 2000000, "{\\\"progress\\\": 5, \\\"total\\\": 100, \\\"eta\\\": 3}"},
+        {"stages_burst", 2000000, "{\\\"stage\\\": \\\"s\\\", \\\"title\\\": \\\"Stage\\\"}"},
     };
     const Flood& flood = floods[state.range(0)];
     state.SetLabel(flood.kind);
-    const std::string code = "import sys\n"
-                             "sys.path.insert(0, '" KOL_SOURCE_DIR "/examples/sample-project/tools')\n"
-                             "import _sample\n"
-                             "_sample._state['json'] = True\n"
-                             "_sample.flood(" +
-                             std::to_string(flood.count) + ", '" + flood.kind + "')\n";
+    const std::string code =
+        flood.burst ? "import sys\nsys.stdout.write('@aro " + std::string(flood.burst) + "\\n' * " +
+                          std::to_string(flood.count) + ")\n"
+                    : "import sys\n"
+                      "sys.path.insert(0, '" KOL_SOURCE_DIR "/examples/sample-project/tools')\n"
+                      "import _sample\n"
+                      "_sample._state['json'] = True\n"
+                      "_sample.flood(" +
+                          std::to_string(flood.count) + ", '" + flood.kind + "')\n";
     double longestTick = 0, seconds = 0, aboveIdle = 0;
     size_t stages = 0, logLines = 0;
     for (auto _ : state) {
@@ -161,6 +172,6 @@ void BM_TaskFlood(benchmark::State& state) {
     state.counters["stages_kept"] = double(stages);
     state.counters["log_lines_kept"] = double(logLines);
 }
-BENCHMARK(BM_TaskFlood)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TaskFlood)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

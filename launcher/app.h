@@ -33,7 +33,7 @@ struct TaskStage {
 constexpr size_t taskLogLines = 4000;
 constexpr size_t taskLogBytes = 8u << 20;
 constexpr size_t taskStageLimit = 256;
-constexpr size_t taskTickBytes = 512u << 10;
+constexpr size_t taskTickBytes = 1u << 20;
 
 // One run of a tool script.
 struct Task {

@@ -42,7 +42,7 @@ mergeEnvironment(const std::vector<std::wstring>& parent,
 // with any slow reader.
 constexpr size_t maxLineBytes = 256 * 1024;
 constexpr const char* lineCutMark = " [line cut]";
-constexpr size_t maxBacklogBytes = 2 * 1024 * 1024;
+constexpr size_t maxBacklogBytes = 4 * 1024 * 1024;
 constexpr size_t lineOverheadBytes = 32;
 
 // Splits a child's output into lines. LF ends a line (a CR right before it is dropped; empty

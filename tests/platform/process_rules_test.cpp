@@ -166,17 +166,18 @@ TEST(ProcessRules, BoundsTheBacklog) {
     EXPECT_FALSE(output.hasLines());
     EXPECT_EQ(output.backlogBytes, 0u);
 
-    // A reader thread that appends 60 chunks (6 MB) without a take is held at the bound: the
-    // append that passes it waits.
+    // A reader thread that appends three backlogs' worth of chunks without a take is held at
+    // the bound: the append that passes it waits.
+    const size_t bound = platform::maxBacklogBytes;
+    const int heldAt = int(bound / (100 * (line.size() + platform::lineOverheadBytes)));
+    const int chunks = 3 * heldAt;
     std::atomic<int> appended{0};
     std::thread reader([&] {
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < chunks; ++i) {
             output.append(chunk.data(), chunk.size());
             ++appended;
         }
     });
-    const size_t bound = platform::maxBacklogBytes;
-    const int heldAt = int(bound / (100 * (line.size() + platform::lineOverheadBytes)));
     for (int i = 0; i < 2000 && appended < heldAt; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -192,9 +193,9 @@ TEST(ProcessRules, BoundsTheBacklog) {
     EXPECT_EQ(appended.load(), heldAt * 2 + 1) << "a take lets the reader go on to the bound";
     output.release();
     reader.join();
-    EXPECT_EQ(appended.load(), 60);
+    EXPECT_EQ(appended.load(), chunks);
     taken += output.take().size();
-    EXPECT_EQ(taken, 6000u) << "nothing is lost";
+    EXPECT_EQ(taken, size_t(chunks) * 100) << "nothing is lost";
 }
 
 // Empty lines count toward the backlog too (their overhead), so a flood of line ends is held.
