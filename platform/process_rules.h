@@ -1,6 +1,7 @@
 // Rules of the child-process runner that do not depend on the system: the command-line quoting,
-// the environment merge, the output line splitter, the exit grace period and the process-wide
-// wake callback. Called by both back ends of platform/process.h (and by their tests).
+// the environment merge, the output line splitter and collector with their bounds, the exit
+// grace period and the process-wide wake callback. Called by both back ends of
+// platform/process.h (and by their tests).
 #pragma once
 
 #include <atomic>
