@@ -143,7 +143,8 @@ void BM_IdentifyLargeSparseImage(benchmark::State& state) {
 BENCHMARK(BM_IdentifyLargeSparseImage)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Crafted images, each refused as "corrupt directory tree" or as an implausible boot size:
-// folders sharing one region (1000 of 8 MiB: 8 GB of walking unbounded), deep 221-byte names
+// folders sharing one region of self records (1000 of 8 MiB: 8 GB of walking unbounded, 250
+// million records that the record cap did not count), deep 221-byte names
 // (a tree of 7^16 folders), eight folders looping back to the root, and a boot file whose
 // record claims 4 GiB in an otherwise genuine image. The anchor is the identification of the
 // genuine 4 MiB image above.
@@ -153,8 +154,7 @@ void BM_RefuseCraftedImage(benchmark::State& state) {
     switch (state.range(0)) {
     case 0:
         kind = "shared_region";
-        isobytes::saveSparse(path, isobytes::sharedRegionTree(1000, 8u << 20),
-                             isobytes::sharedRegionSize(1000, 8u << 20));
+        isobytes::saveSparse(path, isobytes::sharedRegionTree(1000, 8u << 20, true), 1ull << 30);
         break;
     case 1:
         kind = "deep_names";
@@ -193,7 +193,6 @@ void BM_RefuseCraftedImage(benchmark::State& state) {
         break;
     }
     }
-    state.SetLabel(kind);
     const launcher::SupportedRelease table[] = {{"aro", "SLUS_292.17", "", "bench release"}};
     double refuse = 1e9;
     for (auto _ : state) {
@@ -201,6 +200,7 @@ void BM_RefuseCraftedImage(benchmark::State& state) {
         launcher::DiscCheck check = launcher::identifyDisc(path, table);
         refuse = std::min(refuse, seconds() - start);
         if (check.ok) state.SkipWithError("a crafted image was accepted");
+        state.SetLabel(kind + ": " + check.message);
     }
     state.counters["refuse_ms"] = refuse * 1e3;
     std::error_code ignored;

@@ -149,24 +149,34 @@ TEST_F(IsoImageTest, CraftedTreesAreRefused) {
     EXPECT_TRUE(image.files.empty());
     EXPECT_LE(launcher::isoBytesTouched() - before, loop.size() + 190) << "within the image size";
 
-    // 1000 folders of 8 MiB each in a 72 MiB image: 8 GB to walk unbounded.
+    // 1000 folders of 8 MiB of self records each in a 72 MiB image: 8 GB (250 million
+    // records) to walk unbounded.
     const std::filesystem::path path = dir / "crafted.iso";
     const uint32_t dirLength = 8u << 20;
-    isobytes::saveSparse(path, isobytes::sharedRegionTree(1000, dirLength),
-                         isobytes::sharedRegionSize(1000, dirLength));
+    isobytes::saveSparse(path, isobytes::sharedRegionTree(1000, dirLength, true), 72ull << 20);
     before = launcher::isoBytesTouched();
     EXPECT_FALSE(image.open(path));
     EXPECT_EQ(image.error, "corrupt directory tree");
     EXPECT_LE(launcher::isoBytesTouched() - before, launcher::IsoImage::maxDirectoryBytes + 190)
         << "within the fixed budget";
+    EXPECT_GE(launcher::isoBytesTouched() - before, dirLength) << "a folder was walked";
+    // Three of them fit the budget and open; in an image smaller than the three together
+    // they do not.
+    isobytes::saveSparse(path, isobytes::sharedRegionTree(3, dirLength),
+                         isobytes::sharedRegionSize(3, dirLength));
+    EXPECT_FALSE(image.open(path));
+    isobytes::saveSparse(path, isobytes::sharedRegionTree(3, dirLength), 72ull << 20);
+    ASSERT_TRUE(image.open(path)) << image.error;
+    EXPECT_EQ(image.files.size(), 3u);
 
     // Keys of up to 16 x 222 bytes in a 64 MiB image (the directory budget is not the bound).
     isobytes::saveSparse(path, isobytes::deepNameTree(7), 64ull << 20);
     before = launcher::isoBytesTouched();
     EXPECT_FALSE(image.open(path));
     EXPECT_EQ(image.error, "corrupt directory tree");
-    EXPECT_LT(launcher::isoBytesTouched() - before, launcher::IsoImage::maxDirectoryBytes / 2)
-        << "the key budget ends it first";
+    const uint64_t touched = launcher::isoBytesTouched() - before;
+    EXPECT_LT(touched, launcher::IsoImage::maxDirectoryBytes / 2) << "the key budget ends it first";
+    EXPECT_GT(touched, launcher::IsoImage::maxKeyBytes / (16 * 222) * 256) << "after many walks";
     // One folder a level, the deepest key 16 x 222 bytes long, opens.
     isobytes::saveSparse(path, isobytes::deepNameTree(1), 64ull << 20);
     ASSERT_TRUE(image.open(path)) << image.error;
