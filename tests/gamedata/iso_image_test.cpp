@@ -168,6 +168,7 @@ TEST_F(IsoImageTest, CraftedTreesAreRefused) {
     isobytes::saveSparse(path, isobytes::sharedRegionTree(3, dirLength), 72ull << 20);
     ASSERT_TRUE(image.open(path)) << image.error;
     EXPECT_EQ(image.files.size(), 3u);
+    image.close(); // an open image cannot be rewritten under Windows
 
     // Keys of up to 16 x 222 bytes in a 64 MiB image (the directory budget is not the bound).
     isobytes::saveSparse(path, isobytes::deepNameTree(7), 64ull << 20);
