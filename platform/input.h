@@ -42,7 +42,17 @@ struct InputState {
 
 extern InputState input;
 
-// 0 arrow, 1 hand, 2 I-beam; the same kind again does nothing.
+// 0 arrow, 1 hand, 2 I-beam; the same kind again does nothing. A new kind shows at once while
+// the pointer is over the window, otherwise at the window's next cursor query.
 void setCursor(int32_t kind);
+// The kind last set (0 until the first call).
+int32_t currentCursor();
+
+// Clears the per-frame events: moved, pressed, released, clickCount, wheel, keyPressed, text
+// and dropped. Held state (down, keyDown, the pointer) carries over. The frame driver calls it
+// after each frame.
+void beginInputFrame();
+// Clears every held button and key and asks for a redraw (after a modal loop took the releases).
+void releaseAllInput();
 
 } // namespace platform

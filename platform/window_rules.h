@@ -1,0 +1,67 @@
+// Rules of the window that do not depend on the system: hit testing of the frame and the title
+// bar's regions, click counting, joining UTF-16 surrogates, the wait's time-out, the minimum
+// size. Both window back ends (and their tests) call them on platform::input.
+#pragma once
+
+#include "platform/input.h"
+#include "platform/window.h"
+
+#include <cstdint>
+
+namespace platform {
+
+enum class HitCode {
+    Client,
+    Caption,
+    MaxButton,
+    Left,
+    Right,
+    Top,
+    Bottom,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
+};
+
+// x, y in client pixels; border: the resize border thickness at the window's DPI. A maximised
+// window has no sizing borders. The top band is thinner (topBorderBand).
+HitCode hitTest(float x, float y, int32_t width, int32_t height, bool maximised, int32_t border,
+                const HitRegions& regions);
+int32_t topBorderBand(int32_t border);
+bool rectContains(const Rect& r, float x, float y);
+
+// The minimum tracking size in pixels of a logical size at a DPI (taken as at least 96).
+int32_t minTrackSize(int32_t logical, int32_t dpi);
+
+// waitForEvents' time-out in ms: waitForever for a negative value, otherwise
+// min(3 600 000, seconds x 1000 + 1), truncated.
+constexpr uint32_t waitForever = 0xFFFFFFFFu;
+uint32_t waitTimeoutMs(double seconds);
+// The period of the live-resize timer: max(1, 1000 / refreshHz) ms, truncated.
+uint32_t frameTimerMs(float refreshHz);
+
+// Pointer: the position (moved when it changed), inside, redraw.
+void movePointer(InputState& in, float x, float y);
+// The pointer counts as left: not inside, moved, position -1000000.
+void pointerLeft(InputState& in);
+
+// Where the last left press was, for the double-click distance.
+struct ClickMemory {
+    float lastPressX = 0, lastPressY = 0;
+};
+// A press or release of button 0 left, 1 right, 2 middle at x, y (client pixels) at time now.
+// A left press is the second of a double click when an earlier press is remembered
+// (lastLeftPress not negative), at most doubleClickTime ago and within 4 x scale pixels on both
+// axes; a double click forgets the press, so a third one starts anew.
+void mouseButton(InputState& in, ClickMemory& memory, int button, bool isDown, float x, float y,
+                 double now);
+// Wheel in system units (120 a notch, positive away from the user).
+void wheelTurned(InputState& in, int32_t delta);
+// A key down (also each repeat) or up by virtual-key code; codes above 255 are ignored.
+void keyEvent(InputState& in, uint32_t code, bool isDown);
+// One UTF-16 unit of typed text: surrogate pairs become one code point; a low surrogate
+// without a high one is dropped; control characters (below 0x20, and 0x7F) are not text.
+void typeUnit(InputState& in, uint16_t& pendingHighSurrogate, uint16_t unit);
+
+} // namespace platform

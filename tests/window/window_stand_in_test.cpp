@@ -1,0 +1,284 @@
+// The POSIX window stand-in: events reach platform::input through pumpMessages as window
+// messages would, the wait keeps the shared time-out rule and ends early on a wake-up from
+// another thread, signals become a close request, and the dialogs answer from a script.
+#include "platform/dialogs.h"
+#include "platform/input.h"
+#include "platform/posix/window_stand_in.h"
+#include "platform/renderer.h"
+#include "platform/system.h"
+#include "platform/window.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+namespace {
+
+namespace standin = platform::standin;
+using standin::Event;
+using standin::EventKind;
+
+class StandIn : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        standin::reset();
+        standin::resetDialogs();
+        platform::input = platform::InputState{};
+        std::string error;
+        ASSERT_TRUE(platform::createWindow("Launcher", 1100, 700, 920, 600, error));
+    }
+    void TearDown() override {
+        platform::destroyWindow();
+        standin::reset();
+        standin::resetDialogs();
+        platform::input = platform::InputState{};
+    }
+    static Event mouse(EventKind kind, float x, float y, int button = 0, bool down = false) {
+        Event e;
+        e.kind = kind;
+        e.x = x;
+        e.y = y;
+        e.button = button;
+        e.down = down;
+        return e;
+    }
+    static Event key(uint32_t code, bool down) {
+        Event e;
+        e.kind = EventKind::Key;
+        e.code = code;
+        e.down = down;
+        return e;
+    }
+    static Event unit(uint16_t u) {
+        Event e;
+        e.kind = EventKind::Char;
+        e.unit = u;
+        return e;
+    }
+    static Event of(EventKind kind) {
+        Event e;
+        e.kind = kind;
+        return e;
+    }
+    static double waitedSeconds(double timeout) {
+        const auto start = std::chrono::steady_clock::now();
+        platform::waitForEvents(timeout);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+};
+
+TEST_F(StandIn, CreationFillsTheDisplayFactsAndRecords) {
+    const platform::InputState& in = platform::input;
+    EXPECT_EQ(in.width, 1100);
+    EXPECT_EQ(in.height, 700);
+    EXPECT_EQ(in.scale, 1);
+    EXPECT_EQ(in.captionDark, 1); // applied at creation, dark by default
+    standin::WindowRecord r = standin::record();
+    EXPECT_TRUE(r.created);
+    EXPECT_FALSE(r.shown);
+    EXPECT_EQ(r.title, "Launcher");
+    EXPECT_EQ(r.minWidth, 920);
+    EXPECT_EQ(platform::windowHandle(), nullptr); // off-screen: the renderer draws alone
+    std::string error;
+    EXPECT_TRUE(platform::initRenderer(platform::windowHandle(), in.width, in.height, error))
+        << error;
+    platform::shutdownRenderer();
+    platform::setDarkTitleBar(true); // unchanged: not applied again
+    platform::setDarkTitleBar(false);
+    platform::showWindow();
+    r = standin::record();
+    EXPECT_TRUE(r.shown);
+    EXPECT_EQ(r.darkTitleBarCalls, 2);
+    EXPECT_EQ(in.captionDark, 0);
+
+    // 2x scale in a small work area: the size is capped by it.
+    platform::destroyWindow();
+    EXPECT_TRUE(standin::record().destroyed);
+    standin::setDisplay(192, 1920, 1200, 144);
+    ASSERT_TRUE(platform::createWindow("Launcher", 1100, 700, 920, 600, error));
+    EXPECT_EQ(in.scale, 2);
+    EXPECT_EQ(in.width, 1920);
+    EXPECT_EQ(in.height, 1200);
+    EXPECT_EQ(in.refreshHz, 144);
+}
+
+TEST_F(StandIn, EventsReachTheInputStateWhenPumped) {
+    platform::InputState& in = platform::input;
+    standin::post(mouse(EventKind::MouseMove, 50, 60));
+    standin::post(mouse(EventKind::MouseButton, 50, 60, 0, true));
+    standin::post(mouse(EventKind::MouseButton, 50, 60, 0, false));
+    standin::post(mouse(EventKind::MouseButton, 51, 61, 0, true));
+    standin::post(key(0x11, true)); // Ctrl held
+    standin::post(key(8, true));    // Backspace: a key, no text
+    standin::post(unit(8));
+    standin::post(unit(0xD83D));
+    standin::post(unit(0xDE00));
+    Event wheel = of(EventKind::Wheel);
+    wheel.delta = -240;
+    standin::post(wheel);
+    EXPECT_EQ(in.mouseX, -1000000); // nothing happens before the pump
+    platform::pumpMessages();
+    EXPECT_EQ(in.mouseX, 51);
+    EXPECT_TRUE(in.inside && in.moved && in.down[0] && in.pressed[0] && in.released[0]);
+    EXPECT_EQ(in.clickCount, 2); // the second press of the double click, in the same frame
+    EXPECT_TRUE(in.keyPressed[8] && in.ctrl);
+    EXPECT_FALSE(in.shift);
+    EXPECT_EQ(in.text, U"\U0001F600");
+    EXPECT_FLOAT_EQ(in.wheel, -2);
+
+    platform::beginInputFrame();
+    standin::post(of(EventKind::FocusLost));
+    platform::pumpMessages();
+    EXPECT_FALSE(in.down[0] || in.keyDown[0x11] || in.ctrl);
+    EXPECT_FALSE(in.released[0]); // focus loss releases without reporting it
+
+    Event drop = of(EventKind::Drop);
+    drop.paths = {"/discs/a.iso", "/discs/b.iso", "/discs"};
+    standin::post(mouse(EventKind::DragOver, 10, 20));
+    platform::pumpMessages();
+    EXPECT_TRUE(in.dragOver);
+    EXPECT_EQ(in.dragY, 20);
+    standin::post(drop);
+    platform::pumpMessages();
+    EXPECT_FALSE(in.dragOver);
+    ASSERT_EQ(in.dropped.size(), 3u);
+    EXPECT_EQ(in.dropped[2], "/discs");
+    platform::beginInputFrame();
+    EXPECT_TRUE(in.dropped.empty());
+
+    standin::post(of(EventKind::MouseLeave));
+    standin::post(of(EventKind::Close));
+    platform::pumpMessages();
+    EXPECT_FALSE(in.inside);
+    EXPECT_TRUE(in.closeRequested);
+    EXPECT_TRUE(standin::record().created); // a close request does not destroy the window
+}
+
+TEST_F(StandIn, WaitKeepsTheTimeOutAndEndsOnEvents) {
+    EXPECT_GE(waitedSeconds(0.05), 0.05);
+    EXPECT_LT(waitedSeconds(0), 1.0);
+
+    // An event already queued ends the wait at once (it stays queued until the pump).
+    standin::post(mouse(EventKind::MouseMove, 1, 1));
+    EXPECT_LT(waitedSeconds(-1), 1.0);
+    EXPECT_LT(waitedSeconds(-1), 1.0);
+    platform::pumpMessages();
+    EXPECT_EQ(platform::input.mouseX, 1);
+}
+
+TEST_F(StandIn, WakeFromAnotherThreadEndsAnEndlessWait) {
+    platform::input.needsRedraw = false;
+    std::thread waker([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        platform::wake();
+    });
+    EXPECT_LT(waitedSeconds(-1), 5.0);
+    waker.join();
+    platform::pumpMessages();
+    EXPECT_TRUE(platform::input.needsRedraw);
+    EXPECT_EQ(standin::record().wakes, 1);
+
+    // Many threads at once: every wake is taken, none is lost or crashes.
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([] {
+            for (int k = 0; k < 100; ++k) platform::wake();
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_LT(waitedSeconds(-1), 1.0);
+    platform::pumpMessages();
+    EXPECT_EQ(standin::record().wakes, 801);
+
+    // Without a window wake does nothing, and the wait runs to its time-out.
+    platform::destroyWindow();
+    platform::wake();
+    EXPECT_GE(waitedSeconds(0.03), 0.03);
+}
+
+TEST_F(StandIn, TerminationSignalIsACloseRequest) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        platform::input.closeRequested = false;
+        std::raise(sig);
+        EXPECT_LT(waitedSeconds(-1), 5.0) << sig;
+        platform::pumpMessages();
+        EXPECT_TRUE(platform::input.closeRequested) << sig;
+    }
+}
+
+TEST_F(StandIn, HitRegionsCursorAndWindowCommands) {
+    platform::HitRegions regions;
+    regions.caption = {0, 0, 1100, 40};
+    regions.maxButton = {1000, 0, 46, 40};
+    platform::setHitRegions(regions);
+    EXPECT_EQ(standin::hitTestAt(500, 20), platform::HitCode::Caption);
+    EXPECT_EQ(standin::hitTestAt(1010, 20), platform::HitCode::MaxButton);
+    EXPECT_EQ(standin::hitTestAt(1, 300), platform::HitCode::Left);
+
+    // The cursor shows at once only while the pointer is inside.
+    platform::setCursor(1);
+    EXPECT_EQ(standin::record().cursor, 0);
+    standin::post(mouse(EventKind::MouseMove, 5, 5));
+    platform::pumpMessages();
+    platform::setCursor(2);
+    EXPECT_EQ(standin::record().cursor, 2);
+    platform::setCursor(0);
+
+    platform::toggleMaximize();
+    EXPECT_TRUE(platform::input.maximised);
+    EXPECT_EQ(standin::hitTestAt(1, 300), platform::HitCode::Client);
+    platform::toggleMaximize();
+    platform::minimizeWindow();
+    EXPECT_TRUE(platform::input.minimised);
+    platform::bringToFront();
+    EXPECT_FALSE(platform::input.minimised);
+    const standin::WindowRecord r = standin::record();
+    EXPECT_EQ(r.maximizeToggles, 2);
+    EXPECT_EQ(r.minimizeCalls, 1);
+    EXPECT_EQ(r.bringToFrontCalls, 1);
+}
+
+int framesDrawn = 0;
+void countFrame() {
+    ++framesDrawn;
+}
+
+TEST_F(StandIn, DialogsRecordAndAnswerFromTheScript) {
+    framesDrawn = 0;
+    platform::setFrameCallback(countFrame);
+    platform::input.down[0] = true;
+    platform::input.keyDown[17] = true;
+
+    std::filesystem::path path = "/old";
+    standin::scriptDialogAnswer("/discs/a.iso");
+    const std::vector<platform::FileFilter> filters = {{"Disc images", "*.iso;*.bin"}};
+    EXPECT_TRUE(platform::pickOpenFile(path, "Choose a disc", filters));
+    EXPECT_EQ(path, "/discs/a.iso");
+    EXPECT_FALSE(platform::input.down[0] || platform::input.keyDown[17]);
+    EXPECT_EQ(framesDrawn, 1); // the window drew while the dialog was open
+
+    standin::scriptDialogAnswer(""); // a cancel
+    EXPECT_FALSE(platform::pickSaveFile(path, "Save", "/saves/card.bin", filters, "bin"));
+    EXPECT_EQ(path, "/discs/a.iso");
+    EXPECT_FALSE(platform::pickFolder(path, "Folder", "/build")); // nothing scripted: a cancel
+    EXPECT_EQ(path, "/discs/a.iso");
+
+    const std::vector<standin::DialogRequest> asked = standin::dialogRequests();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].kind, "open");
+    EXPECT_EQ(asked[0].title, "Choose a disc");
+    EXPECT_EQ(asked[0].filters, std::vector<std::string>{"Disc images|*.iso;*.bin"});
+    EXPECT_EQ(asked[1].kind, "save");
+    EXPECT_EQ(asked[1].initial, "/saves/card.bin");
+    EXPECT_EQ(asked[1].defaultExtension, "bin");
+    EXPECT_EQ(asked[2].kind, "folder");
+    EXPECT_EQ(asked[2].initial, "/build");
+
+    testing::internal::CaptureStderr();
+    platform::showErrorBox("line one\nline two");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("line one\nline two"), std::string::npos);
+    EXPECT_EQ(standin::errorBoxMessages(), std::vector<std::string>{"line one\nline two"});
+}
+
+} // namespace
