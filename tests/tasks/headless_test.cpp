@@ -6,6 +6,7 @@
 #include "tests/tasks/sample_copy.h"
 
 #include "base/paths.h"
+#include "platform/process.h"
 #include "platform/system.h"
 
 namespace statetest {
@@ -128,6 +129,26 @@ TEST_F(Headless, TheSelfTestNamesTheBrokenStepAndFails) {
     EXPECT_TRUE(has("[FAIL] disc check refuses a text file: ")) << output;
     EXPECT_TRUE(has("[ok] renderer: ")) << output;
     EXPECT_EQ(lines(output).back(), "self-test FAILED");
+}
+
+// An --out file that cannot be created: the output goes to the parent's console instead,
+// first the reason. (Natively the console is the inherited pipe read here; under Windows the
+// launcher attaches to the test's own console, which this test cannot read.)
+TEST_F(Headless, AnOutFileThatCannotBeWrittenFallsBackToTheConsole) {
+    const std::string bad = launcher::pathToUtf8(root / "no such folder" / "out.txt");
+    platform::Process launcherRun;
+    std::string error;
+    ASSERT_TRUE(
+        launcherRun.start({launcher::pathToUtf8(exe), "--nothing", "--out", bad}, {}, error))
+        << error;
+    EXPECT_EQ(launcherRun.wait(), 1);
+    std::vector<std::string> lines = launcherRun.takeLines();
+    EXPECT_FALSE(std::filesystem::exists(root / "no such folder"));
+#ifndef _WIN32
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "error: cannot write " + bad);
+    EXPECT_EQ(lines[1].rfind("usage: KavroOndrelLauncher", 0), 0u) << lines[1];
+#endif
 }
 
 TEST_F(Headless, CheckAndBuildPrintTheScriptsLinesAndReturnTheirCodes) {
