@@ -1,6 +1,7 @@
-// The real Win32 window under Wine + Xvfb: creation, input through window messages, hit
-// testing of the custom frame, the minimum size, the wait and its wake-up, 2x scale (in the
-// second prefix with LogPixels 192), the file drop target and a native dialog's frames.
+// The real Win32 window under Wine + Xvfb: creation, input through window messages and through
+// the system's queue, hit testing of the custom frame, caption drags, the minimum size, the
+// wait and its wake-up, frames in modal loops, 2x scale and theme changes (in the second
+// prefix), the file drop target, a native dialog's frames and the error box.
 #include "platform/dialogs.h"
 #include "platform/input.h"
 #include "platform/system.h"
@@ -166,6 +167,10 @@ TEST_F(Win32Window, HitTestsTheFrameAndTheTitleBarRegions) {
     send(WM_NCMOUSELEAVE, 0, 0);
     EXPECT_FALSE(in.down[0] || in.released[0]);
     EXPECT_FALSE(in.inside);
+    //- So does a release over the caption: the left button does not stay held.
+    send(WM_NCLBUTTONDOWN, HTMAXBUTTON, screenAt(1010, 20));
+    send(WM_NCLBUTTONUP, HTCAPTION, screenAt(500, 20));
+    EXPECT_FALSE(in.down[0] || in.released[0]);
 }
 
 TEST_F(Win32Window, WindowCommandsThemeAndCursor) {
@@ -269,6 +274,134 @@ TEST_F(Win32Window, TakesTheNewScaleWhenTheDpiChanges) {
     GetWindowRect(hwnd(), &outer);
     EXPECT_EQ(outer.left, 100);
     EXPECT_EQ(outer.top, 50);
+}
+
+// Input through the system's queue (SendInput), as the hardware gives it: the hit test, the
+// client press, the wheel and Unicode typing with a surrogate pair.
+TEST_F(Win32Window, InputThroughTheSystemQueue) {
+    platform::showWindow();
+    platform::pumpMessages();
+    POINT p{300, 200};
+    ClientToScreen(hwnd(), &p);
+    SetCursorPos(p.x, p.y);
+    auto pumpFor = [](double seconds) {
+        const double until = platform::now() + seconds;
+        while (platform::now() < until) {
+            platform::waitForEvents(until - platform::now());
+            platform::pumpMessages();
+        }
+    };
+    pumpFor(0.1);
+    platform::beginInputFrame();
+    INPUT mouse[3] = {};
+    for (INPUT& i : mouse) i.type = INPUT_MOUSE;
+    mouse[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    mouse[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    mouse[2].mi.dwFlags = MOUSEEVENTF_WHEEL;
+    mouse[2].mi.mouseData = DWORD(-WHEEL_DELTA);
+    ASSERT_EQ(SendInput(3, mouse, sizeof(INPUT)), 3u);
+    pumpFor(0.2);
+    EXPECT_TRUE(in.pressed[0] && in.released[0]);
+    EXPECT_EQ(in.clickCount, 1);
+    EXPECT_EQ(in.mouseX, 300);
+    EXPECT_EQ(in.mouseY, 200);
+    EXPECT_FLOAT_EQ(in.wheel, -1);
+
+    platform::beginInputFrame();
+    const wchar_t units[] = {L'a', 0xD83D, 0xDE00};
+    INPUT keys[6] = {};
+    for (int k = 0; k < 3; ++k) {
+        keys[2 * k].type = keys[2 * k + 1].type = INPUT_KEYBOARD;
+        keys[2 * k].ki.wScan = keys[2 * k + 1].ki.wScan = WORD(units[k]);
+        keys[2 * k].ki.dwFlags = KEYEVENTF_UNICODE;
+        keys[2 * k + 1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+    }
+    ASSERT_EQ(SendInput(6, keys, sizeof(INPUT)), 6u);
+    pumpFor(0.2);
+    EXPECT_EQ(in.text, U"a\U0001F600");
+
+    //- Modifiers are sampled after each pump.
+    INPUT shift{};
+    shift.type = INPUT_KEYBOARD;
+    shift.ki.wVk = VK_SHIFT;
+    ASSERT_EQ(SendInput(1, &shift, sizeof(INPUT)), 1u);
+    pumpFor(0.1);
+    EXPECT_TRUE(in.shift && in.keyDown[VK_SHIFT]);
+    EXPECT_FALSE(in.ctrl || in.alt);
+    shift.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &shift, sizeof(INPUT));
+    pumpFor(0.1);
+    EXPECT_FALSE(in.shift || in.keyDown[VK_SHIFT]);
+
+    //- A click on the page's maximise button is the page's: a press and a release there, and
+    //  the system neither maximises nor draws a button of its own.
+    platform::HitRegions regions;
+    regions.caption = {0, 0, 1100, 40};
+    regions.maxButton = {1000, 0, 46, 40};
+    platform::setHitRegions(regions);
+    POINT button{1010, 20};
+    ClientToScreen(hwnd(), &button);
+    SetCursorPos(button.x, button.y);
+    pumpFor(0.1);
+    platform::beginInputFrame();
+    ASSERT_EQ(SendInput(2, mouse, sizeof(INPUT)), 2u);
+    pumpFor(0.2);
+    EXPECT_TRUE(in.pressed[0] && in.released[0] && !in.down[0]);
+    EXPECT_EQ(in.mouseX, 1010);
+    EXPECT_TRUE(in.inside);
+    EXPECT_FALSE(IsZoomed(hwnd()));
+}
+
+// Dragging the caption moves the window in the system's move loop, which draws through the
+// frame callback meanwhile.
+TEST_F(Win32Window, CaptionDragMovesTheWindowAndKeepsDrawing) {
+    callbackFrames = 0;
+    platform::setFrameCallback(countFrame);
+    platform::HitRegions regions;
+    regions.caption = {0, 0, 1100, 40};
+    platform::setHitRegions(regions);
+    platform::showWindow();
+    RECT before{};
+    GetWindowRect(hwnd(), &before);
+    POINT p{500, 20};
+    ClientToScreen(hwnd(), &p);
+    SetCursorPos(p.x, p.y);
+    auto pumpFor = [](double seconds) {
+        const double until = platform::now() + seconds;
+        while (platform::now() < until) {
+            platform::waitForEvents(until - platform::now());
+            platform::pumpMessages();
+        }
+    };
+    pumpFor(0.1);
+    // The moves and the release come from another thread while the UI thread is in the loop.
+    std::thread mover([p] {
+        auto send = [](DWORD flags, LONG dx, LONG dy) {
+            INPUT i{};
+            i.type = INPUT_MOUSE;
+            i.mi.dx = dx;
+            i.mi.dy = dy;
+            i.mi.dwFlags = flags;
+            SendInput(1, &i, sizeof(i));
+        };
+        send(MOUSEEVENTF_LEFTDOWN, 0, 0);
+        for (int step = 1; step <= 10; ++step) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            SetCursorPos(p.x + 6 * step, p.y + 4 * step);
+            send(MOUSEEVENTF_MOVE, 0, 0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        send(MOUSEEVENTF_LEFTUP, 0, 0);
+    });
+    pumpFor(0.8);
+    mover.join();
+    pumpFor(0.1);
+    RECT after{};
+    GetWindowRect(hwnd(), &after);
+    EXPECT_EQ(after.left - before.left, 60);
+    EXPECT_EQ(after.top - before.top, 40);
+    EXPECT_GT(callbackFrames, 0);
+    EXPECT_FALSE(in.pressed[0]); // the press went to the system's move, not to the page
 }
 
 TEST_F(Win32Window, MinimumTrackingSize) {
@@ -501,6 +634,102 @@ TEST_F(Win32Window, WindowDrawsWhileADialogIsOpenAndNothingStaysHeld) {
     EXPECT_EQ(path, "C:\\unchanged");
     EXPECT_GE(dialogFrames, 3);
     EXPECT_FALSE(in.down[0] || in.keyDown[VK_CONTROL]);
+}
+
+BOOL CALLBACK findEdit(HWND child, LPARAM found) {
+    wchar_t name[32] = {};
+    GetClassNameW(child, name, 32);
+    if (_wcsicmp(name, L"Edit") != 0 || !IsWindowVisible(child)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = child;
+    return FALSE;
+}
+
+TEST_F(Win32Window, SaveDialogProposesTheNameAndAddsTheDefaultExtension) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::filesystem::path folder =
+        std::filesystem::path(temp) / ("kol-save-" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::create_directories(folder);
+    const HWND owner = hwnd();
+    std::atomic<bool> answered{false};
+    std::wstring proposed;
+    // Reads the proposed name, types one without an extension and presses OK.
+    std::thread typist([owner, &answered, &proposed] {
+        for (int i = 0; i < 200 && !answered; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            HWND found[2] = {owner, nullptr};
+            EnumWindows(findOwnedWindow, LPARAM(found));
+            HWND edit = nullptr;
+            if (found[1]) EnumChildWindows(found[1], findEdit, LPARAM(&edit));
+            if (!edit) continue;
+            wchar_t text[MAX_PATH] = {};
+            GetWindowTextW(edit, text, MAX_PATH);
+            proposed = text;
+            SendMessageW(edit, WM_SETTEXT, 0, LPARAM(L"typed"));
+            PostMessageW(found[1], WM_COMMAND, IDOK, 0);
+            answered = true;
+        }
+    });
+    std::filesystem::path path;
+    const std::vector<platform::FileFilter> filters = {{"Memory cards", "*.bin"}};
+    const bool chosen =
+        platform::pickSaveFile(path, "Save the card as", folder / "card.bin", filters, "bin");
+    typist.join();
+    ASSERT_TRUE(answered) << "the dialog never showed";
+    EXPECT_EQ(proposed, L"card.bin");
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(path, folder / "typed.bin");
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(Win32Window, SaveDialogInAMissingFolderStillProposesTheName) {
+    const HWND owner = hwnd();
+    std::atomic<bool> answered{false};
+    std::wstring proposed;
+    std::thread closer([owner, &answered, &proposed] {
+        for (int i = 0; i < 200 && !answered; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            HWND found[2] = {owner, nullptr};
+            EnumWindows(findOwnedWindow, LPARAM(found));
+            HWND edit = nullptr;
+            if (found[1]) EnumChildWindows(found[1], findEdit, LPARAM(&edit));
+            if (!edit) continue;
+            wchar_t text[MAX_PATH] = {};
+            GetWindowTextW(edit, text, MAX_PATH);
+            proposed = text;
+            PostMessageW(found[1], WM_COMMAND, IDCANCEL, 0);
+            answered = true;
+        }
+    });
+    std::filesystem::path path = "C:\\unchanged";
+    const bool chosen =
+        platform::pickSaveFile(path, "Save", "C:\\no such folder\\card.bin", {}, "");
+    closer.join();
+    ASSERT_TRUE(answered) << "the dialog never showed";
+    EXPECT_EQ(proposed, L"card.bin");
+    EXPECT_FALSE(chosen); // cancelled
+    EXPECT_EQ(path, "C:\\unchanged");
+}
+
+TEST_F(Win32Window, ErrorBoxShowsTheMessageAsGivenAndBlocksUntilClosed) {
+    std::atomic<bool> closed{false};
+    std::wstring shown;
+    std::thread closer([&] {
+        for (int i = 0; i < 200 && !closed; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            HWND box = FindWindowW(nullptr, L"Kavro Ondrel Launcher");
+            if (!box) continue;
+            wchar_t text[256] = {};
+            GetDlgItemTextW(box, 0xFFFF, text, 256); // the message box's text control
+            shown = text;
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            closed = true;
+        }
+    });
+    platform::showErrorBox("The window could not be created.\nline two \xc3\xa9");
+    closer.join();
+    ASSERT_TRUE(closed) << "the error box never showed";
+    EXPECT_EQ(shown, L"The window could not be created.\nline two \u00e9");
 }
 
 } // namespace
