@@ -39,6 +39,7 @@ if(NOT WIN32)
     kol_test(test_screens_sheets ${here}/screens_fixture.cpp ${here}/sheets_fixture.cpp
         ${here}/sheets_layer_test.cpp ${here}/sheets_saves_test.cpp
         ${here}/sheets_settings_test.cpp ${here}/sheets_help_test.cpp
+        ${here}/sheets_render_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/../state/state_fixture.cpp
         ${CMAKE_CURRENT_LIST_DIR}/../tasks/sample_copy.cpp ${KOL_UI_FRAME_SOURCES})
     target_compile_definitions(test_screens_sheets PRIVATE
