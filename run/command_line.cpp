@@ -1,11 +1,12 @@
 // The headless command line: --check, --build and --play (with --stop-after) on the console,
 // each ending with an exit code. The two scripts run attached to the launcher's own standard
 // handles; --play starts the game the way the Play button does and can stop it after a while.
-#include "launcher/app.h"
-#include "run/main.h"
 #include "base/paths.h"
-#include "platform/system.h"
+#include "launcher/app.h"
 #include "launcher/tool_scripts.h"
+#include "platform/system.h"
+#include "run/main.h"
+#include "run/self_test.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -139,8 +140,7 @@ int runCommandLine(const std::vector<std::string>& args) {
     } else if (hasFlag(args, "--play")) {
         code = runPlay(app, args);
     } else if (hasFlag(args, "--self-test")) {
-        std::fputs("error: the self-test is not available yet\n", stderr);
-        code = 1;
+        code = runSelfTest(app, !iso.empty());
     } else {
         std::fputs("usage: KavroOndrelLauncher [--check | --build | --play | --self-test] "
                    "[--iso PATH] [--out FILE]\n",

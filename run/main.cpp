@@ -1,8 +1,8 @@
 #include "run/main.h"
 
-#include "run/capture.h"
 #include "base/paths.h"
 #include "platform/system.h"
+#include "run/capture.h"
 
 #include <algorithm>
 #include <cstdio>

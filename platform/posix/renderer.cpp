@@ -57,11 +57,8 @@ void uploadAtlas() {
 
 } // namespace
 
-bool initRenderer(void* window, int32_t width, int32_t height, std::string& error) {
-    if (window) {
-        error = "The CPU renderer draws off-screen only; it cannot draw into a window.";
-        return false;
-    }
+// The stand-in window has no pixels of its own: with or without it the frame is off-screen.
+bool initRenderer(void*, int32_t width, int32_t height, std::string&) {
     state = RendererState{};
     state.width = std::max(width, 1);
     state.height = std::max(height, 1);

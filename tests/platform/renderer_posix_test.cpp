@@ -1,4 +1,4 @@
-// The POSIX renderer beyond the shared contract: it draws off-screen only, on the CPU.
+// The POSIX renderer beyond the shared contract: always off-screen, on the CPU.
 #include "platform/renderer.h"
 #include "ui/draw.h"
 #include "platform/glyph_atlas.h"
@@ -20,12 +20,17 @@ class PosixRenderer : public ::testing::Test {
     void TearDown() override { platform::shutdownRenderer(); }
 };
 
-TEST_F(PosixRenderer, IsTheCpuRasteriserAndRefusesAWindow) {
+TEST_F(PosixRenderer, IsTheCpuRasteriserAndDrawsOffScreenForTheStandInWindow) {
     EXPECT_EQ(platform::rendererInfo.backend, "CPU");
     std::string error;
-    int fakeWindow = 0;
-    EXPECT_FALSE(platform::initRenderer(&fakeWindow, 10, 10, error));
-    EXPECT_FALSE(error.empty());
+    int standInWindow = 0;
+    ASSERT_TRUE(platform::initRenderer(&standInWindow, 10, 6, error)) << error;
+    platform::renderFrame(0xFF000000u, 10, 6);
+    std::vector<uint8_t> rgba;
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(platform::readFramePixels(rgba, w, h));
+    EXPECT_EQ(w, 10);
+    EXPECT_EQ(h, 6);
 }
 
 } // namespace

@@ -1,0 +1,14 @@
+// Placeholder page: its title only.
+#include "screens/gallery.h"
+
+#include "screens/page_helpers.h"
+#include "ui/context.h"
+
+namespace screens {
+
+void componentGallery(ui::Rect area) {
+    const float s = ui::context.scale;
+    pageTitle({area.x + 40 * s, area.y + 32 * s, area.w - 80 * s, area.h}, {}, 0, "Components", {});
+}
+
+} // namespace screens

@@ -1,0 +1,218 @@
+// The set-up steps' states and texts, and the shared formatting helpers.
+#include "screens/steps.h"
+
+#include "launcher/app.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace screens {
+
+namespace {
+
+using launcher::App;
+using launcher::Json;
+
+bool notReady(const App& app) {
+    return !app.reportReady;
+}
+bool unreadable(const App& app) {
+    return !app.doctorRunning && !app.report.isObject();
+}
+bool cached(const App& app) {
+    return app.reportFromCache;
+}
+bool ownTaskRunning(const App& app, const char* kind) {
+    return app.task && !app.task->finished && app.task->kind == kind;
+}
+const Json& key(const App& app, const char* a, const char* b) {
+    return app.report.get(a).get(b);
+}
+
+std::string printed(const char* format, double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+} // namespace
+
+bool cpuTooOld(const App& app) {
+    const Json& cpu = app.report.get("cpu");
+    return cpu.isObject() && !cpu.get("ok").isTrue();
+}
+
+StepState folderStepState(const App& app) {
+    if (notReady(app)) return StepChecking;
+    if (unreadable(app)) return StepAttention;
+    if (key(app, "folder", "warnings").size() > 0)
+        return cached(app) ? StepChecking : StepAttention;
+    return StepDone;
+}
+
+StepState discStepState(const App& app) {
+    if (!app.discSet) return StepTodo;
+    return app.discCheck.ok ? StepDone : StepBlocked;
+}
+
+StepState toolsStepState(const App& app) {
+    if (notReady(app)) return StepChecking;
+    if (unreadable(app)) return StepAttention;
+    StepState a;
+    if (cpuTooOld(app)) {
+        a = StepBlocked;
+    } else if (!key(app, "compiler", "ok").isTrue() || !key(app, "downloads", "ok").isTrue()) {
+        a = key(app, "build", "current").isTrue() ? StepAttention : StepTodo;
+    } else {
+        a = key(app, "memory", "ok").isTrue() ? StepDone : StepAttention;
+    }
+    if (ownTaskRunning(app, "tools")) a = StepRunning;
+    if (cached(app) && a != StepDone) return StepChecking;
+    return a;
+}
+
+StepState gameStepState(const App& app) {
+    if (ownTaskRunning(app, "build")) return StepRunning;
+    if (notReady(app)) return StepChecking;
+    if (unreadable(app)) return StepAttention;
+    if (key(app, "build", "current").isTrue()) return StepDone;
+    if (cached(app)) return StepChecking;
+    if (key(app, "build", "built").isTrue()) return StepAttention;
+    return StepTodo;
+}
+
+StepState stepState(const App& app, int32_t step) {
+    switch (step) {
+    case 0: return folderStepState(app);
+    case 1: return discStepState(app);
+    case 2: return toolsStepState(app);
+    default: return gameStepState(app);
+    }
+}
+
+std::string folderStatusText(const App& app) {
+    if (notReady(app) || cached(app)) return "Checking";
+    if (unreadable(app)) return "Couldn't check";
+    const size_t n = key(app, "folder", "warnings").size();
+    if (n == 1) return "1 thing to look at";
+    if (n > 1) return std::to_string(n) + " things to look at";
+    return formatGigabytes(key(app, "folder", "free_bytes").num()) + " free";
+}
+
+std::string discStatusText(const App& app) {
+    if (!app.discSet) return "Not chosen yet";
+    if (app.discCheck.ok) return "USA, verified";
+    if (app.discCheck.code == "not_iso") return "Not an .iso";
+    if (app.discCheck.code == "not_found") return "File not found";
+    return "Not the supported disc";
+}
+
+std::string toolsStatusText(const App& app) {
+    if (ownTaskRunning(app, "tools")) return "Installing";
+    if (notReady(app) || cached(app)) return "Checking";
+    if (unreadable(app)) return "Couldn't check";
+    if (cpuTooOld(app)) return "Processor too old";
+    if (!key(app, "compiler", "ok").isTrue()) return "Needs installing";
+    if (key(app, "downloads", "ok").isTrue()) return "Ready";
+    return "Git missing";
+}
+
+std::string gameStatusText(const App& app) {
+    if (ownTaskRunning(app, "build")) return "Building";
+    if (notReady(app) || cached(app)) return "Checking";
+    if (unreadable(app)) return "Couldn't check";
+    if (key(app, "build", "current").isTrue()) return "Built, up to date";
+    if (key(app, "build", "built").isTrue()) return "Needs an update";
+    return "Not built yet";
+}
+
+std::string stepStatusText(const App& app, int32_t step) {
+    switch (step) {
+    case 0: return folderStatusText(app);
+    case 1: return discStatusText(app);
+    case 2: return toolsStatusText(app);
+    default: return gameStatusText(app);
+    }
+}
+
+const char* stepTitle(int32_t step) {
+    static const char* const titles[] = {"Folder", "Disc", "Build tools", "Game"};
+    return titles[step < 0 ? 0 : step > 3 ? 3 : step];
+}
+
+std::string formatGigabytes(double bytes) {
+    const double g = bytes / 1073741824.0;
+    return printed(g < 10 ? "%.1f GB" : "%.0f GB", g);
+}
+
+std::string formatDuration(double seconds) {
+    // The branch is taken on the truncated value before negatives count as 0.
+    const double clamped = seconds < -2147483648.0  ? -2147483648.0
+                           : seconds > 2147483647.0 ? 2147483647.0
+                                                    : seconds;
+    const int32_t truncated = int32_t(clamped);
+    const int32_t n = truncated < 0 ? 0 : truncated;
+    char buffer[48];
+    if (truncated >= 3600)
+        std::snprintf(buffer, sizeof buffer, "%dh %02dm", n / 3600, (n / 60) % 60);
+    else if (truncated >= 60)
+        std::snprintf(buffer, sizeof buffer, "%dm %02ds", n / 60, n % 60);
+    else
+        std::snprintf(buffer, sizeof buffer, "%ds", n);
+    return buffer;
+}
+
+std::string buildInfoLine(const App& app, double nowSeconds) {
+    const Json& info = app.report.get("build").get("info");
+    std::string opt = info.get("opt").str();
+    const size_t dash = opt.find(" - ");
+    if (dash != std::string::npos) opt.resize(dash);
+    std::string type = opt;
+    if (opt == "lto" || opt.rfind("ThinLTO", 0) == 0)
+        type = "Standard";
+    else if (opt == "pgo")
+        type = "Fastest";
+    else if (opt == "none")
+        type = "Quick build";
+    else if (opt.find("PGO") != std::string::npos)
+        type = "Fastest";
+
+    std::string age;
+    const double time = info.get("time").num();
+    if (time > 0) {
+        if (nowSeconds < 0)
+            nowSeconds =
+                std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+                    .count();
+        const double d = nowSeconds - time;
+        if (d < 120)
+            age = "Built just now";
+        else if (d < 3600)
+            age = "Built " + std::to_string(int64_t(d / 60)) + " minutes ago";
+        else if (d < 86400)
+            age = "Built " + std::to_string(int64_t(d / 3600)) +
+                  (d < 7200 ? " hour ago" : " hours ago");
+        else {
+            const int64_t days = int64_t(d / 86400);
+            age = days == 1 ? std::string("Built yesterday")
+                            : "Built " + std::to_string(days) + " days ago";
+        }
+    }
+
+    const char* separator = "  \xC2\xB7  ";
+    std::string line = age;
+    if (!type.empty()) line += (age.empty() ? "" : separator) + type;
+    const std::string cpu = info.get("cpu").str();
+    if (!cpu.empty()) line += separator + cpu;
+    return line;
+}
+
+bool reduceMotion(const App& app) {
+    return app.reduceMotion;
+}
+
+bool playIsNext(const App& app) {
+    return app.nextStep() == "play" && !app.reportFromCache && !app.gameRunning;
+}
+
+} // namespace screens

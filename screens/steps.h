@@ -1,0 +1,47 @@
+// The set-up steps' states and status texts, from the App's doctor report, disc check and
+// task, and the formatting helpers several pages share (sizes, durations, the build line).
+// Pure functions of the App; the build line also reads the wall clock unless given "now".
+#pragma once
+
+#include "ui/cards.h"
+
+#include <cstdint>
+#include <string>
+
+namespace launcher {
+struct App;
+}
+
+namespace screens {
+
+// screens::StepState (0 checking, 1 done, 2 attention, 3 to do, 4 blocked, 5 running) is
+// declared with the status glyph that draws it (ui/cards.h).
+
+// Step numbers: 0 Folder, 1 Disc, 2 Build tools, 3 (and any other) Game.
+bool cpuTooOld(const launcher::App& app);
+StepState folderStepState(const launcher::App& app);
+StepState discStepState(const launcher::App& app);
+StepState toolsStepState(const launcher::App& app);
+StepState gameStepState(const launcher::App& app);
+StepState stepState(const launcher::App& app, int32_t step);
+
+std::string folderStatusText(const launcher::App& app);
+std::string discStatusText(const launcher::App& app);
+std::string toolsStatusText(const launcher::App& app);
+std::string gameStatusText(const launcher::App& app);
+std::string stepStatusText(const launcher::App& app, int32_t step);
+// The number clamped to 0..3: "Folder", "Disc", "Build tools", "Game".
+const char* stepTitle(int32_t step);
+
+// "1.5 GB" below 10 GB, "123 GB" from there.
+std::string formatGigabytes(double bytes);
+// "59s", "1m 15s", "1h 02m".
+std::string formatDuration(double seconds);
+// When, with which build type and for which processor the build was made. nowSeconds is
+// the wall clock in seconds since 1970 (UTC); negative reads the system clock.
+std::string buildInfoLine(const launcher::App& app, double nowSeconds = -1);
+
+bool reduceMotion(const launcher::App& app);
+bool playIsNext(const launcher::App& app);
+
+} // namespace screens

@@ -1,0 +1,36 @@
+// The screens' tests: an App on a temporary project (its doctor quiet), the toolkit's frame
+// harness with the fake fonts, the POSIX window stand-in with its scripted dialogs, and the
+// screens' record and module globals fresh for every test.
+#pragma once
+
+#include "launcher/app.h"
+#include "screens/state.h"
+#include "tests/launcher/state_fixture.h"
+#include "tests/support/ui_frame.h"
+
+#include <memory>
+#include <string>
+
+namespace screenstest {
+
+class Screens : public statetest::GameState {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // One frame of the frame root.
+    void frame();
+    void frames(int n);
+    // A task of that kind in the App, finished or not.
+    launcher::Task& giveTask(const std::string& kind, bool finished = false, int32_t exitCode = 0,
+                             const std::string& error = {});
+    // A usable disc of the current game, as the App would have it after a check.
+    void verifiedDisc();
+
+    testui::Frames ui;
+};
+
+// Texts of the toasts now held, oldest first.
+std::vector<std::string> toastTexts();
+
+} // namespace screenstest
