@@ -3,7 +3,7 @@
 #include "base/paths.h"
 #include "screens/sheets/mods_actions.h"
 #include "screens/sheets/sheet_bodies.h"
-#include "tests/app/app_support.h"
+#include "tests/launcher/app_support.h"
 #include "ui/context.h"
 
 namespace screenstest {

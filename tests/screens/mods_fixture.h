@@ -26,7 +26,7 @@ class Mods : public Sheets {
     void everyKind();
     // Tasks run `script` (tests/.../record.py or record_and_run.py) which records each command
     // line; recorded() gives the arguments after the tool script of each, in order.
-    void recordTasks(const char* script = "tests/tasks/scripts/record.py");
+    void recordTasks(const char* script = "tests/launcher/scripts/record.py");
     std::vector<Strings> recorded();
     // Ticks until no task runs; a mods command's task ends with the App's listing after it.
     bool waitForTaskEnd(double limit = 20);

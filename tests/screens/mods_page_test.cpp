@@ -8,7 +8,7 @@
 #include "platform/system.h"
 #include "screens/sheets/mods_actions.h"
 #include "screens/sheets/sheet_bodies.h"
-#include "tests/app/app_support.h"
+#include "tests/launcher/app_support.h"
 #include "ui/context.h"
 
 #include <fstream>

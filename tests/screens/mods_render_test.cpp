@@ -9,7 +9,7 @@
 #include "screens/frame.h"
 #include "screens/sheets/mods_actions.h"
 #include "screens/sheets/sheet_bodies.h"
-#include "tests/text/fake_fonts.h"
+#include "tests/support/fake_fonts.h"
 #include "ui/draw.h"
 #include "ui/fonts.h"
 #include "ui/text.h"

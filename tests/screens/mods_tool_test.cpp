@@ -9,8 +9,8 @@
 #include "screens/frame.h"
 #include "screens/sheets/mods_actions.h"
 #include "screens/sheets/sheet_bodies.h"
-#include "tests/app/app_support.h"
-#include "tests/tasks/sample_copy.h"
+#include "tests/launcher/app_support.h"
+#include "tests/launcher/sample_copy.h"
 #include "ui/context.h"
 
 #include <functional>
