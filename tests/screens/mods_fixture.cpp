@@ -99,8 +99,9 @@ void Mods::press(uint64_t id) {
     ui.pressKey(13, [this] { screens::modsPage(app, area); });
 }
 
-void Mods::everyKind() {
+void Mods::everyKind(bool loaderOn) {
     std::string text = everyKindListing;
+    if (!loaderOn) text.replace(text.find("\"loader\": true"), 14, "\"loader\": false");
     text.insert(text.find('{') + 1, "\"game\": \"" + app.gameId + "\", ");
     app.mods = launcher::Json::parse(text);
 }

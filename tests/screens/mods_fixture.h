@@ -23,7 +23,7 @@ class Mods : public Sheets {
     // One frame with the focus on the widget, the ring showing and Enter pressed.
     void press(uint64_t id);
     // The made-up listing of every kind of mod, for the current game.
-    void everyKind();
+    void everyKind(bool loaderOn = true);
     // Tasks run `script` (tests/.../record.py or record_and_run.py) which records each command
     // line; recorded() gives the arguments after the tool script of each, in order.
     void recordTasks(const char* script = "tests/launcher/scripts/record.py");

@@ -36,7 +36,7 @@ void keep(Mods& test, testui::Frames& ui, launcher::App& app, const char* name) 
     EXPECT_TRUE(launcher::writePng(dir / name, t.width, t.height, t.rgba.data()));
 }
 
-TEST_F(Mods, ThePageWithEveryKindOfModAndThePickerKeptAsPngs) {
+TEST_F(Mods, ThePageWithEveryKindOfModThePickerAndTheLoaderOffKeptAsPngs) {
     // Legible text: the platform's font back end in place of the fixed-metric one.
     fake::stop();
     ui::glyphIndexCache.clear();
@@ -57,6 +57,13 @@ TEST_F(Mods, ThePageWithEveryKindOfModAndThePickerKeptAsPngs) {
     screens::modsState.pickerTarget = "M4 model";
     screens::modsState.highlightedSlot = 2;
     keep(*this, ui, app, "screens_mods_picker_cpu.png");
+
+    // The loader off: every entry says so, the conflicts included.
+    screens::modsState.pickerMod.clear();
+    everyKind(false);
+    app.modsNotice.clear();
+    app.gameRunning = false;
+    keep(*this, ui, app, "screens_mods_loader_off_cpu.png");
     ui::shutdownFonts();
     fake::start();
 }
