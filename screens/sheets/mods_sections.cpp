@@ -2,7 +2,7 @@
 // the busy, error or notice line, the loader, the first game's music and swim sections, the
 // installed mods, what is modified and the last start; or, instead, the slot picker.
 //
-// Index: helpers · header and adding · loader and the first game · lists · slot picker · page
+// Index: helpers, header and adding, loader and the first game, lists, slot picker, page.
 #include "screens/sheets/mods.h"
 
 #include "base/paths.h"
@@ -35,7 +35,7 @@ uint32_t colour(int32_t role) {
     return ui::palette[role];
 }
 
-//- helpers
+//~ Helpers
 
 void sectionStart(float x, float w, float& y, const std::string& label) {
     sheetDivider(x, w, y);
@@ -53,7 +53,7 @@ bool sizedButton(const std::string& label, float x, float y, float h, ui::Button
     return ui::button(label, {x, y, bw, h}, style, icon, enabled, px);
 }
 
-//- header and adding
+//~ Header and adding
 
 void headerAndAdding(launcher::App& app, float x, float w, float& y) {
     const float s = ui::context.scale;
@@ -138,7 +138,7 @@ void headerAndAdding(launcher::App& app, float x, float w, float& y) {
     }
 }
 
-//- loader and the first game
+//~ Loader and the first game
 
 void loaderAndFirstGame(launcher::App& app, float x, float w, float& y, bool loaderOn) {
     const float s = ui::context.scale;
@@ -201,7 +201,7 @@ void loaderAndFirstGame(launcher::App& app, float x, float w, float& y, bool loa
                            : "From " + launcher::pathToUtf8(disc));
 }
 
-//- lists
+//~ Lists
 
 void installed(launcher::App& app, float x, float w, float& y) {
     const float s = ui::context.scale;
@@ -289,7 +289,7 @@ void modifiedAndApplied(launcher::App& app, float x, float w, float& y) {
     }
 }
 
-//- slot picker
+//~ Slot picker
 
 float slotPicker(launcher::App& app, float x, float y, float w) {
     const float s = ui::context.scale;
@@ -341,7 +341,7 @@ float modsParagraph(float x, float y, float w, int32_t role, const std::string& 
     return ui::drawParagraph(0, 14.5f * ui::context.scale, x, y, w, colour(role), text, 1.45f);
 }
 
-//- page
+//~ Page
 
 float modsPage(launcher::App& app, ui::Rect r) {
     modsFrameStart(app);
