@@ -282,3 +282,26 @@ TEST_F(Mods, ValueTablesPerModOrAllFromTheEnvironment) {
 
 } // namespace
 } // namespace screenstest
+
+namespace screenstest {
+namespace {
+
+TEST_F(Mods, InItsSheetThePageListsOnOpeningAndAfterAGameSwitch) {
+    recordTasks();
+    openAndSettle(screens::SheetMods);
+    ASSERT_TRUE(waitForTaskEnd());
+    frame();
+    EXPECT_TRUE(drawn(ui::getId("Import a file"))) << "drawn inside the sheet";
+    ASSERT_TRUE(app.switchGame("aro"));
+    frame();
+    ASSERT_TRUE(waitForTaskEnd());
+    frames(2);
+    ASSERT_TRUE(waitForTaskEnd());
+    std::vector<Strings> lists;
+    for (const Strings& line : recorded())
+        if (line.size() == 3 && line[2] == "list") lists.push_back(line);
+    EXPECT_EQ(lists, (std::vector<Strings>{{"--game", "tmo", "list"}, {"--game", "aro", "list"}}));
+}
+
+} // namespace
+} // namespace screenstest
