@@ -1,7 +1,7 @@
 // The mods page frame by frame: when it asks for a listing, which controls act while idle or
 // while a task runs, the two-click removal, the slot picker (highlight, a click while a task
 // runs, Back), a game change forgetting the picker and the armed Remove, "Files" opening only
-// folders, ARO_MODS_PICK once, and the value tables.
+// folders, ARO_MODS_PICK once, the value tables, and the page inside its sheet.
 #include "tests/screens/mods_fixture.h"
 
 #include "base/paths.h"
@@ -279,12 +279,6 @@ TEST_F(Mods, ValueTablesPerModOrAllFromTheEnvironment) {
     press(idAt({2001}, "Hide values"));
     EXPECT_TRUE(modsState.valuesShownFor.empty()) << "never appends";
 }
-
-} // namespace
-} // namespace screenstest
-
-namespace screenstest {
-namespace {
 
 TEST_F(Mods, InItsSheetThePageListsOnOpeningAndAfterAGameSwitch) {
     recordTasks();
