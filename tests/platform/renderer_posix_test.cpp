@@ -1,5 +1,4 @@
-// The POSIX renderer beyond the shared contract: it draws off-screen only, on the CPU, also for
-// the stand-in window.
+// The POSIX renderer beyond the shared contract: always off-screen, on the CPU.
 #include "platform/renderer.h"
 #include "ui/draw.h"
 #include "platform/glyph_atlas.h"
