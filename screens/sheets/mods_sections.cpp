@@ -43,7 +43,8 @@ void sectionStart(float x, float w, float& y, const std::string& label) {
 }
 
 void paragraph(float x, float w, float& y, int32_t role, const std::string& text) {
-    y += modsParagraph(x, y, w, role, text) + 8 * ui::context.scale;
+    const float s = ui::context.scale;
+    y += ui::drawParagraph(0, 14.5f * s, x, y, w, colour(role), text, 1.45f) + 8 * s;
 }
 
 bool sizedButton(const std::string& label, float x, float y, float h, ui::ButtonStyle style,
@@ -332,14 +333,6 @@ float slotPicker(launcher::App& app, float x, float y, float w) {
 }
 
 } // namespace
-
-void modsHairline(float x, float y, float w) {
-    draw::fillRoundRect({x, y, w, 1}, ui::scaleAlpha(colour(ui::role::ink), 0.06f), {});
-}
-
-float modsParagraph(float x, float y, float w, int32_t role, const std::string& text) {
-    return ui::drawParagraph(0, 14.5f * ui::context.scale, x, y, w, colour(role), text, 1.45f);
-}
 
 //~ Page
 
