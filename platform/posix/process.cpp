@@ -4,6 +4,7 @@
 // the group's id, cannot be reused while the record may still signal it. A guardian process
 // ends the groups of kill-on-close children when the launcher dies, as closing the job's last
 // handle does on Windows.
+// Index: State / The reader / The guardian / Exit and release / Interface.
 #include "platform/process.h"
 
 #include "platform/process_rules.h"
@@ -27,6 +28,8 @@
 extern char** environ;
 
 namespace platform {
+
+//~ State
 
 struct ProcessImpl {
     pid_t pid = 0; // the child, also its process group; 0 = none
@@ -52,6 +55,8 @@ void closeFd(int& fd) {
 
 // The reader thread: owns and closes the pipe's read end. The cancel descriptor stops it even
 // while a descendant that left the group (a new session) keeps the pipe open.
+//~ The reader
+
 void readProcessOutput(ProcessImpl* impl, int fd, int cancelFd) {
     char buffer[4096];
     pollfd fds[2] = {{fd, POLLIN, 0}, {cancelFd, POLLIN, 0}};
@@ -69,7 +74,7 @@ void readProcessOutput(ProcessImpl* impl, int fd, int cancelFd) {
     impl->output.finish();
 }
 
-//- The guardian
+//~ The guardian
 
 // One process, forked at the first kill-on-close start, that outlives the launcher: it reads
 // group ids from a pipe whose only writer is the launcher (positive: a group to end, negative:
@@ -140,6 +145,8 @@ bool tellGuardian(int32_t message) {
     return n == ssize_t(sizeof(message));
 }
 
+//~ Exit and release
+
 // The exit wait: one wake when the child ends, unless the record is destroyed first.
 void waitForExit(int pidfd, int cancelFd) {
     pollfd fds[2] = {{pidfd, POLLIN, 0}, {cancelFd, POLLIN, 0}};
@@ -193,7 +200,10 @@ void stopChild(ProcessImpl& impl) {
         (void)written;
     }
     if (impl.exitWaiter.joinable()) impl.exitWaiter.join();
-    if (impl.reader.joinable()) impl.reader.join();
+    if (impl.reader.joinable()) {
+        impl.output.release(); // a reader held by a full backlog goes on to see the cancel
+        impl.reader.join();
+    }
     closeFd(impl.cancelFd);
     closeFd(impl.pidfd);
     if (!impl.pid) return;
@@ -221,6 +231,8 @@ void stopChild(ProcessImpl& impl) {
 }
 
 } // namespace
+
+//~ Interface
 
 Process::Process() : impl(new ProcessImpl) {}
 
@@ -348,6 +360,14 @@ std::vector<std::string> Process::takeLines() {
     return impl->output.take();
 }
 
+std::vector<std::string> Process::takeLines(size_t maxBytes) {
+    return impl->output.take(maxBytes);
+}
+
+bool Process::hasLines() {
+    return impl->output.hasLines();
+}
+
 bool Process::running() {
     ProcessImpl& p = *impl;
     if (!p.pid) return false;
@@ -367,6 +387,7 @@ int32_t Process::exitCode() {
 int32_t Process::wait() {
     ProcessImpl& p = *impl;
     if (!p.pid) return p.poll.lastExitCode;
+    p.output.release(); // nobody takes lines during the wait: the child must not block on them
     hasEnded(p, true);
     while (!exitSettled(p.poll, p.output.finished.load()))
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
