@@ -38,9 +38,8 @@ if(NOT WIN32)
     kol_test(test_screens_sheets ${here}/screens_fixture.cpp ${here}/sheets_fixture.cpp
         ${here}/sheets_layer_test.cpp ${here}/sheets_saves_test.cpp
         ${here}/sheets_settings_test.cpp ${here}/sheets_help_test.cpp
-        ${here}/sheets_render_test.cpp
-        ${KOL_STATE_FIXTURE_SOURCES}
-        ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
+        ${here}/sheets_render_test.cpp ${KOL_STATE_FIXTURE_SOURCES} ${KOL_SAMPLE_COPY_SOURCES}
+        ${KOL_UI_FRAME_SOURCES})
     target_compile_definitions(test_screens_sheets PRIVATE
         KOL_DISC_IMAGES="${kol_disc_images}" KOL_FAKE_GAME="$<TARGET_FILE:fake_game>"
         KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
