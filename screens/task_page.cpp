@@ -35,7 +35,9 @@ struct TaskPageState {
     const launcher::Task* lastTask = nullptr; // compared, never read
     uint64_t lastSerial = 0;
     double finishSeenAt = -1; // ui::context.elapsed
+    bool finishSeen = false;  // finishSeenAt holds a time (it may be negative early in a run)
     ui::Spring logSpring;
+    std::vector<TaskPageButton> drawn; // this frame's buttons
 };
 
 TaskPageState pageState;
@@ -46,8 +48,14 @@ uint32_t colour(int32_t role) {
 
 // Enter stands for the card's main button unless the focus ring shows or input is blocked.
 bool enterPressed() {
-    return platform::input.keyPressed[keyEnter] && !ui::context.focusVisible &&
-           ui::inputEnabled();
+    return platform::input.keyPressed[keyEnter] && !ui::context.focusVisible && ui::inputEnabled();
+}
+
+// A button of the page, noted for taskPageButtons.
+bool pageButton(std::string_view label, ui::Rect rect, ui::ButtonStyle style, uint32_t icon,
+                bool enabled = true) {
+    pageState.drawn.push_back({std::string(label), rect});
+    return ui::button(label, rect, style, icon, enabled);
 }
 
 void followTask(const launcher::Task& task) {
@@ -56,8 +64,12 @@ void followTask(const launcher::Task& task) {
         pageState.lastTask = &task;
         pageState.lastSerial = task.serial;
         pageState.finishSeenAt = task.finished ? now - 10 : -1;
+        pageState.finishSeen = task.finished;
     }
-    if (task.finished && pageState.finishSeenAt < 0) pageState.finishSeenAt = now;
+    if (task.finished && !pageState.finishSeen) {
+        pageState.finishSeenAt = now;
+        pageState.finishSeen = true;
+    }
 }
 
 struct Layout {
@@ -66,8 +78,8 @@ struct Layout {
 
 //~ Header and running block
 
-void header(const launcher::App& app, const launcher::Task& task, TaskOutcome outcome,
-            Layout& l, double t0) {
+void header(const launcher::App& app, const launcher::Task& task, TaskOutcome outcome, Layout& l,
+            double t0) {
     const TaskHeader h = taskHeader(app, task, outcome);
     beginEntrance(t0, 0, 14);
     const float bottom = pageTitle({l.left, l.y, l.cw, 0}, h.eyebrow, colour(h.eyebrowRole),
@@ -93,16 +105,16 @@ void runningBlock(const launcher::Task& task, double elapsed, Layout& l, double 
                      colour(ui::role::textSecondary), "%");
         const float x1 = l.left + numberWidth + 44 * s;
         const float w1 = l.left + l.cw - x1;
-        ui::drawTextInRect(1, 17 * s, {x1, baseline - 46 * s, w1, 26 * s},
-                           colour(ui::role::text), activity, 0);
-        ui::drawTextInRect(0, 13 * s, {x1, baseline - 18 * s, w1, 20 * s},
-                           colour(ui::role::muted), timeLine, 0);
+        ui::drawTextInRect(1, 17 * s, {x1, baseline - 46 * s, w1, 26 * s}, colour(ui::role::text),
+                           activity, 0);
+        ui::drawTextInRect(0, 13 * s, {x1, baseline - 18 * s, w1, 20 * s}, colour(ui::role::muted),
+                           timeLine, 0);
         l.y = baseline + m.descent + 14 * s;
         ui::progressBar(ui::getId("#bar"), {l.left, l.y, l.cw, 8 * s},
                         float(double(task.progress) / double(task.total)), barA, barB);
     } else {
-        ui::drawTextInRect(1, 22 * s, {l.left, l.y, l.cw, 34 * s}, colour(ui::role::text),
-                           activity, 0);
+        ui::drawTextInRect(1, 22 * s, {l.left, l.y, l.cw, 34 * s}, colour(ui::role::text), activity,
+                           0);
         l.y += 42 * s;
         ui::drawTextInRect(0, 13 * s, {l.left, l.y, l.cw, 20 * s}, colour(ui::role::muted),
                            timeLine, 0);
@@ -160,8 +172,9 @@ bool failureCard(launcher::App& app, const launcher::Task& task, Layout& l) {
     bool chosen = false;
     TaskAction action = TaskAction::Dismiss;
     for (const TaskButton& b : taskButtons(app, task, TaskFailed)) {
-        const float w = std::min(remaining, ui::buttonWidth(b.label, b.icon != 0) + b.extraWidth * s);
-        const bool clicked = ui::button(b.label, {x, l.y + h - 58 * s, w, 40 * s}, b.style, b.icon);
+        const float w =
+            std::min(remaining, ui::buttonWidth(b.label, b.icon != 0) + b.extraWidth * s);
+        const bool clicked = pageButton(b.label, {x, l.y + h - 58 * s, w, 40 * s}, b.style, b.icon);
         if (!chosen && (clicked || (enter && b.action == TaskAction::TryAgain))) {
             chosen = true;
             action = b.action;
@@ -196,9 +209,10 @@ bool outcomeCard(launcher::App& app, const launcher::Task& task, TaskOutcome out
     bool chosen = false, first = true;
     TaskAction action = TaskAction::Dismiss;
     for (const TaskButton& b : taskButtons(app, task, outcome)) {
-        const float w = std::min(remaining, ui::buttonWidth(b.label, b.icon != 0) + b.extraWidth * s);
+        const float w =
+            std::min(remaining, ui::buttonWidth(b.label, b.icon != 0) + b.extraWidth * s);
         const bool clicked =
-            ui::button(b.label, {right - w, l.y + 64 * s, w, 38 * s}, b.style, b.icon);
+            pageButton(b.label, {right - w, l.y + 64 * s, w, 38 * s}, b.style, b.icon);
         if (!chosen && (clicked || (enter && first))) {
             chosen = true;
             action = b.action;
@@ -236,12 +250,12 @@ void stageList(const launcher::Task& task, TaskOutcome outcome, const Layout& l,
         if (i > 0)
             draw::fillRoundRect({l.left + 11 * s, rowTop - 12 * s, 2 * s, 14 * s},
                                 ui::scaleAlpha(colour(ui::role::ink), 0.07f), {});
-        ui::statusGlyph(ui::getIdIndexed("#stage", int32_t(i)), l.left + 12 * s,
-                        rowTop + 18 * s, 10 * s, kind, 0);
+        ui::statusGlyph(ui::getIdIndexed("#stage", int32_t(i)), l.left + 12 * s, rowTop + 18 * s,
+                        10 * s, kind, 0);
         const bool runningLast = last && outcome == TaskRunning;
-        const int32_t role = runningLast                      ? ui::role::text
+        const int32_t role = runningLast                     ? ui::role::text
                              : last && outcome == TaskFailed ? ui::role::danger
-                                                              : ui::role::textSecondary;
+                                                             : ui::role::textSecondary;
         ui::drawTextInRect(runningLast ? 1 : 0, 14.5f * s,
                            {l.left + 36 * s, rowTop, l.cw - 134 * s, 36 * s}, colour(role),
                            stage.title, 0);
@@ -256,22 +270,22 @@ void stageList(const launcher::Task& task, TaskOutcome outcome, const Layout& l,
     endEntrance();
 }
 
-void bottomBar(const launcher::Task& task, TaskOutcome outcome, bool detailsShown,
-               const Layout& l, double t0) {
+void bottomBar(const launcher::Task& task, TaskOutcome outcome, bool detailsShown, const Layout& l,
+               double t0) {
     const float s = l.s;
     const float y = l.logTop - 64 * s;
     beginEntrance(t0, 3, 14);
     if (outcome != TaskFailed) {
         const char* label = detailsShown ? "Hide details" : "Show details";
         const float w = std::min(l.cw, ui::buttonWidth(label, true));
-        if (ui::button(label, {l.left, y, w, 40 * s}, ui::ButtonGhost, 0xEA37))
+        if (pageButton(label, {l.left, y, w, 40 * s}, ui::ButtonGhost, 0xEA37))
             state.showDetails = !state.showDetails;
     }
     if (outcome == TaskRunning) {
         const bool stopping = task.cancelled;
         const char* label = stopping ? "Stopping..." : "Cancel";
         const float w = std::min(l.cw, ui::buttonWidth(label, true));
-        if (ui::button(label, {l.left + l.cw - w, y, w, 40 * s}, ui::ButtonSecondary, 0xE71A,
+        if (pageButton(label, {l.left + l.cw - w, y, w, 40 * s}, ui::ButtonSecondary, 0xE71A,
                        !stopping))
             openDialog(DialogStop);
     }
@@ -283,18 +297,16 @@ void logPanel(const launcher::Task& task, ui::Rect area, const Layout& l, float 
     const float hv = area.y + area.h - l.logTop;
     const ui::Rect panel{area.x, l.logTop, area.w, hv + 20 * s};
     draw::shadow({area.x, l.logTop - 4 * s, area.w, hv + 20 * s},
-                 ui::scaleAlpha(colour(ui::role::shadow), std::min(1.0f, amount) * 0.7f),
-                 16 * s, 16 * s);
+                 ui::scaleAlpha(colour(ui::role::shadow), std::min(1.0f, amount) * 0.7f), 16 * s,
+                 16 * s);
     draw::roundRect(panel, colour(ui::role::track), colour(ui::role::window),
                     {16 * s, 16 * s, 0, 0}, ui::scaleAlpha(colour(ui::role::ink), 0.06f),
                     ui::pixelScale(), 0);
     draw::fillRoundRect({area.x + area.w / 2 - 18 * s, l.logTop + 8 * s, 36 * s, 4 * s},
-                        ui::scaleAlpha(colour(ui::role::ink), 0.12f),
-                        {2 * s, 2 * s, 2 * s, 2 * s});
+                        ui::scaleAlpha(colour(ui::role::ink), 0.12f), {2 * s, 2 * s, 2 * s, 2 * s});
     if (hv - 36 * s > 40 * s)
-        ui::logView(ui::getId("#log"), {l.left - 12 * s, l.logTop + 22 * s, l.cw + 24 * s,
-                                        hv - 36 * s},
-                    task.log);
+        ui::logView(ui::getId("#log"),
+                    {l.left - 12 * s, l.logTop + 22 * s, l.cw + 24 * s, hv - 36 * s}, task.log);
 }
 
 } // namespace
@@ -305,7 +317,12 @@ double taskFinishSeenAt() {
     return pageState.finishSeenAt;
 }
 
+const std::vector<TaskPageButton>& taskPageButtons() {
+    return pageState.drawn;
+}
+
 void taskProgressPage(ui::Rect area) {
+    pageState.drawn.clear();
     launcher::App* app = state.app;
     if (!app || !app->task) return;
     const launcher::Task& task = *app->task;
@@ -316,8 +333,7 @@ void taskProgressPage(ui::Rect area) {
     followTask(task);
     const double elapsed = taskElapsed(task, ui::context.now);
     const bool detailsShown = state.showDetails;
-    ui::spring(pageState.logSpring, detailsShown || outcome == TaskFailed ? 1.0f : 0.0f, 260,
-               0.9f);
+    ui::spring(pageState.logSpring, detailsShown || outcome == TaskFailed ? 1.0f : 0.0f, 260, 0.9f);
 
     Layout l;
     l.s = ui::context.scale;
@@ -342,8 +358,7 @@ void taskProgressPage(ui::Rect area) {
     //- Stages, the bottom bar and the log panel over the whole width.
     stageList(task, outcome, l, t0);
     bottomBar(task, outcome, detailsShown, l, t0);
-    if (pageState.logSpring.position > 0.01f)
-        logPanel(task, area, l, pageState.logSpring.position);
+    if (pageState.logSpring.position > 0.01f) logPanel(task, area, l, pageState.logSpring.position);
 }
 
 } // namespace screens

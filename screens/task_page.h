@@ -5,6 +5,9 @@
 
 #include "ui/rect.h"
 
+#include <string>
+#include <vector>
+
 namespace screens {
 
 // Draws the App's task into area (the window below the title bar); nothing without a task.
@@ -13,5 +16,13 @@ void taskProgressPage(ui::Rect area);
 // The elapsed-clock time at which the page first saw its task finished, -1 while it runs;
 // ten seconds back for a task already finished when first seen (its card shows at rest).
 double taskFinishSeenAt();
+
+// The buttons the page drew in the last frame (widget label and rectangle), in drawing order,
+// for the automation's and the tests' clicks.
+struct TaskPageButton {
+    std::string label;
+    ui::Rect rect;
+};
+const std::vector<TaskPageButton>& taskPageButtons();
 
 } // namespace screens

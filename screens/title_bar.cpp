@@ -161,12 +161,11 @@ float tabs(launcher::App* app, float x, float y, float h, float barRight, float 
 //~ Sheet buttons
 
 // The sheet buttons leftward from right; returns the left edge of the last one.
-float sheetButtonRow(const launcher::App* app, float right, float left, float y, float h,
-                     float s) {
+float sheetButtonRow(const launcher::App* app, float right, float left, float y, float h, float s) {
     const bool newer = app && app->updateCheck.get("newer").isTrue();
     for (const SheetButton& b : sheetButtons) {
-        const float w = std::min(std::max(0.0f, right - left),
-                                 ui::measureText(0, 13 * s, b.label) + 46 * s);
+        const float w =
+            std::min(std::max(0.0f, right - left), ui::measureText(0, 13 * s, b.label) + 46 * s);
         const ui::Rect r{right - w, y, w, h};
         bar.regions.noDrag.push_back(toPlatform(r));
         const ui::Interaction in = ui::interact(ui::getId(b.label), r, true, true);
@@ -180,7 +179,8 @@ float sheetButtonRow(const launcher::App* app, float right, float left, float y,
                             ui::scaleAlpha(colour(ui::role::ink),
                                            std::clamp(0.06f * hover + 0.09f * sel, 0.0f, 1.0f)),
                             {radius, radius, radius, radius});
-        uint32_t text = ui::mixColour(colour(ui::role::textSecondary), colour(ui::role::text), hover);
+        uint32_t text =
+            ui::mixColour(colour(ui::role::textSecondary), colour(ui::role::text), hover);
         text = ui::mixColour(text, colour(ui::role::text), sel);
         ui::drawGlyphCentered(3, 13 * s, r.x + 19 * s, r.y + h / 2, text, b.icon);
         ui::drawTextInRect(0, 13 * s, {r.x + 32 * s, r.y, r.w - 38 * s, h}, text, b.label, 0);
