@@ -16,11 +16,9 @@ struct Glyph {
     uint32_t colour;
 };
 
-std::vector<Glyph> glyphs(const ui::Rect* within) {
+std::vector<Glyph> glyphs() {
     std::vector<Glyph> out;
-    const auto records =
-        within ? testui::instancesIn(*within, draw::KindGlyph) : testui::instances(draw::KindGlyph);
-    for (const draw::Instance& i : records) {
+    for (const draw::Instance& i : testui::instances(draw::KindGlyph)) {
         const size_t u = size_t(i.uv[0]), v = size_t(i.uv[1]);
         const size_t side = size_t(ui::glyphAtlas.size);
         if (u >= side || v >= side) continue;
@@ -37,9 +35,9 @@ void unclipped(const std::function<void()>& body) {
     draw::popClip();
 }
 
-std::string drawnGlyphs(const ui::Rect* within) {
+std::string drawnGlyphs() {
     std::string out;
-    for (const Glyph& g : glyphs(within)) out += g.byte;
+    for (const Glyph& g : glyphs()) out += g.byte;
     return out;
 }
 
@@ -52,12 +50,12 @@ std::string glyphBytes(std::string_view text) {
     return out;
 }
 
-bool drewText(std::string_view text, const ui::Rect* within) {
-    return drawnGlyphs(within).find(glyphBytes(text)) != std::string::npos;
+bool drewText(std::string_view text) {
+    return drawnGlyphs().find(glyphBytes(text)) != std::string::npos;
 }
 
 uint32_t textColour(std::string_view text) {
-    const std::vector<Glyph> all = glyphs(nullptr);
+    const std::vector<Glyph> all = glyphs();
     std::string bytes;
     for (const Glyph& g : all) bytes += g.byte;
     const size_t at = bytes.find(glyphBytes(text));

@@ -3,10 +3,8 @@
 // shows. Spaces have no record, so texts are compared without them.
 #pragma once
 
-#include "ui/rect.h"
-
+#include <cstdint>
 #include <functional>
-
 #include <string>
 #include <string_view>
 
@@ -16,13 +14,12 @@ namespace screenstest {
 // quarter-pixel phase 100 pixels right per phase, which would cull text near the right edge.
 void unclipped(const std::function<void()>& body);
 
-// The low bytes of the glyphs drawn in the last frame (overlay included), in drawing order;
-// only records whose rectangle overlaps within when it is given.
-std::string drawnGlyphs(const ui::Rect* within = nullptr);
+// The low bytes of the glyphs drawn in the last frame (overlay included), in drawing order.
+std::string drawnGlyphs();
 // text (UTF-8) as drawnGlyphs would hold it: one byte per code point, spaces left out.
 std::string glyphBytes(std::string_view text);
 // True when text was drawn as one run of glyphs.
-bool drewText(std::string_view text, const ui::Rect* within = nullptr);
+bool drewText(std::string_view text);
 // The colour of the first glyph of text drawn in the last frame; 0 when not drawn.
 uint32_t textColour(std::string_view text);
 

@@ -45,3 +45,14 @@ if(NOT WIN32)
     set_tests_properties(test_screens_task PROPERTIES FIXTURES_REQUIRED disc_images
         FIXTURES_SETUP png_artifacts)
 endif()
+
+# The title bar: hit regions against what it drew, tabs, sheet and window buttons, a dialog
+# blocking it, the product label's width rule; PNGs of its looks (the machine's fonts).
+if(NOT WIN32)
+    kol_test(test_screens_title ${here}/screens_fixture.cpp ${here}/drawn_text.cpp
+        ${here}/title_bar_test.cpp ${CMAKE_CURRENT_LIST_DIR}/../state/state_fixture.cpp
+        ${KOL_UI_FRAME_SOURCES})
+    target_compile_definitions(test_screens_title PRIVATE KOL_DISC_IMAGES="${kol_disc_images}"
+        KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
+    set_tests_properties(test_screens_title PROPERTIES FIXTURES_SETUP png_artifacts)
+endif()
