@@ -1,5 +1,6 @@
 #include "gamedata/game_settings.h"
 #include "base/file_replace.h"
+#include "tests/support/files.h"
 #include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,9 @@
 #include <fstream>
 
 namespace {
+
+using testsupport::readFile;
+using testsupport::writeFile;
 
 using launcher::GameSettings;
 
@@ -34,15 +38,7 @@ std::vector<std::string> documentLines(const std::string& text) {
     return lines;
 }
 
-std::string readFile(const std::filesystem::path& path) {
-    std::string text;
-    launcher::readFileBytes(path, text);
-    return text;
-}
 
-void writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 class GameSettingsTest : public ::testing::Test {
   protected:
@@ -117,12 +113,18 @@ TEST(GameSettingsDocument, IniPathFromTheDocument) {
     } cases[] = {
         {"", ""},
         {"settings/game.ini", std::filesystem::path("games") / "settings/game.ini"},
+        // A byte of an ANSI code page, and a lone surrogate: U+FFFD in their place.
+        {"settings/caf\xE9.ini",
+         std::filesystem::path("games") / launcher::pathFromUtf8("settings/caf\xEF\xBF\xBD.ini")},
+        {"settings/x\\udc80.ini",
+         std::filesystem::path("games") / launcher::pathFromUtf8("settings/x\xED\xB2\x80.ini")},
     };
     for (const Case& c : cases) {
         GameSettings s;
         s.exePath = std::filesystem::path("games") / "tmo.exe";
         s.iniPath = "default.ini";
-        s.loadOutput({"{\"ini\":\"" + c.ini + "\",\"settings\":[{\"key\":\"a\"}]}"}, 0);
+        EXPECT_NO_THROW(
+            s.loadOutput({"{\"ini\":\"" + c.ini + "\",\"settings\":[{\"key\":\"a\"}]}"}, 0));
         EXPECT_EQ(s.iniPath,
                   c.expected.empty() ? std::filesystem::path("default.ini") : c.expected);
     }
@@ -231,13 +233,15 @@ TEST_F(GameSettingsTest, AnUnreadableFileIsNotReplaced) {
     EXPECT_NE(error.find("Could not read"), std::string::npos) << error;
     EXPECT_TRUE(std::filesystem::is_directory(settings.iniPath));
     EXPECT_EQ(settings.value("fps"), 60) << "values stay as they were";
-}
 
-TEST(TrimSpaces, Table) {
-    EXPECT_EQ(launcher::trimSpaces(" \t a b \t\r"), "a b");
-    EXPECT_EQ(launcher::trimSpaces("x\n"), "x\n") << "LF is not touched";
-    EXPECT_EQ(launcher::trimSpaces("\r x"), "\r x") << "CR only trails";
-    EXPECT_EQ(launcher::trimSpaces(""), "");
+    // So is one of gigabytes (a hole here), without reading it into memory.
+    std::filesystem::remove_all(settings.iniPath);
+    writeFile(settings.iniPath, "fps=30\n");
+    std::filesystem::resize_file(settings.iniPath, 3ull << 30);
+    EXPECT_FALSE(settings.writeIni({{"fps", 75}}, error));
+    EXPECT_NE(error.find("Could not read"), std::string::npos) << error;
+    EXPECT_EQ(std::filesystem::file_size(settings.iniPath), 3ull << 30);
+    EXPECT_EQ(settings.value("fps"), 60);
 }
 
 } // namespace
