@@ -2,6 +2,9 @@
 // of every outcome and what each click or Enter starts, the entrance and shake of a task that
 // ends on screen (by serial, not address), the log target, Cancel and the details toggle; a
 // failing build of the sample project end to end; PNGs of each outcome.
+//
+// Index: texts | the running block and the stage list | buttons and what they start |
+// entrance and shake | end to end | screenshots
 #include "tests/screens/drawn_text.h"
 #include "tests/screens/screens_fixture.h"
 
@@ -14,9 +17,9 @@
 #include "screens/frame.h"
 #include "screens/task_page.h"
 #include "screens/task_view.h"
-#include "tests/app/app_support.h"
-#include "tests/tasks/sample_copy.h"
-#include "tests/text/fake_fonts.h"
+#include "tests/launcher/app_support.h"
+#include "tests/launcher/sample_copy.h"
+#include "tests/support/fake_fonts.h"
 #include "ui/cards.h"
 #include "ui/fonts.h"
 #include "ui/palette.h"
@@ -524,7 +527,7 @@ TEST_F(TaskPage, OpenTheLogOpensOnlyAnExistingRegularFile) {
     }
 }
 
-//~ Entrance and shake, by serial
+//~ Entrance and shake
 
 TEST_F(TaskPage, ACardShakesOnlyWhenItsTaskEndsOnScreen) {
     // Already failed when first seen, in the first seconds of the run: at rest, no shake.
@@ -573,7 +576,9 @@ TEST_F(TaskPage, NoShakeUnderReducedMotion) {
     EXPECT_FLOAT_EQ(warningGlyphX(), first);
 }
 
-//~ End to end: a failing build of the sample project, then Try again
+//~ End to end
+
+// A failing build of the sample project, then Try again.
 
 TEST_F(TaskPage, AFailingBuildShowsItsProblemAndTryAgainBuildsAgain) {
     const auto python = apptest::testPython();

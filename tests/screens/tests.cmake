@@ -35,23 +35,15 @@ endif()
 # The task progress page: outcomes, texts, buttons and their actions frame by frame, a failing
 # build of the sample project end to end, and PNGs of each outcome (the machine's fonts).
 if(NOT WIN32)
-    kol_test(test_screens_task ${here}/screens_fixture.cpp ${here}/drawn_text.cpp
-        ${here}/task_page_test.cpp ${CMAKE_CURRENT_LIST_DIR}/../state/state_fixture.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/../tasks/sample_copy.cpp ${KOL_UI_FRAME_SOURCES})
-    target_compile_definitions(test_screens_task PRIVATE KOL_DISC_IMAGES="${kol_disc_images}"
-        KOL_FAKE_GAME="$<TARGET_FILE:fake_game>" KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
-    add_dependencies(test_screens_task fake_game)
-    set_tests_properties(test_screens_task PROPERTIES FIXTURES_REQUIRED disc_images
-        FIXTURES_SETUP png_artifacts)
+    kol_test(test_screens_task FAKE_GAME DISC_IMAGES ARTIFACTS ${here}/screens_fixture.cpp
+        ${here}/drawn_text.cpp ${here}/task_page_test.cpp ${KOL_STATE_FIXTURE_SOURCES}
+        ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
 endif()
 
 # The title bar: hit regions against what it drew, tabs, sheet and window buttons, a dialog
 # blocking it, the product label's width rule; PNGs of its looks (the machine's fonts).
 if(NOT WIN32)
-    kol_test(test_screens_title ${here}/screens_fixture.cpp ${here}/drawn_text.cpp
-        ${here}/title_bar_test.cpp ${CMAKE_CURRENT_LIST_DIR}/../state/state_fixture.cpp
+    kol_test(test_screens_title DISC_IMAGES ARTIFACTS ${here}/screens_fixture.cpp
+        ${here}/drawn_text.cpp ${here}/title_bar_test.cpp ${KOL_STATE_FIXTURE_SOURCES}
         ${KOL_UI_FRAME_SOURCES})
-    target_compile_definitions(test_screens_title PRIVATE KOL_DISC_IMAGES="${kol_disc_images}"
-        KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
-    set_tests_properties(test_screens_title PROPERTIES FIXTURES_SETUP png_artifacts)
 endif()

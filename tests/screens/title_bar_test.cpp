@@ -13,7 +13,7 @@
 #include "platform/posix/window_stand_in.h"
 #include "screens/frame.h"
 #include "screens/title_bar.h"
-#include "tests/text/fake_fonts.h"
+#include "tests/support/fake_fonts.h"
 #include "ui/fonts.h"
 #include "ui/palette.h"
 #include "ui/text.h"
