@@ -1,12 +1,12 @@
 // The widget strip drawn by Direct3D 11 under Wine and by the CPU rasteriser: the read-backs
 // agree within the renderer tests' tolerance; both pictures are kept as PNG artefacts.
-#include "launcher/png.h"
+#include "base/png.h"
 #include "platform/cpu_renderer.h"
 #include "platform/renderer.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/widget_strip.h"
 #include "ui/draw.h"
-#include "ui/glyph_atlas.h"
+#include "platform/glyph_atlas.h"
 
 #include <gtest/gtest.h>
 

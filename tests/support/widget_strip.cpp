@@ -1,6 +1,6 @@
 #include "tests/support/widget_strip.h"
 
-#include "ui/glyph_atlas.h"
+#include "platform/glyph_atlas.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
