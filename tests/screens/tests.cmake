@@ -14,3 +14,15 @@ if(NOT WIN32)
     add_dependencies(test_screens fake_game)
     set_tests_properties(test_screens PROPERTIES FIXTURES_REQUIRED disc_images)
 endif()
+# The set-up wizard: its frame, the four steps and the walk through them on the sample project.
+if(NOT WIN32)
+    kol_test(test_screens_setup ${here}/screens_fixture.cpp ${here}/setup_support.cpp
+        ${here}/setup_frame_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/../state/state_fixture.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/../tasks/sample_copy.cpp ${KOL_UI_FRAME_SOURCES})
+    target_compile_definitions(test_screens_setup PRIVATE KOL_DISC_IMAGES="${kol_disc_images}"
+        KOL_FAKE_GAME="$<TARGET_FILE:fake_game>" KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
+    add_dependencies(test_screens_setup fake_game)
+    set_tests_properties(test_screens_setup PROPERTIES FIXTURES_REQUIRED disc_images
+        FIXTURES_SETUP png_artifacts)
+endif()
