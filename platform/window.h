@@ -31,7 +31,8 @@ bool createWindow(const std::string& title, int32_t width, int32_t height, int32
 void showWindow();
 // Revokes the drop target, destroys the window and releases what creation set up.
 void destroyWindow();
-// The native window handle (HWND on Windows), null without a window.
+// The native window handle (HWND on Windows), null without a window. Always null in the POSIX
+// stand-in, whose window is off-screen (the renderer then draws to its own target).
 void* windowHandle();
 
 // Dispatches every queued message; a quit message sets input.closeRequested. Then samples

@@ -207,9 +207,9 @@ void destroyWindow() {
     state.record.destroyed = true;
 }
 
+// The stand-in has no native window: the CPU renderer draws off-screen for it.
 void* windowHandle() {
-    std::lock_guard lock(state.mutex);
-    return state.hasWindow ? &state.record : nullptr;
+    return nullptr;
 }
 
 void pumpMessages() {

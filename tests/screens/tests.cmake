@@ -6,13 +6,22 @@ if(NOT WIN32)
     kol_test(test_screens ${here}/screens_fixture.cpp ${here}/frame_test.cpp
         ${here}/steps_test.cpp ${here}/actions_test.cpp ${here}/choosers_test.cpp
         ${here}/dialogs_test.cpp ${here}/toasts_test.cpp ${here}/page_helpers_test.cpp
-        ${here}/automation_test.cpp
+        ${here}/automation_test.cpp ${here}/artefact_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/../state/state_fixture.cpp
         ${CMAKE_CURRENT_LIST_DIR}/../tasks/sample_copy.cpp ${KOL_UI_FRAME_SOURCES})
     target_compile_definitions(test_screens PRIVATE KOL_DISC_IMAGES="${kol_disc_images}"
-        KOL_FAKE_GAME="$<TARGET_FILE:fake_game>")
+        KOL_FAKE_GAME="$<TARGET_FILE:fake_game>" KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
     add_dependencies(test_screens fake_game)
-    set_tests_properties(test_screens PROPERTIES FIXTURES_REQUIRED disc_images)
+    set_tests_properties(test_screens PROPERTIES FIXTURES_REQUIRED disc_images
+        FIXTURES_SETUP png_artifacts)
+else()
+    # The real program under Wine: the hidden run and the dialogs' screenshots (artefacts).
+    kol_test(test_screens_win32 ${here}/screens_win32_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/../tasks/sample_copy.cpp)
+    target_compile_definitions(test_screens_win32 PRIVATE
+        KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts" KOL_FAKE_GAME="$<TARGET_FILE:fake_game>")
+    add_dependencies(test_screens_win32 fake_game)
+    set_tests_properties(test_screens_win32 PROPERTIES FIXTURES_SETUP png_artifacts)
 endif()
 # The set-up wizard: its frame, the four steps and the walk through them on the sample project.
 if(NOT WIN32)

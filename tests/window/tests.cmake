@@ -9,8 +9,10 @@ else()
     kol_test(test_window_stand_in ${here}/window_stand_in_test.cpp)
 endif()
 if(WIN32)
-    # The same binary's 2x test in the second prefix of scripts/test-win (LogPixels 192).
-    add_test(NAME test_window_win32_2x COMMAND test_window_win32 --gtest_filter=*LogPixels192*)
+    # The same binary's tests of 2x scale and theme changes in the second prefix of
+    # scripts/test-win (LogPixels 192), where no other test runs.
+    add_test(NAME test_window_win32_2x COMMAND test_window_win32
+        --gtest_filter=Win32WindowOwnPrefix.*)
     set_tests_properties(test_window_win32_2x PROPERTIES ENVIRONMENT "KOL_WINE_HIDPI=1"
         TIMEOUT 600)
 endif()

@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/input.h"
 #include "platform/posix/window_stand_in.h"
+#include "platform/renderer.h"
 #include "platform/system.h"
 #include "platform/window.h"
 
@@ -79,7 +80,11 @@ TEST_F(StandIn, CreationFillsTheDisplayFactsAndRecords) {
     EXPECT_FALSE(r.shown);
     EXPECT_EQ(r.title, "Launcher");
     EXPECT_EQ(r.minWidth, 920);
-    EXPECT_NE(platform::windowHandle(), nullptr);
+    EXPECT_EQ(platform::windowHandle(), nullptr); // off-screen: the renderer draws alone
+    std::string error;
+    EXPECT_TRUE(platform::initRenderer(platform::windowHandle(), in.width, in.height, error))
+        << error;
+    platform::shutdownRenderer();
     platform::setDarkTitleBar(true); // unchanged: not applied again
     platform::setDarkTitleBar(false);
     platform::showWindow();
@@ -90,9 +95,8 @@ TEST_F(StandIn, CreationFillsTheDisplayFactsAndRecords) {
 
     // 2x scale in a small work area: the size is capped by it.
     platform::destroyWindow();
-    EXPECT_EQ(platform::windowHandle(), nullptr);
+    EXPECT_TRUE(standin::record().destroyed);
     standin::setDisplay(192, 1920, 1200, 144);
-    std::string error;
     ASSERT_TRUE(platform::createWindow("Launcher", 1100, 700, 920, 600, error));
     EXPECT_EQ(in.scale, 2);
     EXPECT_EQ(in.width, 1920);

@@ -168,6 +168,109 @@ TEST_F(Win32Window, HitTestsTheFrameAndTheTitleBarRegions) {
     EXPECT_FALSE(in.inside);
 }
 
+TEST_F(Win32Window, WindowCommandsThemeAndCursor) {
+    platform::setHitRegions({});
+    platform::setDarkTitleBar(true);
+    EXPECT_EQ(in.captionDark, 1);
+    platform::setDarkTitleBar(false);
+    EXPECT_EQ(in.captionDark, 0);
+
+    // The cursor kind last set answers the cursor query over the client area.
+    platform::setCursor(1);
+    EXPECT_EQ(send(WM_SETCURSOR, WPARAM(hwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), TRUE);
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));
+    platform::setCursor(0);
+
+    platform::showWindow();
+    EXPECT_TRUE(IsWindowVisible(hwnd()));
+
+    //- Maximised: no sizing codes at the edges, and the client area is inset by the frame.
+    platform::toggleMaximize();
+    platform::pumpMessages();
+    ASSERT_TRUE(IsZoomed(hwnd()));
+    EXPECT_TRUE(in.maximised);
+    RECT outer{}, client{};
+    GetWindowRect(hwnd(), &outer);
+    GetClientRect(hwnd(), &client);
+    const int border =
+        GetSystemMetricsForDpi(SM_CXFRAME, 96) + GetSystemMetricsForDpi(SM_CXPADDEDBORDER, 96);
+    EXPECT_EQ(client.right, outer.right - outer.left - 2 * border);
+    EXPECT_EQ(in.width, client.right);
+    EXPECT_EQ(send(WM_NCHITTEST, 0, screenAt(0, 0)), HTCLIENT);
+    EXPECT_EQ(send(WM_NCHITTEST, 0, screenAt(in.width - 1, in.height - 1)), HTCLIENT);
+    platform::toggleMaximize();
+    platform::pumpMessages();
+    EXPECT_FALSE(IsZoomed(hwnd()));
+    EXPECT_FALSE(in.maximised);
+
+    platform::minimizeWindow();
+    platform::pumpMessages();
+    EXPECT_TRUE(IsIconic(hwnd()));
+    EXPECT_TRUE(in.minimised);
+    platform::bringToFront();
+    platform::pumpMessages();
+    EXPECT_FALSE(IsIconic(hwnd()));
+    EXPECT_FALSE(in.minimised);
+
+    // A quit message is a close request, not the end of the loop.
+    PostQuitMessage(0);
+    platform::pumpMessages();
+    EXPECT_TRUE(in.closeRequested);
+}
+
+int callbackFrames = 0;
+void countFrame() {
+    ++callbackFrames;
+    // A frame that causes a paint does not start another frame.
+    SendMessageW(HWND(platform::windowHandle()), WM_PAINT, 0, 0);
+}
+
+TEST_F(Win32Window, DrawsThroughTheFrameCallbackInModalLoops) {
+    callbackFrames = 0;
+    platform::setFrameCallback(countFrame);
+    send(WM_PAINT, 0, 0);
+    send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(1100, 700));
+    EXPECT_EQ(callbackFrames, 0); // outside a modal loop the run loop draws
+
+    //- Live resize: every size change, and the timer at the refresh interval.
+    send(WM_ENTERSIZEMOVE, 0, 0);
+    send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(1100, 700));
+    EXPECT_EQ(callbackFrames, 1);
+    send(WM_SIZE, SIZE_MINIMIZED, 0);
+    EXPECT_EQ(callbackFrames, 1);
+    send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(1100, 700));
+    EXPECT_EQ(callbackFrames, 2);
+    const double until = platform::now() + 0.3;
+    while (platform::now() < until) {
+        platform::waitForEvents(until - platform::now());
+        platform::pumpMessages();
+    }
+    EXPECT_GE(callbackFrames, 5);
+    send(WM_EXITSIZEMOVE, 0, 0);
+    const int afterLoop = callbackFrames;
+    send(WM_PAINT, 0, 0);
+    platform::sleepSeconds(0.05);
+    platform::pumpMessages();
+    EXPECT_EQ(callbackFrames, afterLoop);
+
+    //- A native dialog: the wake-up message draws a frame too (a task's progress).
+    platform::beginModalDialog();
+    platform::wake();
+    platform::pumpMessages();
+    EXPECT_GE(callbackFrames, afterLoop + 1);
+    platform::endModalDialog();
+}
+
+TEST_F(Win32Window, TakesTheNewScaleWhenTheDpiChanges) {
+    RECT suggested{100, 50, 100 + 2200, 50 + 1400};
+    send(WM_DPICHANGED, MAKEWPARAM(192, 192), LPARAM(&suggested));
+    EXPECT_EQ(in.scale, 2);
+    RECT outer{};
+    GetWindowRect(hwnd(), &outer);
+    EXPECT_EQ(outer.left, 100);
+    EXPECT_EQ(outer.top, 50);
+}
+
 TEST_F(Win32Window, MinimumTrackingSize) {
     MINMAXINFO info{};
     send(WM_GETMINMAXINFO, 0, LPARAM(&info));
@@ -198,9 +301,18 @@ TEST_F(Win32Window, WaitsForItsTimeOutAndWakesFromAnotherThread) {
     platform::pumpMessages();
 }
 
-TEST_F(Win32Window, ScalesTwiceAtLogPixels192) {
-    const char* hidpi = std::getenv("KOL_HIDPI_PREFIX");
-    if (!hidpi || std::strcmp(hidpi, "1") != 0) GTEST_SKIP() << "runs in the LogPixels 192 prefix";
+// Tests that change the prefix or need its 192 DPI: only in the second prefix of
+// scripts/test-win, where no other test runs.
+class Win32WindowOwnPrefix : public Win32Window {
+  protected:
+    void SetUp() override {
+        const char* own = std::getenv("KOL_HIDPI_PREFIX");
+        if (!own || std::strcmp(own, "1") != 0) GTEST_SKIP() << "runs in the 192 DPI prefix";
+        Win32Window::SetUp();
+    }
+};
+
+TEST_F(Win32WindowOwnPrefix, ScalesTwiceAtLogPixels192) {
     // A minimum that fits the test screen at 2x: the system keeps a window at least that big.
     platform::destroyWindow();
     std::string error;
@@ -220,6 +332,23 @@ TEST_F(Win32Window, ScalesTwiceAtLogPixels192) {
     regions.maxButton = {float(in.width) - 200, 0, 92, 80};
     platform::setHitRegions(regions);
     EXPECT_EQ(send(WM_NCHITTEST, 0, screenAt(in.width - 150, 40)), HTMAXBUTTON);
+}
+
+TEST_F(Win32WindowOwnPrefix, FollowsTheAppsThemeWhenSettingsChange) {
+    const wchar_t* key = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+    EXPECT_FALSE(in.darkMode); // no value: light
+    const DWORD dark = 0;
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, key, L"AppsUseLightTheme", REG_DWORD, &dark,
+                              sizeof(dark)),
+              ERROR_SUCCESS);
+    in.needsRedraw = false;
+    send(WM_SETTINGCHANGE, 0, LPARAM(L"ImmersiveColorSet"));
+    EXPECT_TRUE(in.darkMode);
+    EXPECT_TRUE(in.needsRedraw);
+    EXPECT_EQ(in.captionDark, 0); // the title bar follows only when the pages ask
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, key, L"AppsUseLightTheme");
+    send(WM_SETTINGCHANGE, 0, 0);
+    EXPECT_FALSE(in.darkMode);
 }
 
 // A data object that serves either a file list (DROPFILES) or only text.
