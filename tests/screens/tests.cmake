@@ -27,6 +27,7 @@ endif()
 if(NOT WIN32)
     kol_test(test_screens_setup ${here}/screens_fixture.cpp ${here}/setup_support.cpp
         ${here}/setup_frame_test.cpp ${here}/setup_steps_test.cpp ${here}/setup_walk_test.cpp
+        ${here}/setup_shots_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/../state/state_fixture.cpp
         ${CMAKE_CURRENT_LIST_DIR}/../tasks/sample_copy.cpp ${KOL_UI_FRAME_SOURCES})
     target_compile_definitions(test_screens_setup PRIVATE KOL_DISC_IMAGES="${kol_disc_images}"
