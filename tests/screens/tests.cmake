@@ -35,4 +35,13 @@ if(NOT WIN32)
     add_dependencies(test_screens_setup fake_game)
     set_tests_properties(test_screens_setup PROPERTIES FIXTURES_REQUIRED disc_images
         FIXTURES_SETUP png_artifacts)
+else()
+    kol_test(test_screens_setup_win32 ${here}/setup_win32_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/../tasks/sample_copy.cpp)
+    target_compile_definitions(test_screens_setup_win32 PRIVATE
+        KOL_DISC_IMAGES="${kol_disc_images}" KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts"
+        KOL_FAKE_GAME="$<TARGET_FILE:fake_game>")
+    add_dependencies(test_screens_setup_win32 fake_game)
+    set_tests_properties(test_screens_setup_win32 PROPERTIES FIXTURES_REQUIRED disc_images
+        FIXTURES_SETUP png_artifacts)
 endif()
