@@ -23,7 +23,8 @@ TEST(SetupInTheRealProgram, EachStepsScreenshot) {
     const std::filesystem::path dir = testsupport::hostPath(KOL_ARTIFACTS_DIR);
     std::filesystem::create_directories(dir);
 
-    for (const char* step : {"folder", "disc", "tools", "game"}) {
+    // The disc step first: the later runs leave the disc in the game's ini file.
+    for (const char* step : {"disc", "folder", "tools", "game"}) {
         const std::filesystem::path shot = dir / ("setup_" + std::string(step) + "_wine.png");
         std::filesystem::remove(shot);
         std::vector<std::string> args = {launcher::pathToUtf8(exe),
