@@ -11,6 +11,7 @@
 #include "ui/context.h"
 #include "ui/palette.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -436,6 +437,55 @@ TEST_F(Steps, BuildToolsStep) {
     enter(screens::stepBuildTools);
     ASSERT_TRUE(app.task);
     EXPECT_EQ(app.task->kind, "tools");
+}
+
+TEST_F(Steps, CheckListRowStates) {
+    struct Case {
+        const char* what;
+        bool cached;
+        const char* task;
+        int32_t cpu, compiler, libraries, python, memory;
+    };
+    const char* failing = R"({"cpu": {"ok": false}, "compiler": {"ok": false},
+        "downloads": {"ok": false}, "memory": {"ok": false}})";
+    const Case cases[] = {
+        {"fresh, all failing", false, nullptr, 4, 4, 4, 1, 2},
+        {"cached, all failing: still checking", true, nullptr, 0, 0, 0, 1, 0},
+        {"the tools task runs", false, "tools", 4, 5, 4, 1, 2},
+    };
+    // The glyph of an id keeps the kind it shows in its widget state.
+    const auto kindOf = [](const char* id) {
+        return ui::context.states.at(ui::getId(id)).kinds[0];
+    };
+    for (const Case& c : cases) {
+        freshReport(failing);
+        app.reportFromCache = c.cached;
+        app.task.reset();
+        if (c.task) giveTask(c.task);
+        step(screens::stepBuildTools);
+        EXPECT_EQ(kindOf("#cpu"), c.cpu) << c.what;
+        EXPECT_EQ(kindOf("#compiler"), c.compiler) << c.what;
+        EXPECT_EQ(kindOf("#libraries"), c.libraries) << c.what;
+        EXPECT_EQ(kindOf("#python"), c.python) << c.what;
+        EXPECT_EQ(kindOf("#memory"), c.memory) << c.what;
+    }
+    freshReport(R"({"cpu": {"ok": true}, "compiler": {"ok": true}, "downloads": {"ok": true},
+        "memory": {"ok": true}})");
+    app.task.reset();
+    step(screens::stepBuildTools);
+    for (const char* id : {"#cpu", "#compiler", "#libraries", "#memory"})
+        EXPECT_EQ(kindOf(id), 1) << id;
+
+    //- A row grows with a value that wraps; a short one is 44 high
+    float shortY = 0, longY = 0;
+    ui.frame([&] {
+        screens::factRow(40, 800, shortY, "#a", screens::StepDone, "Short", "One line");
+        screens::factRow(40, 800, longY, "#b", screens::StepDone, "Long",
+                         std::string(300, 'x') + " " + std::string(300, 'y'));
+    });
+    EXPECT_EQ(shortY, 44);
+    EXPECT_GT(longY, 44);
+    EXPECT_EQ(std::fmod(longY - 20, std::ceil(14.5f * 1.4f)), 0) << "its lines + 20";
 }
 
 //~ Build step
