@@ -2,11 +2,11 @@
 // agree within the renderer tests' tolerance; both pictures are kept as PNG artefacts.
 #include "base/png.h"
 #include "platform/cpu_renderer.h"
+#include "platform/glyph_atlas.h"
 #include "platform/renderer.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/widget_strip.h"
 #include "ui/draw.h"
-#include "platform/glyph_atlas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The widget strip drawn by the CPU rasteriser, kept as a PNG artefact.
 #include "base/png.h"
 #include "platform/cpu_renderer.h"
+#include "platform/glyph_atlas.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/widget_strip.h"
 #include "ui/draw.h"
-#include "platform/glyph_atlas.h"
 
 #include <gtest/gtest.h>
 

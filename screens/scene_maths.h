@@ -1,0 +1,81 @@
+// Small maths shared by the backdrop scenes: clamping, easing, rounding, colour mixing by
+// role, mirroring about the horizon, and the toolkit values the scenes read each frame.
+// Header-only; included by the scene units only.
+#pragma once
+
+#include "screens/scene.h"
+#include "ui/context.h"
+#include "ui/draw.h"
+#include "ui/palette.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace screens::scenemath {
+
+// Limited to [0, 1]; NaN counts as 0, so a degenerate ratio never reaches a record.
+inline float clamp01(float v) {
+    return v > 0 ? (v < 1 ? v : 1) : 0;
+}
+inline float smooth(float v) {
+    float u = clamp01(v);
+    return u * u * (3 - 2 * u);
+}
+inline float frac(float v) {
+    return v - std::floor(v);
+}
+// A ratio whose divisor is 0 (or not a number) reads as 0.
+inline float ratio(float a, float b) {
+    return b != 0 ? a / b : 0;
+}
+inline float roundAway(float v) {
+    return std::round(v);
+}
+
+inline uint32_t mix(uint32_t a, uint32_t b, float u) {
+    return ui::mixColour(a, b, u);
+}
+inline uint32_t role(int32_t k) {
+    return ui::palette[size_t(k)];
+}
+// Role k with the alpha byte of v.
+inline uint32_t roleAt(int32_t k, float v) {
+    return ui::atAlpha(role(k), v);
+}
+// Role k with a fixed alpha byte.
+inline uint32_t roleAlpha(int32_t k, uint32_t alpha) {
+    return ui::withAlpha(role(k), alpha);
+}
+
+inline draw::Radii radii(float r) {
+    return {r, r, r, r};
+}
+constexpr draw::Radii square{};
+
+// The rectangle as drawn: mirrored about the horizon while the view is.
+inline ui::Rect placed(const SceneView& view, ui::Rect r) {
+    if (view.mirrored) r.y = 2 * view.horizon - r.y - r.h;
+    return r;
+}
+inline void fillPlaced(const SceneView& view, ui::Rect r, uint32_t colour) {
+    draw::fillRoundRect(placed(view, r), colour, square);
+}
+
+// The UI scale (a missing scale counts as 1), the dark and the accent factor of the last blend.
+inline float uiScale() {
+    float s = ui::context.scale;
+    return s > 0 && std::isfinite(s) ? s : 1.0f;
+}
+inline float darkFactor() {
+    return ui::paletteDark;
+}
+inline float accentFactor() {
+    return sceneAccent;
+}
+
+// sceneHash of a slot number salted: (n x 0x9E3779B9) XOR salt, n as a signed 32-bit word.
+inline float slotHash(int32_t n, uint32_t salt) {
+    return sceneHash((uint32_t(n) * 0x9E3779B9u) ^ salt);
+}
+
+} // namespace screens::scenemath
