@@ -92,6 +92,8 @@ void blendTheme(const launcher::App& app) {
         ui::approach(*factor, target, 14);
     }
     ui::blendPalette(darkFactor, accentFactor);
+    setSceneCombinedFactor(combinedFactor);
+    setSceneClockOffset(state.sceneClock);
     platform::setDarkTitleBar(darkTarget > 0.5f);
 }
 
