@@ -262,3 +262,24 @@ TEST_F(Setup, ADroppedDiscIsRefusedWhileTheGameRuns) {
 
 } // namespace
 } // namespace screenstest
+
+namespace screenstest {
+namespace {
+
+TEST_F(Setup, EveryStepDrawsInAnyArea) {
+    freshReport(R"({"folder": {"warnings": [{"message": "A warning that wraps on and on"}]},
+        "compiler": {"ok": false}, "cpu": {"ok": false, "message": "old"}})");
+    screens::state.drivesOpen = true;
+    app.drives = Json::parse(R"([{"drive": "E:", "ok": true, "message": "m", "boot": "b"}])");
+    const ui::Rect areas[] = {
+        {0, 0, 0, 0}, {0, 44, 10, 5}, {0, 44, 90, 300}, {0, 44, 300, 90}, {0, 44, 1100, 656}};
+    for (int32_t step = 0; step < 4; ++step) {
+        for (const ui::Rect& area : areas) {
+            screens::state.stepOverride = step;
+            ui.frame([&] { screens::setupPage(area); });
+        }
+    }
+}
+
+} // namespace
+} // namespace screenstest
