@@ -3,7 +3,7 @@
 #include "platform/glyph_atlas.h"
 #include "screens/setup.h"
 #include "screens/state.h"
-#include "tests/text/fake_fonts.h"
+#include "tests/support/fake_fonts.h"
 #include "ui/buttons.h"
 #include "ui/context.h"
 #include "ui/fonts.h"

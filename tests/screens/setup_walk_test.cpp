@@ -7,8 +7,8 @@
 #include "screens/frame.h"
 #include "screens/setup.h"
 #include "screens/state.h"
-#include "tests/app/app_support.h"
-#include "tests/tasks/sample_copy.h"
+#include "tests/launcher/app_support.h"
+#include "tests/launcher/sample_copy.h"
 #include "ui/buttons.h"
 
 #include <algorithm>

@@ -31,25 +31,15 @@ else()
     add_dependencies(test_screens_win32 fake_game)
     set_tests_properties(test_screens_win32 PROPERTIES FIXTURES_SETUP png_artifacts)
 endif()
-# The set-up wizard: its frame, the four steps and the walk through them on the sample project.
+# The set-up wizard: its frame, the four steps, the walk through them on the sample project and
+# the steps' screenshots; under Wine the real program's screenshot of each step.
 if(NOT WIN32)
-    kol_test(test_screens_setup ${here}/screens_fixture.cpp ${here}/setup_support.cpp
+    kol_test(test_screens_setup FAKE_GAME DISC_IMAGES ARTIFACTS
+        ${here}/screens_fixture.cpp ${here}/setup_support.cpp
         ${here}/setup_frame_test.cpp ${here}/setup_steps_test.cpp ${here}/setup_walk_test.cpp
         ${here}/setup_shots_test.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/../state/state_fixture.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/../tasks/sample_copy.cpp ${KOL_UI_FRAME_SOURCES})
-    target_compile_definitions(test_screens_setup PRIVATE KOL_DISC_IMAGES="${kol_disc_images}"
-        KOL_FAKE_GAME="$<TARGET_FILE:fake_game>" KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
-    add_dependencies(test_screens_setup fake_game)
-    set_tests_properties(test_screens_setup PROPERTIES FIXTURES_REQUIRED disc_images
-        FIXTURES_SETUP png_artifacts)
+        ${KOL_STATE_FIXTURE_SOURCES} ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
 else()
-    kol_test(test_screens_setup_win32 ${here}/setup_win32_test.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/../tasks/sample_copy.cpp)
-    target_compile_definitions(test_screens_setup_win32 PRIVATE
-        KOL_DISC_IMAGES="${kol_disc_images}" KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts"
-        KOL_FAKE_GAME="$<TARGET_FILE:fake_game>")
-    add_dependencies(test_screens_setup_win32 fake_game)
-    set_tests_properties(test_screens_setup_win32 PROPERTIES FIXTURES_REQUIRED disc_images
-        FIXTURES_SETUP png_artifacts)
+    kol_test(test_screens_setup_win32 LAUNCHER FAKE_GAME DISC_IMAGES ARTIFACTS
+        ${here}/setup_win32_test.cpp ${KOL_SAMPLE_COPY_SOURCES})
 endif()
