@@ -51,15 +51,37 @@ endif()
 # The mods page: the listing's readers, the page frame by frame, its commands end to end
 # through the sample project's mods tool, and its screenshot.
 if(NOT WIN32)
-    kol_test(test_screens_mods ${here}/screens_fixture.cpp ${here}/sheets_fixture.cpp
-        ${here}/mods_fixture.cpp ${here}/mods_listing_test.cpp ${here}/mods_page_test.cpp
-        ${here}/mods_tool_test.cpp ${here}/mods_render_test.cpp
-        ${KOL_STATE_FIXTURE_SOURCES}
+    kol_test(test_screens_mods FAKE_GAME DISC_IMAGES ARTIFACTS ${here}/screens_fixture.cpp
+        ${here}/sheets_fixture.cpp ${here}/mods_fixture.cpp ${here}/mods_listing_test.cpp
+        ${here}/mods_page_test.cpp ${here}/mods_tool_test.cpp ${here}/mods_render_test.cpp
+        ${KOL_STATE_FIXTURE_SOURCES} ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
+endif()
+
+# The task progress page: outcomes, texts, buttons and their actions frame by frame, a failing
+# build of the sample project end to end, and PNGs of each outcome (the machine's fonts).
+if(NOT WIN32)
+    kol_test(test_screens_task FAKE_GAME DISC_IMAGES ARTIFACTS ${here}/screens_fixture.cpp
+        ${here}/drawn_text.cpp ${here}/task_page_test.cpp ${KOL_STATE_FIXTURE_SOURCES}
         ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
-    target_compile_definitions(test_screens_mods PRIVATE
-        KOL_DISC_IMAGES="${kol_disc_images}" KOL_FAKE_GAME="$<TARGET_FILE:fake_game>"
-        KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
-    add_dependencies(test_screens_mods fake_game)
-    set_tests_properties(test_screens_mods PROPERTIES FIXTURES_REQUIRED disc_images
-        FIXTURES_SETUP png_artifacts)
+endif()
+
+# The title bar: hit regions against what it drew, tabs, sheet and window buttons, a dialog
+# blocking it, the product label's width rule; PNGs of its looks (the machine's fonts).
+if(NOT WIN32)
+    kol_test(test_screens_title DISC_IMAGES ARTIFACTS ${here}/screens_fixture.cpp
+        ${here}/drawn_text.cpp ${here}/title_bar_test.cpp ${KOL_STATE_FIXTURE_SOURCES}
+        ${KOL_UI_FRAME_SOURCES})
+endif()
+
+# The set-up wizard: its frame, the four steps, the walk through them on the sample project and
+# the steps' screenshots; under Wine the real program's screenshot of each step.
+if(NOT WIN32)
+    kol_test(test_screens_setup FAKE_GAME DISC_IMAGES ARTIFACTS
+        ${here}/screens_fixture.cpp ${here}/setup_support.cpp
+        ${here}/setup_frame_test.cpp ${here}/setup_steps_test.cpp ${here}/setup_walk_test.cpp
+        ${here}/setup_shots_test.cpp
+        ${KOL_STATE_FIXTURE_SOURCES} ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
+else()
+    kol_test(test_screens_setup_win32 LAUNCHER FAKE_GAME DISC_IMAGES ARTIFACTS
+        ${here}/setup_win32_test.cpp ${KOL_SAMPLE_COPY_SOURCES})
 endif()
