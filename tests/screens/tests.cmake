@@ -32,3 +32,17 @@ kol_test(test_screens_scene ${here}/scene_frame.cpp ${here}/alloc_counter.cpp
 target_compile_definitions(test_screens_scene PRIVATE
     KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
 set_tests_properties(test_screens_scene PROPERTIES FIXTURES_SETUP png_artifacts)
+
+# The home pages: App states made in the test drawn frame by frame, the sample project end to
+# end with the stand-in game, and PNGs of the pages from the CPU rasteriser.
+if(NOT WIN32)
+    kol_test(test_screens_home ${here}/screens_fixture.cpp ${here}/home_fixture.cpp
+        ${here}/home_page_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/../state/state_fixture.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/../tasks/sample_copy.cpp ${KOL_UI_FRAME_SOURCES})
+    target_compile_definitions(test_screens_home PRIVATE KOL_DISC_IMAGES="${kol_disc_images}"
+        KOL_FAKE_GAME="$<TARGET_FILE:fake_game>" KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
+    add_dependencies(test_screens_home fake_game)
+    set_tests_properties(test_screens_home PROPERTIES FIXTURES_REQUIRED disc_images
+        FIXTURES_SETUP png_artifacts)
+endif()
