@@ -104,6 +104,10 @@ bool HomeFixture::clickText(const std::string& text) {
     return true;
 }
 
+void HomeFixture::clickAt(ui::Rect r) {
+    ui.clickOn(r, [this] { screens::homePage(area()); });
+}
+
 bool HomeFixture::drew(const std::string& text) const {
     return textBox(text).has_value();
 }

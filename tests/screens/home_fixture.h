@@ -19,6 +19,7 @@ class HomeFixture : public Screens {
     void draw(int n);
     // A mouse click on the centre of the drawn text (hover, press, release: three frames).
     bool clickText(const std::string& text);
+    void clickAt(ui::Rect r);
     // The last frame drew the text (spaces ignored).
     bool drew(const std::string& text) const;
     // A fresh report with this next step and these build reasons, the disc verified.
