@@ -20,7 +20,7 @@ class Combined : public HomeFixture {
     void SetUp() override {
         HomeFixture::SetUp();
         app.combinedMode = true;
-        ui.width = 1600; // the combined page is tall, its cards' lines long
+        ui.width = 2000; // the combined page is tall, its cards' lines long
         ui.height = 1000;
     }
     void bothDiscs() {
@@ -439,8 +439,7 @@ TEST_F(Combined, PacksCardAndShortWindows) {
         ui.height = height;
         draw();
         EXPECT_TRUE(drew("Ondrel packs")) << height;
-        // The fixed-width fake font is wide: the line's end is cut with an ellipsis.
-        EXPECT_TRUE(drew("Made from your Sollara Ondrel disc")) << height;
+        EXPECT_TRUE(drew("Made from your Sollara Ondrel disc once it is chosen")) << height;
         EXPECT_TRUE(drew("Disc  \xC2\xB7  Not chosen yet: click to choose")) << height;
     }
     ASSERT_TRUE(clickText("Ondrel packs"));

@@ -87,6 +87,7 @@ void HomeFixture::SetUp() {
     screens::state.page = screens::PageHome;
     screens::state.previousPage = screens::PageHome;
     screens::state.pageChangedAt = -10;
+    ui.width = 1500;
 }
 
 void HomeFixture::draw() {

@@ -13,7 +13,9 @@ namespace screenstest {
 class HomeFixture : public Screens {
   protected:
     void SetUp() override;
-    ui::Rect area() const { return {0, 40, ui.width, ui.height - 40}; }
+    // The page's rectangle: the window less a 400-pixel strip on the right, where glyphs that
+    // the fake back end moves 100 pixels per quarter-pixel phase would leave the window.
+    ui::Rect area() const { return {0, 40, ui.width - 400, ui.height - 40}; }
     // One frame of the home page alone.
     void draw();
     void draw(int n);

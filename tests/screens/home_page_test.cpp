@@ -272,7 +272,7 @@ TEST_F(Home, CardSubtitles) {
                                               screens::gameStatusText(app);
     EXPECT_EQ(screens::setupCardSubtitle(app), setup);
     app.saves = Json::parse("[{}]");
-    ui.width = 1600; // wide cards: no subtitle is cut
+    ui.width = 2000; // wide cards: no subtitle is cut
     draw();
     EXPECT_TRUE(drew(setup)) << drawnText();
     EXPECT_TRUE(drew("1 saved game"));
