@@ -9,6 +9,8 @@
 
 namespace screenstest {
 
+bool fakePhaseMarks = true;
+
 namespace {
 
 struct Glyph {
@@ -34,7 +36,8 @@ std::vector<Glyph> glyphs() {
     for (const draw::Instance& i : testui::instances(draw::KindGlyph)) {
         auto it = byAtlas.find(uint32_t(i.uv[0]) << 16 | uint32_t(i.uv[1]));
         if (it == byAtlas.end() || it->second.first == ' ') continue;
-        const float shift = (key3(it->second.first) ? 0 : 100.0f * float(it->second.second));
+        const float shift =
+            fakePhaseMarks && !key3(it->second.first) ? 100.0f * float(it->second.second) : 0;
         out.push_back({it->second.first,
                        {i.rect[0] - shift, i.rect[1], i.rect[2] - i.rect[0], i.rect[3] - i.rect[1]},
                        i.color0});

@@ -28,6 +28,10 @@ class HomeFixture : public Screens {
     void freshReport(const std::string& json);
 };
 
+// The glyphs come from the fake back end, which marks each quarter-pixel phase by moving the
+// bitmap 100 pixels right; false under the real fonts.
+extern bool fakePhaseMarks;
+
 // Every glyph of the last frame in drawing order as UTF-8, spaces left out.
 std::string drawnText();
 // The box of the glyphs of the first drawing of text (spaces ignored).

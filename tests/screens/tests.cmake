@@ -38,7 +38,7 @@ set_tests_properties(test_screens_scene PROPERTIES FIXTURES_SETUP png_artifacts)
 if(NOT WIN32)
     kol_test(test_screens_home ${here}/screens_fixture.cpp ${here}/home_fixture.cpp
         ${here}/home_page_test.cpp ${here}/home_combined_test.cpp
-        ${here}/home_play_test.cpp
+        ${here}/home_play_test.cpp ${here}/home_render_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/../state/state_fixture.cpp
         ${CMAKE_CURRENT_LIST_DIR}/../tasks/sample_copy.cpp ${KOL_UI_FRAME_SOURCES})
     target_compile_definitions(test_screens_home PRIVATE KOL_DISC_IMAGES="${kol_disc_images}"
