@@ -218,15 +218,15 @@ bool cityDiscCard(const CityDiscCard& city, ui::Rect r) {
     const float y = cardBody(r, h);
     ui::statusGlyph(ui::getIdIndexed(city.id, 78), r.x + 30 * s, y + 30 * s, 11 * s,
                     cityGlyphKind(city), 0);
-    ui::drawTextInRect(1, 14.5f * s, {r.x + 52 * s, y + 16 * s, r.w - 70 * s, 28 * s},
-                       role(ui::role::text), city.title, 0);
-    ui::drawTextInRect(0, 13 * s, {r.x + 52 * s, y + 42 * s, r.w - 70 * s, 20 * s},
-                       role(ui::role::textSecondary),
-                       std::string("Disc") + dot +
-                           (city.discOk ? city.discLine : "Not chosen yet: click to choose"),
-                       0);
-    ui::drawTextInRect(0, 13 * s, {r.x + 52 * s, y + 62 * s, r.w - 70 * s, 20 * s},
-                       role(ui::role::textSecondary), std::string("Game") + dot + city.gameLine, 0);
+    drawLineOnce(1, 14.5f * s, {r.x + 52 * s, y + 16 * s, r.w - 70 * s, 28 * s},
+                 role(ui::role::text), city.title, 0);
+    drawLineOnce(0, 13 * s, {r.x + 52 * s, y + 42 * s, r.w - 70 * s, 20 * s},
+                 role(ui::role::textSecondary),
+                 std::string("Disc") + dot +
+                     (city.discOk ? city.discLine : "Not chosen yet: click to choose"),
+                 0);
+    drawLineOnce(0, 13 * s, {r.x + 52 * s, y + 62 * s, r.w - 70 * s, 20 * s},
+                 role(ui::role::textSecondary), std::string("Game") + dot + city.gameLine, 0);
     if (!city.discOk)
         ui::drawGlyphCentered(3, 13 * s, r.x + r.w - 24 * s, y + 30 * s,
                               ui::atAlpha(role(ui::role::accent), 0.6f + 0.4f * h), iconDisc);
@@ -245,12 +245,12 @@ bool packsCard(const launcher::App& app, ui::Rect r, bool secondDiscKnown) {
     const uint32_t accent = role(ui::role::accent);
     draw::circle(r.x + 30 * s, y + 30 * s, 14 * s, ui::withAlpha(accent, 0x24));
     ui::drawGlyphCentered(3, 14 * s, r.x + 30 * s, y + 30 * s, accent, iconPacks);
-    ui::drawTextInRect(1, 14.5f * s, {r.x + 52 * s, y + 16 * s, r.w - 70 * s, 28 * s},
-                       role(ui::role::text), "Ondrel packs", 0);
-    ui::drawTextInRect(0, 13 * s, {r.x + 52 * s, y + 42 * s, r.w - 66 * s, 20 * s},
-                       role(ui::role::textSecondary), packsCardStatus(app, secondDiscKnown), 0);
-    ui::drawTextInRect(0, 13 * s, {r.x + 52 * s, y + 62 * s, r.w - 66 * s, 20 * s},
-                       role(ui::role::muted), "Made before Play, from your discs", 0);
+    drawLineOnce(1, 14.5f * s, {r.x + 52 * s, y + 16 * s, r.w - 70 * s, 28 * s},
+                 role(ui::role::text), "Ondrel packs", 0);
+    drawLineOnce(0, 13 * s, {r.x + 52 * s, y + 42 * s, r.w - 66 * s, 20 * s},
+                 role(ui::role::textSecondary), packsCardStatus(app, secondDiscKnown), 0);
+    drawLineOnce(0, 13 * s, {r.x + 52 * s, y + 62 * s, r.w - 66 * s, 20 * s}, role(ui::role::muted),
+                 "Made before Play, from your discs", 0);
     cardFocus(r, y, f);
     return in.clicked;
 }
@@ -283,7 +283,7 @@ float drawHeader(const Layout& l, double start) {
 }
 
 float paragraph(const Layout& l, float y, std::string_view text) {
-    return ui::drawParagraph(0, 13 * l.s, l.x, y, l.wp, role(ui::role::muted), text, 1.45f);
+    return drawParagraphOnce(0, 13 * l.s, l.x, y, l.wp, role(ui::role::muted), text, 1.45f);
 }
 
 // The introduction and the options; returns the y of the action row.
@@ -296,7 +296,7 @@ float drawOptions(launcher::App& app, const Layout& l, float y, double start) {
     intro += app.hero == "city"    ? "Pell takes over in Sollara."
              : app.hero == "dovan" ? "you are still Dovan, in Sollara."
                                    : "you are still Pell, in Sollara.";
-    y += ui::drawParagraph(0, 16 * s, l.x, y, l.wp, role(ui::role::textSecondary), intro, 1.45f) +
+    y += drawParagraphOnce(0, 16 * s, l.x, y, l.wp, role(ui::role::textSecondary), intro, 1.45f) +
          14 * s;
 
     static const std::vector<std::string> heroes = {"Pell", "Dovan", "Each city's own"};
@@ -313,9 +313,8 @@ float drawOptions(launcher::App& app, const Layout& l, float y, double start) {
                          "city's own hero.") +
          18 * s;
 
-    ui::drawTextInRect(0, 13 * s, {l.x, y, l.control - 60 * s, 30 * s},
-                       role(ui::role::textSecondary), "Save Sollara progress to my Sollara card",
-                       0);
+    drawLineOnce(0, 13 * s, {l.x, y, l.control - 60 * s, 30 * s}, role(ui::role::textSecondary),
+                 "Save Sollara progress to my Sollara card", 0);
     bool sync = app.saveSync;
     if (ui::toggle("#ondrel-save-sync", {l.x + l.control - 44 * s, y, 44 * s, 30 * s}, sync,
                    true)) {
@@ -350,8 +349,8 @@ void spinnerLine(const Layout& l, float y, uint32_t colour, int32_t slot, float 
                  std::string_view text) {
     const float s = l.s;
     ui::spinner(l.x + 14 * s, y + 28 * s, 9 * s, colour, 2.5f * s);
-    ui::drawTextInRect(slot, px, {l.x + 36 * s, y, w, 56 * s},
-                       slot == 1 ? role(ui::role::text) : role(ui::role::textSecondary), text, 0);
+    drawLineOnce(slot, px, {l.x + 36 * s, y, w, 56 * s},
+                 slot == 1 ? role(ui::role::text) : role(ui::role::textSecondary), text, 0);
 }
 
 // The disc and build decision's buttons; sets the caption.
@@ -402,7 +401,7 @@ float drawActionArea(launcher::App& app, const Layout& l, float y,
         draw::roundRect(panel, ui::withAlpha(accent, 0x1f), ui::withAlpha(accent, 0x14),
                         radii(14 * s), ui::withAlpha(accent, 0x59), ui::pixelScale(), 0);
         draw::circle(l.x + 28 * s, y + 28 * s, 5 * s, accent);
-        ui::drawTextInRect(
+        drawLineOnce(
             1, 17 * s, {l.x + 48 * s, y, 270 * s, 56 * s}, role(ui::role::text),
             std::string("Both cities") + dot + formatDuration(ui::context.now - app.gameStart), 0);
         stopGameButton(app, panel);
@@ -426,8 +425,8 @@ float drawActionArea(launcher::App& app, const Layout& l, float y,
         caption = "The check of this PC gave no answer.";
         captionColour = role(ui::role::danger);
     } else if (!scenario && cpuTooOld(app)) {
-        ui::drawTextInRect(1, 16 * s, {l.x, y, 480 * s, 56 * s}, role(ui::role::danger),
-                           "This PC's processor is too old", 0);
+        drawLineOnce(1, 16 * s, {l.x, y, 480 * s, 56 * s}, role(ui::role::danger),
+                     "This PC's processor is too old", 0);
         caption = "The game needs a newer processor (AVX2). Tesmire Ondrel tab says more.";
         captionColour = role(ui::role::danger);
     } else {
@@ -437,12 +436,13 @@ float drawActionArea(launcher::App& app, const Layout& l, float y,
     y += 56 * s + 16 * s;
     if (!caption.empty()) {
         const float tw = std::min(ui::measureText(0, 13 * s, caption) + 4 * s, l.wp);
-        const float ph = ui::measureParagraph(0, 13 * s, tw, caption, 1.45f);
+        const WrappedText& text = wrappedText(0, 13 * s, tw, caption, 1.45f);
+        const float ph = text.height;
         draw::roundRect({l.x - 12 * s, y - 8 * s, tw + 24 * s, ph + 16 * s},
                         ui::withAlpha(role(ui::role::card), 0xc7),
                         ui::withAlpha(role(ui::role::card), 0xb3), radii(12 * s),
                         ui::scaleAlpha(role(ui::role::ink), 0.07f), ui::pixelScale(), 0);
-        ui::drawParagraph(0, 13 * s, l.x, y, tw, captionColour, caption, 1.45f);
+        drawWrapped(0, 13 * s, l.x, y, captionColour, text);
         y += ph + 12 * s;
     }
 
@@ -451,8 +451,8 @@ float drawActionArea(launcher::App& app, const Layout& l, float y,
                         ui::withAlpha(role(ui::role::card), 0xc7),
                         ui::withAlpha(role(ui::role::card), 0xb3), radii(12 * s),
                         ui::scaleAlpha(role(ui::role::ink), 0.07f), ui::pixelScale(), 0);
-        ui::drawTextInRect(0, 14.5f * s, {l.x, y, l.control - 60 * s, 30 * s}, role(ui::role::text),
-                           "One program (experimental)", 0);
+        drawLineOnce(0, 14.5f * s, {l.x, y, l.control - 60 * s, 30 * s}, role(ui::role::text),
+                     "One program (experimental)", 0);
         bool one = app.oneProgram;
         if (ui::toggle("#ondrel-one-program", {l.x + l.control - 44 * s, y, 44 * s, 30 * s}, one,
                        true)) {

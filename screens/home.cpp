@@ -84,9 +84,8 @@ float drawHeader(const launcher::App& app, const Layout& l, double start) {
 
     beginEntrance(start, 2, 14);
     const float y2 = y1 + m.ascent + m.descent + 4 * s;
-    ui::drawTextInRect(0, 16 * s, {l.x, y2, l.w, 26 * s}, role(ui::role::textSecondary),
-                       "The PS2 classic, recompiled for this PC  \xC2\xB7  Kavro Ondrel Zuzozizodi",
-                       0);
+    drawLineOnce(0, 16 * s, {l.x, y2, l.w, 26 * s}, role(ui::role::textSecondary),
+                 "The PS2 classic, recompiled for this PC  \xC2\xB7  Kavro Ondrel Zuzozizodi", 0);
     endEntrance();
     return y2 + 48 * s;
 }
@@ -100,8 +99,8 @@ void drawRunningRow(launcher::App& app, ui::Rect row, float s) {
     draw::shadow({cx - 5 * s, cy - 5 * s, 10 * s, 10 * s}, ui::withAlpha(accent, 0x99), 4 * s,
                  5 * s);
     draw::circle(cx, cy, 5 * s, accent);
-    ui::drawTextInRect(1, 17 * s, {row.x + 48 * s, row.y, 244 * s, 56 * s}, role(ui::role::text),
-                       "Playing  \xC2\xB7  " + formatDuration(ui::context.now - app.gameStart), 0);
+    drawLineOnce(1, 17 * s, {row.x + 48 * s, row.y, 244 * s, 56 * s}, role(ui::role::text),
+                 "Playing  \xC2\xB7  " + formatDuration(ui::context.now - app.gameStart), 0);
     stopGameButton(app, panel);
 }
 
@@ -128,8 +127,8 @@ float drawActionArea(launcher::App& app, const Layout& l, float y3) {
         const ui::Rect b = heroButtonRect(row, l.bigSize, "Play", iconPlay);
         ui::button("Play", b, ui::ButtonPrimary, iconPlay, false, l.bigSize, 5);
         ui::spinner(b.x + b.w + 26 * s, y3 + 28 * s, 8 * s, role(ui::role::textSecondary), 2 * s);
-        ui::drawTextInRect(0, 14.5f * s, {b.x + b.w + 44 * s, y3, 200 * s, 56 * s},
-                           role(ui::role::textSecondary), "Checking", 0);
+        drawLineOnce(0, 14.5f * s, {b.x + b.w + 44 * s, y3, 200 * s, 56 * s},
+                     role(ui::role::textSecondary), "Checking", 0);
         if (app.reportFromCache) caption = buildInfoLine(app);
         break;
     }
@@ -165,7 +164,7 @@ float drawActionArea(launcher::App& app, const Layout& l, float y3) {
 
     const float top = rowsBottom + 16 * s;
     if (!caption.empty())
-        ui::drawTextInRect(0, 13 * s, {l.x, top, l.w, 20 * s}, captionColour, caption, 0);
+        drawLineOnce(0, 13 * s, {l.x, top, l.w, 20 * s}, captionColour, caption, 0);
     return top + 40 * s;
 }
 
@@ -184,8 +183,8 @@ void drawGameSettingsRow(const Layout& l, float& y) {
     ui::setTooltip(ui::getId("Game settings"), b,
                    "Draw distance, resolution, frame rate, sound, controls: before the game "
                    "starts");
-    ui::drawTextInRect(0, 13 * s, {b.x + gw + 8 * s, y - 4 * s, hw + 26 * s, 34 * s},
-                       role(ui::role::textSecondary), hint, 0);
+    drawLineOnce(0, 13 * s, {b.x + gw + 8 * s, y - 4 * s, hw + 26 * s, 34 * s},
+                 role(ui::role::textSecondary), hint, 0);
     y += 40 * s;
 }
 

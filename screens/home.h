@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace launcher {
 struct App;
@@ -56,5 +57,26 @@ std::string updateBuildTooltip(const launcher::App& app);
 bool crashBannerShown(const launcher::App& app);
 // The "stale" screenshot scenario, with a fresh report in: counts as "build" to do.
 bool staleDemo(const launcher::App& app);
+
+//- Paragraphs wrapped once (home_text.cpp)
+// The home pages' texts change rarely: each is wrapped once per slot, size and width and kept
+// until the fonts or the glyph atlas start again (a few dozen at most).
+struct WrappedText {
+    std::vector<std::string> lines;
+    float lineHeight = 0; // ceil(px x line factor), as ui::drawParagraph spaces its lines
+    float height = 0;     // all lines
+};
+// Valid until the next call.
+const WrappedText& wrappedText(int32_t slot, float px, float maxWidth, std::string_view text,
+                               float lineFactor);
+// Draws the lines from (x, y) as ui::drawParagraph does; returns their height.
+float drawWrapped(int32_t slot, float px, float x, float y, uint32_t colour,
+                  const WrappedText& text);
+// ui::drawTextInRect (align 0 left, 1 centred, else right) through a kept ellipsis and width.
+void drawLineOnce(int32_t slot, float px, ui::Rect rect, uint32_t colour, std::string_view text,
+                  int32_t align = 0);
+// ui::drawParagraph through the kept wrapping.
+float drawParagraphOnce(int32_t slot, float px, float x, float y, float maxWidth, uint32_t colour,
+                        std::string_view text, float lineFactor);
 
 } // namespace screens

@@ -54,8 +54,8 @@ bool packsProgressLine(launcher::App& app, ui::Rect row, std::string& caption) {
     if (task && task->total > 0)
         text += "  \xC2\xB7  " + std::to_string(std::min(task->progress + 1, task->total)) +
                 " of " + std::to_string(task->total);
-    ui::drawTextInRect(1, 16 * s, {row.x + 36 * s, row.y, 520 * s, row.h},
-                       ui::palette[ui::role::text], text, 0);
+    drawLineOnce(1, 16 * s, {row.x + 36 * s, row.y, 520 * s, row.h}, ui::palette[ui::role::text],
+                 text, 0);
     caption = "From your own discs, once: Play starts as soon as they are ready.";
     ui::requestWakeAt(ui::context.now + 0.25);
     return true;
@@ -83,10 +83,10 @@ bool homeCard(std::string_view idLabel, ui::Rect r, uint32_t icon, uint32_t colo
                     ui::scaleAlpha(p[ui::role::ink], 0.07f + 0.05f * h), ui::pixelScale(), 0);
     draw::circle(r.x + 34 * s, y + 36 * s, 16 * s, ui::withAlpha(colour, 0x24));
     ui::drawGlyphCentered(3, 15 * s, r.x + 34 * s, y + 36 * s, colour, icon);
-    ui::drawTextInRect(1, 14.5f * s, {r.x + 60 * s, y + 18 * s, r.w - 80 * s, 22 * s},
-                       p[ui::role::text], title, 0);
-    ui::drawTextInRect(0, 13 * s, {r.x + 60 * s, y + 40 * s, r.w - 80 * s, 20 * s},
-                       p[ui::role::textSecondary], subtitle, 0);
+    drawLineOnce(1, 14.5f * s, {r.x + 60 * s, y + 18 * s, r.w - 80 * s, 22 * s}, p[ui::role::text],
+                 title, 0);
+    drawLineOnce(0, 13 * s, {r.x + 60 * s, y + 40 * s, r.w - 80 * s, 20 * s},
+                 p[ui::role::textSecondary], subtitle, 0);
     ui::drawGlyphCentered(3, 11 * s, r.x + r.w - 22 * s, y + 36 * s,
                           ui::atAlpha(p[ui::role::textSecondary], 0.4f + 0.6f * h), iconChevron);
     if (f > 0.01f)
