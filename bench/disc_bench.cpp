@@ -1,9 +1,10 @@
-// SHA-1 throughput beside sha1sum on the same bytes, and identifying a large sparse disc image
-// beside hashing its boot file alone. Each run reports its ratio as a counter.
+// SHA-1 throughput beside OpenSSL's on the same bytes in memory, and identifying a large sparse
+// disc image beside hashing its boot file alone. Each run reports its ratio as a counter.
 #include "gamedata/disc_identify.h"
 #include "gamedata/sha1.h"
 
 #include <benchmark/benchmark.h>
+#include <openssl/evp.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -44,38 +45,45 @@ void save(const fs::path& path, const std::vector<unsigned char>& bytes) {
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-// Wall time of the fastest of three runs of a shell command.
-double bestOfThree(const std::string& command) {
+std::string openSslSha1(const std::vector<unsigned char>& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha1(), nullptr)) return {};
+    return std::string(reinterpret_cast<const char*>(digest), length);
+}
+
+// Fastest of `rounds` runs of `hash`, in seconds.
+template <typename Hash> double fastest(int rounds, Hash hash) {
     double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         double start = seconds();
-        if (std::system(command.c_str()) != 0) return 0;
+        benchmark::DoNotOptimize(hash());
         best = std::min(best, seconds() - start);
     }
     return best;
 }
 
-void BM_Sha1BesideSha1sum(benchmark::State& state) {
+// Ours (SHA instructions when the CPU has them), OpenSSL's, and our portable code, alternately
+// on the same 256 MiB; the counters are throughputs of the fastest run and the time ratio.
+void BM_Sha1BesideOpenSsl(benchmark::State& state) {
     const size_t size = size_t(state.range(0)) << 20;
-    std::vector<unsigned char> bytes = pseudoRandom(size);
-    double ours = 1e9;
+    const std::vector<unsigned char> bytes = pseudoRandom(size);
+    auto ourHash = [&] { return launcher::sha1Hex(bytes.data(), bytes.size()); };
+    double ours = 1e9, theirs = 1e9, portable = 1e9;
     for (auto _ : state) {
-        double start = seconds();
-        benchmark::DoNotOptimize(launcher::sha1Hex(bytes.data(), bytes.size()));
-        ours = std::min(ours, seconds() - start);
+        ours = std::min(ours, fastest(1, ourHash));
+        theirs = std::min(theirs, fastest(1, [&] { return openSslSha1(bytes); }));
+        launcher::sha1ForcePortable(true);
+        portable = std::min(portable, fastest(1, ourHash));
+        launcher::sha1ForcePortable(false);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
-
-    // sha1sum reads the same bytes from a file in the page cache (written just before).
-    fs::path file = benchDir() / "bytes.bin";
-    save(file, bytes);
-    const double theirs = bestOfThree("sha1sum '" + file.string() + "' >/dev/null");
-    fs::remove(file);
+    state.counters["sha_instructions"] = launcher::sha1HardwareAvailable() ? 1 : 0;
     state.counters["ours_MiBps"] = double(state.range(0)) / ours;
-    state.counters["sha1sum_MiBps"] = theirs > 0 ? double(state.range(0)) / theirs : 0;
-    state.counters["ours_vs_sha1sum_time"] = theirs > 0 ? ours / theirs : 0;
+    state.counters["openssl_MiBps"] = double(state.range(0)) / theirs;
+    state.counters["portable_MiBps"] = double(state.range(0)) / portable;
+    state.counters["ours_vs_openssl_time"] = ours / theirs;
 }
-BENCHMARK(BM_Sha1BesideSha1sum)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Sha1BesideOpenSsl)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // An 8 GiB image (a DVD-sized hole after a few megabytes of real content) with a 4 MiB boot
 // executable: identification costs the hash of the boot file plus a small, fixed overhead.
@@ -107,16 +115,6 @@ SparseImage& sparseImage() {
     return image;
 }
 
-double hashBootAlone(const SparseImage& image, int rounds) {
-    double best = 1e9;
-    for (int i = 0; i < rounds; ++i) {
-        double start = seconds();
-        benchmark::DoNotOptimize(launcher::sha1Hex(image.boot.data(), image.boot.size()));
-        best = std::min(best, seconds() - start);
-    }
-    return best;
-}
-
 void BM_IdentifyLargeSparseImage(benchmark::State& state) {
     SparseImage& image = sparseImage();
     if (!image.ready) {
@@ -132,7 +130,8 @@ void BM_IdentifyLargeSparseImage(benchmark::State& state) {
         identify = std::min(identify, seconds() - start);
         if (!check.ok) state.SkipWithError(check.message.c_str());
     }
-    const double alone = hashBootAlone(image, 20);
+    const double alone =
+        fastest(20, [&] { return launcher::sha1Hex(image.boot.data(), image.boot.size()); });
     state.counters["image_GiB"] = double(fs::file_size(image.image)) / double(1ull << 30);
     state.counters["identify_ms"] = identify * 1e3;
     state.counters["hash_boot_alone_ms"] = alone * 1e3;

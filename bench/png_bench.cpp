@@ -1,5 +1,7 @@
 // Writing a 1100 x 700 screenshot: our stored-block encoder beside libpng at level 0 (no
-// filter), both into memory; the ratio benchmark runs them alternately.
+// filter), both into memory reserved up front (ours sizes its file exactly, libpng's vector is
+// given a bound it never outgrows), so neither pays for regrowth; the ratio benchmark runs them
+// alternately.
 #include "base/png.h"
 
 #include <benchmark/benchmark.h>
@@ -23,8 +25,13 @@ void appendOut(png_structp png, png_bytep data, png_size_t size) {
     out->insert(out->end(), data, data + size);
 }
 
+// Above libpng's output at level 0: the filtered rows plus every zlib stored block's and IDAT
+// chunk's framing (libpng cuts IDAT at 8 KiB) and the fixed chunks.
+constexpr size_t kLibpngBound = (size_t(kW) * 4 + 1) * kH * 65 / 64 + 4096;
+
 std::vector<uint8_t> libpngEncode(const std::vector<uint8_t>& px) {
     std::vector<uint8_t> out;
+    out.reserve(kLibpngBound);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
@@ -56,11 +63,14 @@ BENCHMARK(BM_PngWriteOurs)->Unit(benchmark::kMillisecond);
 
 void BM_PngWriteLibpngLevel0(benchmark::State& state) {
     std::vector<uint8_t> px = frame();
+    size_t regrown = 0;
     for (auto _ : state) {
         std::vector<uint8_t> f = libpngEncode(px);
+        regrown += f.capacity() != kLibpngBound;
         benchmark::DoNotOptimize(f.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(px.size()));
+    state.counters["regrown"] = double(regrown); // must stay 0 for a fair comparison
 }
 BENCHMARK(BM_PngWriteLibpngLevel0)->Unit(benchmark::kMillisecond);
 

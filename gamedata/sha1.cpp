@@ -1,9 +1,21 @@
+// SHA-1's block compression, portable and with the SHA instructions, and the streaming hasher.
+//
+// Index: Portable compression / SHA instructions / Choosing the compression / The hasher.
 #include "gamedata/sha1.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#include <immintrin.h>
+#define KOL_SHA1_X86 1
+#endif
+
 namespace launcher {
+
+//~ Portable compression
 
 static uint32_t rotl(uint32_t x, int n) {
     return (x << n) | (x >> (32 - n));
@@ -45,7 +57,7 @@ static void rounds(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, uint32_t&
 }
 
 // One 64-byte block (FIPS 180-4, 6.1.2).
-static void compress(uint32_t state[5], const unsigned char* p) {
+static void compressPortable(uint32_t state[5], const unsigned char* p) {
     uint32_t w[16];
     for (int t = 0; t < 16; ++t)
         w[t] = uint32_t(p[4 * t]) << 24 | uint32_t(p[4 * t + 1]) << 16 |
@@ -62,6 +74,116 @@ static void compress(uint32_t state[5], const unsigned char* p) {
     state[4] += e;
 }
 
+static void compressBlocksPortable(uint32_t state[5], const unsigned char* p, size_t blocks) {
+    for (; blocks; --blocks, p += 64) compressPortable(state, p);
+}
+
+//~ SHA instructions
+#ifdef KOL_SHA1_X86
+#define KOL_SHA_TARGET __attribute__((target("sha,sse4.1")))
+
+// Four of the 80 rounds. abcd holds a..d (a in the top lane), `e` the e value for these rounds
+// (in the top lane) and `next` receives the state that yields the e of the following four.
+// Message quad g is m[g % 4]; the schedule for quads 4..19 is built in place, four ahead.
+template <int G>
+KOL_SHA_TARGET __attribute__((always_inline)) inline void
+quad(__m128i& abcd, __m128i& e, __m128i& next, __m128i m[4], const unsigned char* p) {
+    const __m128i bigEndian = _mm_set_epi64x(0x0001020304050607ll, 0x08090a0b0c0d0e0fll);
+    if constexpr (G < 4)
+        m[G] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * G)),
+                                bigEndian);
+    if constexpr (G == 0)
+        e = _mm_add_epi32(e, m[0]);
+    else
+        e = _mm_sha1nexte_epu32(e, m[G % 4]);
+    next = abcd;
+    if constexpr (G >= 3 && G <= 18) m[(G + 1) % 4] = _mm_sha1msg2_epu32(m[(G + 1) % 4], m[G % 4]);
+    abcd = _mm_sha1rnds4_epu32(abcd, e, G / 5);
+    if constexpr (G >= 1 && G <= 16) m[(G + 3) % 4] = _mm_sha1msg1_epu32(m[(G + 3) % 4], m[G % 4]);
+    if constexpr (G >= 2 && G <= 17) m[(G + 2) % 4] = _mm_xor_si128(m[(G + 2) % 4], m[G % 4]);
+}
+
+KOL_SHA_TARGET static void compressBlocksSha(uint32_t state[5], const unsigned char* p,
+                                             size_t blocks) {
+    __m128i abcd =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0x1B);
+    __m128i e0 = _mm_set_epi32(int(state[4]), 0, 0, 0);
+    for (; blocks; --blocks, p += 64) {
+        const __m128i abcdBefore = abcd, eBefore = e0;
+        __m128i e1, m[4];
+        quad<0>(abcd, e0, e1, m, p);
+        quad<1>(abcd, e1, e0, m, p);
+        quad<2>(abcd, e0, e1, m, p);
+        quad<3>(abcd, e1, e0, m, p);
+        quad<4>(abcd, e0, e1, m, p);
+        quad<5>(abcd, e1, e0, m, p);
+        quad<6>(abcd, e0, e1, m, p);
+        quad<7>(abcd, e1, e0, m, p);
+        quad<8>(abcd, e0, e1, m, p);
+        quad<9>(abcd, e1, e0, m, p);
+        quad<10>(abcd, e0, e1, m, p);
+        quad<11>(abcd, e1, e0, m, p);
+        quad<12>(abcd, e0, e1, m, p);
+        quad<13>(abcd, e1, e0, m, p);
+        quad<14>(abcd, e0, e1, m, p);
+        quad<15>(abcd, e1, e0, m, p);
+        quad<16>(abcd, e0, e1, m, p);
+        quad<17>(abcd, e1, e0, m, p);
+        quad<18>(abcd, e0, e1, m, p);
+        quad<19>(abcd, e1, e0, m, p);
+        e0 = _mm_sha1nexte_epu32(e0, eBefore);
+        abcd = _mm_add_epi32(abcd, abcdBefore);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_shuffle_epi32(abcd, 0x1B));
+    state[4] = uint32_t(_mm_extract_epi32(e0, 3));
+}
+#endif
+
+//~ Choosing the compression
+namespace {
+
+struct Sha1State {
+    bool hardware = false; // the CPU has the SHA instructions
+    std::atomic<bool> forcePortable{false};
+
+    Sha1State() {
+#ifdef KOL_SHA1_X86
+        // cpuid: leaf 1 ECX bit 19 is SSE4.1, leaf 7 EBX bit 29 the SHA extensions (asked
+        // directly: not every compiler's __builtin_cpu_supports knows "sha").
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        bool sse41 = __get_cpuid(1, &a, &b, &c, &d) && (c & (1u << 19));
+        bool sha = __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & (1u << 29));
+        hardware = sse41 && sha;
+#endif
+    }
+};
+
+Sha1State& sha1State() {
+    static Sha1State s;
+    return s;
+}
+
+void compressBlocks(uint32_t state[5], const unsigned char* p, size_t blocks) {
+    Sha1State& s = sha1State();
+#ifdef KOL_SHA1_X86
+    if (s.hardware && !s.forcePortable.load(std::memory_order_relaxed))
+        return compressBlocksSha(state, p, blocks);
+#endif
+    compressBlocksPortable(state, p, blocks);
+}
+
+} // namespace
+
+bool sha1HardwareAvailable() {
+    return sha1State().hardware;
+}
+
+void sha1ForcePortable(bool portable) {
+    sha1State().forcePortable.store(portable, std::memory_order_relaxed);
+}
+
+//~ The hasher
+
 void Sha1::update(const void* data, size_t size) {
     if (size == 0) return;
     const unsigned char* p = static_cast<const unsigned char*>(data);
@@ -73,10 +195,13 @@ void Sha1::update(const void* data, size_t size) {
         p += take;
         size -= take;
         if (blockUsed < sizeof(block)) return;
-        compress(state, block);
+        compressBlocks(state, block, 1);
         blockUsed = 0;
     }
-    for (; size >= 64; p += 64, size -= 64) compress(state, p);
+    size_t blocks = size / 64;
+    if (blocks) compressBlocks(state, p, blocks);
+    p += blocks * 64;
+    size -= blocks * 64;
     std::memcpy(block, p, size);
     blockUsed = size;
 }

@@ -1,5 +1,6 @@
 // SHA-1 (FIPS 180-4), streaming and one-shot, for proving a disc's boot executable. Used by the
-// disc identification; stateless apart from the hasher the caller owns.
+// disc identification. Blocks are compressed with the CPU's SHA instructions when it has them
+// (checked once at run time), else by portable code; both give the same digests.
 #pragma once
 
 #include <cstddef>
@@ -21,5 +22,10 @@ struct Sha1 {
 };
 
 std::string sha1Hex(const void* data, size_t size);
+
+// True when the CPU has the SHA instructions (and this build can use them).
+bool sha1HardwareAvailable();
+// Makes every hasher use the portable compression (tests compare the two paths).
+void sha1ForcePortable(bool portable);
 
 } // namespace launcher

@@ -159,6 +159,13 @@ int runCaptureLoop(App& app, const CaptureOptions& o) {
         std::fflush(stderr);
         return 1;
     }
+    if (o.action == "ondrelplay" && !app.combinedMode) {
+        // The second city's check that the action waits for runs only in the combined mode.
+        std::fputs("error: the ondrelplay action needs the combined mode (--game ondrel)\n",
+                   stderr);
+        std::fflush(stderr);
+        return 1;
+    }
     for (;;) {
         if (calls.quitRequested()) break;
         const double m = frameState.virtualNow;

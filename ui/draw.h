@@ -38,6 +38,12 @@ void arc(float cx, float cy, float radius, float thickness, float start, float s
 void quad(Vec2 p1, Vec2 p2, Vec2 p3, Vec2 p4, uint32_t colour);
 void glyphQuad(ui::Rect box, float left, float top, float right, float bottom, uint32_t colour,
                float blur);
+// A run of glyphQuad calls with one colour and blur, in order: the text layer's bulk path.
+struct GlyphQuad {
+    ui::Rect box;
+    float left, top, right, bottom; // atlas pixels
+};
+void glyphQuads(const GlyphQuad* quads, size_t count, uint32_t colour, float blur);
 Instance* addInstance(uint32_t kind, ui::Rect rect, float margin);
 
 } // namespace draw

@@ -1,4 +1,6 @@
-// Font slots, the three caches and the shelf-packed glyph atlas.
+// Font slots, the three caches with their flat tables, and the shelf-packed glyph atlas.
+//
+// Index: State and helpers / Slots and back end / Caches / Flat tables / Atlas.
 #include "ui/fonts.h"
 
 #include "platform/system.h"
@@ -7,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <memory>
 
 namespace ui {
 
@@ -18,11 +22,18 @@ bool brandFontFound = false;
 bool fontsReady = false;
 GlyphAtlas glyphAtlas;
 
+//~ State and helpers
 namespace {
 
 struct FontState {
     FontBackend backend = platformFontBackend();
-    GlyphEntry empty; // returned while the fonts are not ready
+    GlyphEntry empty;                              // returned while the fonts are not ready
+    uint32_t glyphGeneration = 0;                  // counts the glyph cache's flushes
+    std::vector<std::unique_ptr<FlatGlyphs>> flat; // [slot * 512 + size], made on first use
+    std::vector<int8_t> facePairs;                 // per face: -1 unknown, 0 none, 1 has pairs
+    // Per face with pairs: kerning in ems of code points below 128, [first * 128 + second];
+    // NaN until looked up.
+    std::vector<std::vector<float>> pairEms;
 };
 
 FontState& state() {
@@ -81,6 +92,47 @@ int32_t clampSlot(int32_t slot) {
     return slot < 0 || slot >= slotCount ? 0 : slot;
 }
 
+bool faceHasPairs(int32_t face) {
+    FontState& s = state();
+    if (face < 0) return false;
+    if (size_t(face) >= s.facePairs.size()) s.facePairs.resize(size_t(face) + 1, -1);
+    int8_t& known = s.facePairs[size_t(face)];
+    if (known < 0) known = !s.backend.hasKerningPairs || s.backend.hasKerningPairs(face) ? 1 : 0;
+    return known == 1;
+}
+
+float kerningEms(int32_t face, uint16_t first, uint16_t second) {
+    uint64_t key = uint64_t(face & 0xFFFF) | uint64_t(first) << 16 | uint64_t(second) << 32;
+    auto it = kerningCache.find(key);
+    if (it == kerningCache.end()) {
+        float em = state().backend.fontMetrics(face).unitsPerEm;
+        float k = em > 0 ? state().backend.kerning(face, first, second) / em : 0;
+        it = kerningCache.emplace(key, k).first;
+    }
+    return it->second;
+}
+
+// After a flush: atlas positions and the advances that rasterised them are looked up again.
+void forgetFlatEntries(FlatGlyphs& t) {
+    for (FlatGlyph& g : t.glyphs) g.advanced = false;
+    std::memset(t.known, 0, sizeof t.known);
+    t.generation = state().glyphGeneration;
+}
+
+// Everything derived from the glyph cache, after it was cleared.
+void glyphCacheCleared() {
+    state().glyphGeneration += 1;
+}
+
+// Everything derived from the slots and faces, when they change.
+void forgetFlatTables() {
+    FontState& s = state();
+    s.flat.clear();
+    s.facePairs.clear();
+    s.pairEms.clear();
+    s.glyphGeneration += 1;
+}
+
 void markDirty(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     GlyphAtlas& a = glyphAtlas;
     a.dirtyX0 = std::min(a.dirtyX0, x0);
@@ -105,6 +157,7 @@ void growAtlas() {
 
 } // namespace
 
+//~ Slots and back end
 FontBackend platformFontBackend() {
     FontBackend b;
     b.init = platform::initFonts;
@@ -115,6 +168,7 @@ FontBackend platformFontBackend() {
     b.glyphIndex = platform::glyphIndex;
     b.glyphAdvance = platform::glyphAdvance;
     b.kerning = platform::kerning;
+    b.hasKerningPairs = platform::hasKerningPairs;
     b.rasterizeGlyph = platform::rasterizeGlyph;
     b.rasterizeIcon = rasterizeIcon;
     return b;
@@ -122,6 +176,7 @@ FontBackend platformFontBackend() {
 
 void setFontBackend(const FontBackend& backend) {
     state().backend = backend;
+    forgetFlatTables();
 }
 
 int32_t pixelSize(float px) {
@@ -157,6 +212,7 @@ bool initFonts(std::string& error) {
     setSlot(3, firstOf(y, b0), y, b0);
     setSlot(4, firstOf(mono, b0), b0, y);
     setSlot(5, firstOf(brand, display, semibold, b0), firstOf(display, b0), b0);
+    forgetFlatTables();
     resetAtlas(1024);
     fontsReady = true;
     return true;
@@ -167,6 +223,7 @@ void shutdownFonts() {
     glyphCache.clear();
     glyphIndexCache.clear();
     kerningCache.clear();
+    forgetFlatTables();
     state().backend.shutdown();
     for (FontSlot& s : fontSlots) s = FontSlot{};
     fontsReady = false;
@@ -188,6 +245,7 @@ PixelMetrics fontMetrics(int32_t slot, float px) {
     return m;
 }
 
+//~ Caches
 int32_t resolveGlyph(int32_t slot, uint32_t codePoint, uint16_t& glyph) {
     glyph = 0;
     if (!fontsReady) return -1; // nothing cached: the slots have no faces yet
@@ -217,14 +275,8 @@ float kerning(int32_t slot, int32_t n, uint32_t previous, uint32_t codePoint) {
     int32_t face = resolveGlyph(slot, previous, first);
     if (face < 0 || resolveGlyph(slot, codePoint, second) != face || first == 0 || second == 0)
         return 0;
-    uint64_t key = uint64_t(face & 0xFFFF) | uint64_t(first) << 16 | uint64_t(second) << 32;
-    auto it = kerningCache.find(key);
-    if (it == kerningCache.end()) {
-        float em = state().backend.fontMetrics(face).unitsPerEm;
-        float k = em > 0 ? state().backend.kerning(face, first, second) / em : 0;
-        it = kerningCache.emplace(key, k).first;
-    }
-    return float(n) * it->second;
+    if (!faceHasPairs(face)) return 0; // the back end would answer 0 for every pair
+    return float(n) * kerningEms(face, first, second);
 }
 
 const GlyphEntry& lookupGlyph(int32_t slot, int32_t n, uint32_t codePoint, int32_t phase) {
@@ -255,6 +307,68 @@ const GlyphEntry& lookupGlyph(int32_t slot, int32_t n, uint32_t codePoint, int32
     return glyphCache.emplace(key, entry).first->second;
 }
 
+//~ Flat tables
+FlatGlyphs& flatGlyphs(int32_t slot, int32_t n) {
+    FontState& s = state();
+    slot = clampSlot(slot);
+    n = std::clamp(n, 1, 511);
+    s.flat.resize(size_t(slotCount) * 512);
+    std::unique_ptr<FlatGlyphs>& t = s.flat[size_t(slot) * 512 + size_t(n)];
+    if (!t) {
+        t = std::make_unique<FlatGlyphs>();
+        t->slot = slot;
+        t->n = n;
+        for (int32_t face : fontSlots[slot].faces) t->kerns = t->kerns || faceHasPairs(face);
+        t->generation = s.glyphGeneration;
+    }
+    if (t->generation != s.glyphGeneration) forgetFlatEntries(*t);
+    return *t;
+}
+
+void fillFlatAdvance(FlatGlyphs& t, uint32_t codePoint) {
+    FlatGlyph& g = t.glyphs[codePoint];
+    g.advance = lookupGlyph(t.slot, t.n, codePoint, 0).advance;
+    g.advanced = true;
+}
+
+void fillFlatGlyph(FlatGlyphs& t, uint32_t codePoint) {
+    FlatGlyph& g = t.glyphs[codePoint];
+    g.face = resolveGlyph(t.slot, codePoint, g.glyph);
+    g.pairs = g.face >= 0 && g.glyph != 0 && faceHasPairs(g.face);
+    g.resolved = true;
+}
+
+void fillFlatQuad(FlatGlyphs& t, uint32_t codePoint, int32_t phase) {
+    const GlyphEntry& e = lookupGlyph(t.slot, t.n, codePoint, phase);
+    FlatQuad& q = t.quads[phase][codePoint];
+    q.left = float(e.bearingX);
+    q.top = float(e.bearingY);
+    q.width = float(e.width);
+    q.height = float(e.height);
+    q.u0 = float(e.u);
+    q.v0 = float(e.v);
+    q.u1 = float(e.u + e.width);
+    q.v1 = float(e.v + e.height);
+    t.known[phase][codePoint] = true;
+    // Every phase has the one advance: drawing learns it without rasterising phase 0.
+    t.glyphs[codePoint].advance = e.advance;
+    t.glyphs[codePoint].advanced = true;
+}
+
+float flatPairKerning(int32_t face, uint32_t previous, uint32_t codePoint, uint16_t first,
+                      uint16_t second) {
+    FontState& s = state();
+    if (!faceHasPairs(face)) return 0;
+    if (size_t(face) >= s.pairEms.size()) s.pairEms.resize(size_t(face) + 1);
+    std::vector<float>& ems = s.pairEms[size_t(face)];
+    if (ems.empty())
+        ems.assign(FlatGlyphs::count * FlatGlyphs::count, std::numeric_limits<float>::quiet_NaN());
+    float& k = ems[previous * FlatGlyphs::count + codePoint];
+    if (std::isnan(k)) k = kerningEms(face, first, second);
+    return k;
+}
+
+//~ Atlas
 void atlasInsert(const platform::GlyphBitmap& bitmap, GlyphEntry& entry) {
     GlyphAtlas& a = glyphAtlas;
     int32_t w = bitmap.width, h = bitmap.height;
@@ -301,11 +415,13 @@ void flushAtlasIfFull() {
     if (!glyphAtlas.full) return;
     glyphAtlas.full = false;
     glyphCache.clear();
+    glyphCacheCleared();
     resetAtlas(glyphAtlas.size);
 }
 
 void flushGlyphCache() {
     glyphCache.clear();
+    glyphCacheCleared();
     resetAtlas(glyphAtlas.size > 0 ? glyphAtlas.size : 1024);
 }
 

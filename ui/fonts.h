@@ -1,6 +1,7 @@
-// The six font slots, the glyph, glyph-index and kerning caches and the glyph atlas's packer.
-// Started by the windowed run and the self-test (initFonts); read by the text layer (text.h);
-// the renderer reads ui::glyphAtlas. The back end is a table of functions so tests can fake it.
+// The six font slots, the glyph, glyph-index and kerning caches, their flat tables for ASCII
+// and the glyph atlas's packer. Started by the windowed run and the self-test (initFonts); read
+// by the text layer (text.h); the renderer reads ui::glyphAtlas. The back end is a table of
+// functions so tests can fake it.
 #pragma once
 
 #include "platform/fonts.h"
@@ -44,6 +45,8 @@ struct FontBackend {
     uint16_t (*glyphIndex)(int32_t face, uint32_t codePoint);
     float (*glyphAdvance)(int32_t face, uint16_t glyph);
     float (*kerning)(int32_t face, uint16_t first, uint16_t second);
+    // False when the face has no kerning pairs at all; null: every face may have some.
+    bool (*hasKerningPairs)(int32_t face) = nullptr;
     platform::GlyphBitmap (*rasterizeGlyph)(int32_t face, uint16_t glyph, float size,
                                             int32_t phase);
     // The built-in icons of slot 3: true with a bitmap for an icon code point; may be null.
@@ -71,6 +74,74 @@ PixelMetrics fontMetrics(int32_t slot, float px);
 int32_t resolveGlyph(int32_t slot, uint32_t codePoint, uint16_t& glyph);
 float kerning(int32_t slot, int32_t n, uint32_t previous, uint32_t codePoint);
 const GlyphEntry& lookupGlyph(int32_t slot, int32_t n, uint32_t codePoint, int32_t phase);
+
+// The caches above for code points below 128 at one slot and size, as flat arrays: the text
+// layer's fast path. Every value is filled on first use from the functions above, so results and
+// their side effects (rasterising, the atlas) are theirs; entries and advances are dropped
+// whenever the glyph cache is flushed.
+struct FlatGlyph {
+    float advance = 0; // lookupGlyph(slot, n, code point, 0).advance
+    int32_t face = -1; // resolveGlyph's face and glyph
+    uint16_t glyph = 0;
+    bool resolved = false; // face, glyph and pairs are known
+    bool pairs = false;    // a real glyph of a face with kerning pairs
+    bool advanced = false; // advance is known
+};
+
+// A glyph entry as the draw list takes it: the bitmap's box from the pen's column and baseline,
+// and its corners in the atlas. width is 0 when the glyph has no pixels.
+struct FlatQuad {
+    float left = 0, top = 0, width = 0, height = 0;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+};
+
+struct FlatGlyphs {
+    static constexpr uint32_t count = 128;
+    int32_t slot = 0, n = 1;
+    bool kerns = false;      // some face of the slot has kerning pairs
+    uint32_t generation = 0; // of the glyph cache the advances and entries come from
+    FlatGlyph glyphs[count];
+    bool known[4][count] = {}; // quads[phase][code point] is filled
+    FlatQuad quads[4][count];
+};
+
+// The table of a slot and whole pixel size (1..511); fonts must be ready.
+FlatGlyphs& flatGlyphs(int32_t slot, int32_t n);
+void fillFlatAdvance(FlatGlyphs& table, uint32_t codePoint);
+void fillFlatGlyph(FlatGlyphs& table, uint32_t codePoint);
+void fillFlatQuad(FlatGlyphs& table, uint32_t codePoint, int32_t phase);
+// kerning() in ems for two code points below 128 resolved to glyphs first and second of face.
+float flatPairKerning(int32_t face, uint32_t previous, uint32_t codePoint, uint16_t first,
+                      uint16_t second);
+
+inline float flatAdvance(FlatGlyphs& table, uint32_t codePoint) {
+    FlatGlyph& g = table.glyphs[codePoint];
+    if (!g.advanced) fillFlatAdvance(table, codePoint);
+    return g.advance;
+}
+
+inline const FlatGlyph& flatGlyph(FlatGlyphs& table, uint32_t codePoint) {
+    FlatGlyph& g = table.glyphs[codePoint];
+    if (!g.resolved) fillFlatGlyph(table, codePoint);
+    return g;
+}
+
+// kerning(table.slot, table.n, previous, codePoint) for code points below 128.
+inline float flatKerning(FlatGlyphs& table, uint32_t previous, uint32_t codePoint) {
+    if (!table.kerns || previous == 0) return 0;
+    const FlatGlyph& a = flatGlyph(table, previous);
+    if (!a.pairs) return 0;
+    const FlatGlyph& b = flatGlyph(table, codePoint);
+    if (!b.pairs || a.face != b.face) return 0;
+    return float(table.n) * flatPairKerning(a.face, previous, codePoint, a.glyph, b.glyph);
+}
+
+// lookupGlyph(table.slot, table.n, codePoint, phase) for a code point below 128, as a quad;
+// fills the code point's advance too.
+inline const FlatQuad& flatQuad(FlatGlyphs& table, uint32_t codePoint, int32_t phase) {
+    if (!table.known[phase][codePoint]) fillFlatQuad(table, codePoint, phase);
+    return table.quads[phase][codePoint];
+}
 void atlasInsert(const platform::GlyphBitmap& bitmap, GlyphEntry& entry);
 void resetAtlas(int32_t size);
 void flushAtlasIfFull();

@@ -5,6 +5,7 @@
 #include "ui/fonts.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace ui {
 
@@ -12,6 +13,25 @@ namespace {
 
 constexpr uint32_t replacement = 0xFFFD;
 constexpr std::string_view ellipsis = "\xE2\x80\xA6";
+
+// The kerning before code point `cp` and cp's advance, as kerning() and lookupGlyph(.., 0) give
+// them; from the flat table when both code points are ASCII. Moves i past cp.
+struct Step {
+    uint32_t cp;
+    float kerning, advance;
+};
+
+inline Step nextStep(FlatGlyphs& flat, std::string_view text, size_t& i, uint32_t previous) {
+    uint32_t cp = (unsigned char)text[i];
+    if (cp < 0x80 && previous < 0x80) {
+        ++i;
+        float advance = flatAdvance(flat, cp);
+        return {cp, flatKerning(flat, previous, cp), advance};
+    }
+    cp = decodeUtf8(text, i);
+    float k = kerning(flat.slot, flat.n, previous, cp);
+    return {cp, k, lookupGlyph(flat.slot, flat.n, cp, 0).advance};
+}
 
 bool fits(int32_t slot, float px, std::string_view text, float maxWidth) {
     return measureText(slot, px, text) <= maxWidth;
@@ -87,13 +107,29 @@ uint32_t decodeUtf8(std::string_view text, size_t& index) {
 
 float measureText(int32_t slot, float px, std::string_view text) {
     if (!fontsReady) return 0;
-    int32_t n = pixelSize(px);
+    FlatGlyphs& flat = flatGlyphs(slot, pixelSize(px));
     float width = 0;
     uint32_t previous = 0;
+    if (!flat.kerns) {
+        // No face of the slot kerns: the sum of advances (adding a kerning of 0 changes no sum).
+        for (size_t i = 0; i < text.size();) {
+            uint32_t cp = (unsigned char)text[i];
+            if (cp < 0x80) {
+                ++i;
+                width += flatAdvance(flat, cp);
+            } else {
+                cp = decodeUtf8(text, i);
+                width +=
+                    kerning(slot, flat.n, previous, cp) + lookupGlyph(slot, flat.n, cp, 0).advance;
+            }
+            previous = cp;
+        }
+        return width;
+    }
     for (size_t i = 0; i < text.size();) {
-        uint32_t cp = decodeUtf8(text, i);
-        width += kerning(slot, n, previous, cp) + lookupGlyph(slot, n, cp, 0).advance;
-        previous = cp;
+        Step s = nextStep(flat, text, i, previous);
+        width += s.kerning + s.advance;
+        previous = s.cp;
     }
     return width;
 }
@@ -102,29 +138,58 @@ float drawText(int32_t slot, float px, float x, float baseline, uint32_t colour,
                std::string_view text, float blur) {
     if (!fontsReady || text.empty()) return x;
     int32_t n = pixelSize(px);
+    FlatGlyphs& flat = flatGlyphs(slot, n);
     float ox = draw::list.offset.x, oy = draw::list.offset.y;
     float by = std::floor(baseline + oy + 0.5f) - oy;
     uint32_t previous = 0;
-    for (size_t i = 0; i < text.size();) {
-        uint32_t cp = decodeUtf8(text, i);
-        x += kerning(slot, n, previous, cp);
+    draw::GlyphQuad quads[64]; // handed to the draw list in batches
+    size_t queued = 0;
+    // Where the pen at x starts a glyph: a whole column and a quarter-pixel phase.
+    auto place = [ox](float x, float& column) {
         float p = ox + x;
-        float column = std::floor(p);
+        column = std::floor(p);
         int32_t phase = int32_t((p - column) * 4 + 0.5f);
         if (phase == 4) {
             phase = 0;
             column += 1;
         }
-        const GlyphEntry& e = lookupGlyph(slot, n, cp, phase);
-        if (e.width > 0) {
-            Rect box{column - ox + float(e.bearingX), by + float(e.bearingY), float(e.width),
-                     float(e.height)};
-            draw::glyphQuad(box, float(e.u), float(e.v), float(e.u + e.width),
-                            float(e.v + e.height), colour, blur);
+        return phase;
+    };
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp = (unsigned char)text[i];
+        float column = 0;
+        if (cp < 0x80 && previous < 0x80) {
+            ++i;
+            x += flatKerning(flat, previous, cp);
+            int32_t phase = place(x, column);
+            const FlatQuad& q = flatQuad(flat, cp, phase);
+            if (q.width > 0)
+                quads[queued++] = {
+                    {column - ox + q.left, by + q.top, q.width, q.height}, q.u0, q.v0, q.u1, q.v1};
+            // The flat advance (every phase's) keeps the next pen position independent of
+            // this glyph's phase and quad.
+            x += flat.glyphs[cp].advance;
+        } else {
+            cp = decodeUtf8(text, i);
+            x += kerning(slot, n, previous, cp);
+            int32_t phase = place(x, column);
+            const GlyphEntry& e = lookupGlyph(slot, n, cp, phase);
+            if (e.width > 0)
+                quads[queued++] = {{column - ox + float(e.bearingX), by + float(e.bearingY),
+                                    float(e.width), float(e.height)},
+                                   float(e.u),
+                                   float(e.v),
+                                   float(e.u + e.width),
+                                   float(e.v + e.height)};
+            x += e.advance;
         }
-        x += e.advance;
+        if (queued == std::size(quads)) {
+            draw::glyphQuads(quads, queued, colour, blur);
+            queued = 0;
+        }
         previous = cp;
     }
+    draw::glyphQuads(quads, queued, colour, blur);
     return x;
 }
 
@@ -144,15 +209,15 @@ void drawGlyphCentered(int32_t slot, float px, float cx, float cy, uint32_t colo
 std::string ellipsize(int32_t slot, float px, std::string_view text, float maxWidth) {
     if (measureText(slot, px, text) <= maxWidth) return std::string(text);
     float limit = maxWidth - measureText(slot, px, ellipsis);
-    int32_t n = pixelSize(px);
+    FlatGlyphs& flat = flatGlyphs(slot, pixelSize(px));
     float sum = 0;
     uint32_t previous = 0;
     size_t cut = text.size();
     for (size_t i = 0; i < text.size();) {
         size_t begin = i;
-        uint32_t cp = decodeUtf8(text, i);
-        sum += kerning(slot, n, previous, cp) + lookupGlyph(slot, n, cp, 0).advance;
-        previous = cp;
+        Step s = nextStep(flat, text, i, previous);
+        sum += s.kerning + s.advance;
+        previous = s.cp;
         if (sum > limit) {
             cut = begin;
             break;

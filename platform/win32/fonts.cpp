@@ -148,6 +148,10 @@ float glyphAdvance(int32_t face, uint16_t glyph) {
     return float(m.advanceWidth);
 }
 
+bool hasKerningPairs(int32_t face) {
+    return fonts.faces[size_t(face)].hasKerning;
+}
+
 float kerning(int32_t face, uint16_t first, uint16_t second) {
     const Face& f = fonts.faces[size_t(face)];
     if (!f.face1 || !f.hasKerning) return 0;

@@ -156,8 +156,16 @@ TEST_F(Choosers, TheFolderAndRipChoicesStartTheirTasks) {
     EXPECT_EQ(app.task->kind, "rip");
     ASSERT_TRUE(waitForTaskEnd());
     const std::string lines = recorded();
-    EXPECT_NE(lines.find(launcher::pathToUtf8(root / "new build")), std::string::npos) << lines;
-    EXPECT_NE(lines.find(launcher::pathToUtf8(root / "copy.iso")), std::string::npos) << lines;
+    const std::string tools = launcher::pathToUtf8(project / "tools");
+    EXPECT_NE(lines.find("[\"-I\", \"" + tools + "/build_dir.py\", \"check\", \"" +
+                         launcher::pathToUtf8(root / "new build") + "\"]"),
+              std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("[\"-I\", \"" + tools + "/rip_disc.py\", \"rip\", \"\", \"" +
+                         launcher::pathToUtf8(root / "copy.iso") + "\"]"),
+              std::string::npos)
+        << "no drive picked: an empty drive\n"
+        << lines;
 }
 
 TEST_F(Choosers, ModCommandsAndTheirArguments) {

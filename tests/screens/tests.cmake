@@ -1,4 +1,13 @@
 set(here ${CMAKE_CURRENT_LIST_DIR})
+# The backdrop scenes and the emblem: invariants, determinism, record counts, allocations
+# (counted by the program's own operator new), and PNG artefacts from the CPU rasteriser.
+kol_test(test_screens_scene ${here}/scene_frame.cpp ${here}/alloc_counter.cpp
+    ${here}/scene_test.cpp ${here}/city_buildings_test.cpp ${here}/emblem_test.cpp
+    ${here}/scene_render_test.cpp)
+target_compile_definitions(test_screens_scene PRIVATE
+    KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
+set_tests_properties(test_screens_scene PROPERTIES FIXTURES_SETUP png_artifacts)
+
 # The frame root, the pages' shared state and actions, the choosers, the dialogs and the toasts,
 # frame by frame on the POSIX window stand-in (its injected input and scripted dialogs); the
 # choosers also end to end through the sample project's tool scripts.
@@ -23,15 +32,6 @@ else()
     add_dependencies(test_screens_win32 fake_game)
     set_tests_properties(test_screens_win32 PROPERTIES FIXTURES_SETUP png_artifacts)
 endif()
-
-# The backdrop scenes and the emblem: invariants, determinism, record counts, allocations
-# (counted by the program's own operator new), and PNG artefacts from the CPU rasteriser.
-kol_test(test_screens_scene ${here}/scene_frame.cpp ${here}/alloc_counter.cpp
-    ${here}/scene_test.cpp ${here}/city_buildings_test.cpp ${here}/emblem_test.cpp
-    ${here}/scene_render_test.cpp)
-target_compile_definitions(test_screens_scene PRIVATE
-    KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
-set_tests_properties(test_screens_scene PROPERTIES FIXTURES_SETUP png_artifacts)
 
 # The home pages: App states made in the test drawn frame by frame, the sample project end to
 # end with the stand-in game, and PNGs of the pages from the CPU rasteriser.

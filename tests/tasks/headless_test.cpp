@@ -60,8 +60,67 @@ TEST_F(Headless, UsageAndRefusals) {
     EXPECT_EQ(output, "error: unknown game pell (aro, tmo, ondrel)\n");
     EXPECT_EQ(run({"--play"}), 2) << output;
     EXPECT_EQ(output.rfind("error: no disc: ", 0), 0u) << output;
-    EXPECT_EQ(run({"--self-test"}), 1);
-    EXPECT_EQ(output, "error: the self-test is not available yet\n");
+}
+
+// The self-test's lines: "[ok] ...", "[FAIL] ..." or "[skip] ...", then the summary.
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        result.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return result;
+}
+
+TEST_F(Headless, TheSelfTestPassesOnTheSampleProject) {
+    EXPECT_EQ(run({"--self-test"}), 0) << output;
+    std::vector<std::string> got = lines(output);
+    ASSERT_EQ(got.size(), 15u) << output;
+    const char* const labels[] = {"[ok] repository: ",
+                                  "[ok] python: ",
+                                  "[ok] scripts: all in tools",
+                                  "[ok] doctor.py --json",
+                                  "[ok] doctor's next step: ",
+                                  "[ok] doctor's game: Tesmire Ondrel, ",
+                                  "[ok] switch to Sollara Ondrel",
+                                  "[ok] doctor.py --game aro: next ",
+                                  "[ok] switch to Kavro Ondrel (Tesmire underneath)",
+                                  "[ok] Kavro Ondrel: doctor.py --game aro: next ",
+                                  "[ok] back to tmo",
+                                  "[ok] disc check refuses a missing file",
+                                  "[ok] disc check refuses a text file: ",
+                                  "[ok] renderer: "};
+    for (size_t i = 0; i < 14; ++i) EXPECT_EQ(got[i].rfind(labels[i], 0), 0u) << got[i];
+    EXPECT_EQ(got[14], "self-test ok");
+
+    // With --iso a disc line comes after the doctor's next step.
+    EXPECT_EQ(run({"--self-test", "--iso", launcher::pathToUtf8(tmoIso)}), 0) << output;
+    got = lines(output);
+    ASSERT_EQ(got.size(), 16u) << output;
+    EXPECT_EQ(got[5].rfind("[ok] disc: ", 0), 0u) << got[5];
+    EXPECT_NE(got[5].find(" (Tesmire Ondrel)"), std::string::npos) << got[5];
+}
+
+TEST_F(Headless, TheSelfTestNamesTheBrokenStepAndFails) {
+    // A doctor that answers nothing: its steps fail, the rest still runs.
+    testsupport::setEnv("SAMPLE_ONLY", "doctor.py");
+    testsupport::setEnv("SAMPLE_EXIT", "3");
+    EXPECT_EQ(run({"--self-test"}), 1) << output;
+    EXPECT_TRUE(has("[FAIL] doctor.py --json")) << output;
+    EXPECT_TRUE(has("[FAIL] doctor's next step: \n")) << output;
+    EXPECT_TRUE(has("[ok] disc check refuses a missing file\n")) << output;
+    EXPECT_EQ(lines(output).back(), "self-test FAILED");
+    testsupport::setEnv("SAMPLE_EXIT", "");
+    testsupport::setEnv("SAMPLE_ONLY", "");
+
+    // The repository without its build script.
+    std::filesystem::remove(project / "tools" / "build.py");
+    EXPECT_EQ(run({"--self-test"}), 1) << output;
+    EXPECT_TRUE(has("[FAIL] repository: ")) << output;
+    EXPECT_EQ(lines(output).back(), "self-test FAILED");
 }
 
 TEST_F(Headless, CheckAndBuildPrintTheScriptsLinesAndReturnTheirCodes) {

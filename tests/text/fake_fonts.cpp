@@ -9,7 +9,8 @@ Fonts fonts;
 namespace {
 
 // Design units: 1000 per em. Body glyphs advance 600, "i" and "." 300, a space 250;
-// symbol glyphs 1000. "AV" kerns by -100 in every face.
+// symbol glyphs 1000. "AV" kerns by -100 in every face with kerning pairs: all but the symbol
+// face and the monospaced Consolas.
 bool init(std::string& error) {
     if (fonts.failInit) {
         error = "the system's fonts could not be read";
@@ -55,8 +56,11 @@ float glyphAdvance(int32_t face, uint16_t glyph) {
     if (isSymbol(face)) return 1000;
     return glyph == ' ' ? 250 : glyph == 'i' || glyph == '.' ? 300 : 600;
 }
-float kerning(int32_t, uint16_t first, uint16_t second) {
-    return first == 'A' && second == 'V' ? -100 : 0;
+bool hasKerningPairs(int32_t face) {
+    return !isSymbol(face) && fonts.loaded[size_t(face)] != "Consolas";
+}
+float kerning(int32_t face, uint16_t first, uint16_t second) {
+    return hasKerningPairs(face) && first == 'A' && second == 'V' ? -100 : 0;
 }
 platform::GlyphBitmap rasterizeGlyph(int32_t face, uint16_t glyph, float size, int32_t phase) {
     ++fonts.rasterized;
@@ -94,6 +98,7 @@ void start(std::set<std::string> installed) {
     b.glyphIndex = glyphIndex;
     b.glyphAdvance = glyphAdvance;
     b.kerning = kerning;
+    b.hasKerningPairs = hasKerningPairs;
     b.rasterizeGlyph = rasterizeGlyph;
     b.rasterizeIcon = rasterizeIcon;
     ui::setFontBackend(b);

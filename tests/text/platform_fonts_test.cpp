@@ -58,7 +58,8 @@ TEST_F(PlatformFonts, CandidateListsStopAtTheFirstInstalledFamily) {
     // Cascadia Mono is DejaVu Sans Mono here: 1233 of 2048 units for every glyph.
     EXPECT_EQ(platform::fontMetrics(mono).unitsPerEm, 2048);
     EXPECT_EQ(platform::glyphAdvance(mono, platform::glyphIndex(mono, 'W')), 1233);
-    // A face without kerning pairs reports 0 for every pair.
+    // A face without kerning pairs says so and reports 0 for every pair.
+    EXPECT_FALSE(platform::hasKerningPairs(mono));
     EXPECT_EQ(
         platform::kerning(mono, platform::glyphIndex(mono, 'A'), platform::glyphIndex(mono, 'V')),
         0);
@@ -76,6 +77,7 @@ TEST_F(PlatformFonts, DesignMetricsGlyphsAndKerning) {
     ASSERT_NE(a, 0);
     EXPECT_EQ(platform::glyphAdvance(face, a), 1366);
     EXPECT_EQ(platform::glyphIndex(face, 0x10FFFD), 0); // not in the face
+    EXPECT_TRUE(platform::hasKerningPairs(face));
     EXPECT_LT(platform::kerning(face, a, v), 0);
     EXPECT_EQ(platform::kerning(face, a, platform::glyphIndex(face, 'o')), 0);
 }

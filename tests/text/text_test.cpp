@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <utility>
+
 namespace {
 
 struct Text : ::testing::Test {
@@ -166,6 +171,124 @@ TEST_F(Text, SectionLabelSpacesLettersWithoutKerning) {
     EXPECT_FLOAT_EQ(glyph(0).rect[0], 10);
     EXPECT_NEAR(glyph(1).rect[0], 10 + 16, 1e-4);
     EXPECT_FLOAT_EQ(glyph(0).rect[1], 50 + 19 - 18); // baseline y + ceil(18.4); bearing -18
+}
+
+// The text layer's flat tables against the caches they mirror: measuring, ellipsis and drawing
+// give exactly what a walk over kerning() and lookupGlyph() gives, for ASCII, other code points
+// and their mixes, in a kerning slot, a slot whose primary face has no pairs (4, Consolas) and
+// the symbol slot, with an offset, a clip that culls, an opacity and a blur.
+float referenceMeasure(int32_t slot, float px, std::string_view text) {
+    int32_t n = ui::pixelSize(px);
+    float width = 0;
+    uint32_t previous = 0;
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp = ui::decodeUtf8(text, i);
+        width += ui::kerning(slot, n, previous, cp) + ui::lookupGlyph(slot, n, cp, 0).advance;
+        previous = cp;
+    }
+    return width;
+}
+
+std::string referenceEllipsize(int32_t slot, float px, std::string_view text, float maxWidth) {
+    if (referenceMeasure(slot, px, text) <= maxWidth) return std::string(text);
+    float limit = maxWidth - referenceMeasure(slot, px, "\xE2\x80\xA6");
+    int32_t n = ui::pixelSize(px);
+    float sum = 0;
+    uint32_t previous = 0;
+    size_t cut = text.size();
+    for (size_t i = 0; i < text.size();) {
+        size_t begin = i;
+        uint32_t cp = ui::decodeUtf8(text, i);
+        sum += ui::kerning(slot, n, previous, cp) + ui::lookupGlyph(slot, n, cp, 0).advance;
+        previous = cp;
+        if (sum > limit) {
+            cut = begin;
+            break;
+        }
+    }
+    std::string out(text.substr(0, cut));
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out + "\xE2\x80\xA6";
+}
+
+float referenceDraw(int32_t slot, float px, float x, float baseline, std::string_view text,
+                    float blur) {
+    int32_t n = ui::pixelSize(px);
+    float ox = draw::list.offset.x, oy = draw::list.offset.y;
+    float by = std::floor(baseline + oy + 0.5f) - oy;
+    uint32_t previous = 0;
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp = ui::decodeUtf8(text, i);
+        x += ui::kerning(slot, n, previous, cp);
+        float p = ox + x, column = std::floor(p);
+        int32_t phase = int32_t((p - column) * 4 + 0.5f);
+        if (phase == 4) phase = 0, column += 1;
+        const ui::GlyphEntry& e = ui::lookupGlyph(slot, n, cp, phase);
+        if (e.width > 0)
+            draw::glyphQuad({column - ox + float(e.bearingX), by + float(e.bearingY),
+                             float(e.width), float(e.height)},
+                            float(e.u), float(e.v), float(e.u + e.width), float(e.v + e.height),
+                            0x80FFC040, blur);
+        x += e.advance;
+        previous = cp;
+    }
+    return x;
+}
+
+TEST_F(Text, FlatTablesGiveWhatTheCachesGive) {
+    const std::string texts[] = {
+        "AVi x",
+        "AVAVA V.A",
+        "\xC3\xA9"
+        "AV\xE2\x86\x92V A\xE2\x80\xA6",
+        std::string("A\0V", 3),
+        "\x80"
+        "AV\xEE\x9D\xA8 i",
+        std::string(150, 'W') + "AV", // more glyphs than one batch
+    };
+    size_t instances = 0;
+    for (int32_t slot : {0, 3, 4}) {
+        for (float px : {10.0f, 13.3f}) {
+            for (const std::string& text : texts) {
+                SCOPED_TRACE(testing::Message() << "slot " << slot << " px " << px << " " << text);
+                EXPECT_EQ(ui::measureText(slot, px, text), referenceMeasure(slot, px, text));
+                for (float width : {0.0f, 20.0f, 37.5f, 1000.0f})
+                    EXPECT_EQ(ui::ellipsize(slot, px, text, width),
+                              referenceEllipsize(slot, px, text, width));
+                for (float blur : {0.0f, 2.0f}) {
+                    auto frame = [&](bool reference) {
+                        draw::beginFrame(2000, 300);
+                        draw::pushOffset(0.3f, 0.55f);
+                        draw::pushClip({-5, 0, 1000, 300}); // culls the long text's tail
+                        draw::pushOpacity(0.5f);
+                        float end = reference
+                                        ? referenceDraw(slot, px, 1.1f, 20, text, blur)
+                                        : ui::drawText(slot, px, 1.1f, 20, 0x80FFC040, text, blur);
+                        draw::endFrame();
+                        return std::pair(end, draw::list.main);
+                    };
+                    auto [ours, drawn] = frame(false);
+                    auto [theirs, expected] = frame(true);
+                    EXPECT_EQ(ours, theirs);
+                    ASSERT_EQ(drawn.size(), expected.size());
+                    if (!drawn.empty()) {
+                        EXPECT_EQ(std::memcmp(drawn.data(), expected.data(),
+                                              drawn.size() * sizeof(draw::Instance)),
+                                  0);
+                    }
+                    instances += drawn.size();
+                }
+            }
+        }
+    }
+    EXPECT_GT(instances, 1000u);
+    // A flush drops the atlas positions: measuring and drawing rasterise again.
+    ui::flushGlyphCache();
+    int32_t calls = fake::fonts.rasterized;
+    ui::measureText(0, 10, "AVi");
+    EXPECT_EQ(fake::fonts.rasterized, calls + 3);      // each at phase 0
+    ui::drawText(0, 10, 0.25f, 20, 0xFFFFFFFF, "AVi"); // "A" at phase 1
+    EXPECT_GT(fake::fonts.rasterized, calls + 3);
 }
 
 TEST(VisibleLabel, CutsAtTheFirstDoubleHash) {

@@ -4,6 +4,9 @@ kol_test(test_window_rules ${here}/window_rules_test.cpp)
 if(WIN32)
     # The real window under Wine + Xvfb: messages, hit testing, the wait, 2x scale, file drops.
     kol_test(test_window_win32 ${here}/window_win32_test.cpp)
+    # Alone on the X screen: its input through the system queue goes to the window under the
+    # pointer, which another test's window must not be.
+    set_tests_properties(test_window_win32 PROPERTIES RUN_SERIAL TRUE)
 else()
     # The stand-in: its event queue, the wait's time-out, wake-ups from another thread, dialogs.
     kol_test(test_window_stand_in ${here}/window_stand_in_test.cpp)

@@ -1,6 +1,7 @@
-// The real Win32 window under Wine + Xvfb: creation, input through window messages, hit
-// testing of the custom frame, the minimum size, the wait and its wake-up, 2x scale (in the
-// second prefix with LogPixels 192), the file drop target and a native dialog's frames.
+// The real Win32 window under Wine + Xvfb: creation, input through window messages and through
+// the system's queue, hit testing of the custom frame, caption drags, the minimum size, the
+// wait and its wake-up, frames in modal loops, 2x scale and theme changes (in the second
+// prefix), the file drop target, a native dialog's frames and the error box.
 #include "platform/dialogs.h"
 #include "platform/input.h"
 #include "platform/system.h"
@@ -271,6 +272,121 @@ TEST_F(Win32Window, TakesTheNewScaleWhenTheDpiChanges) {
     EXPECT_EQ(outer.top, 50);
 }
 
+// Input through the system's queue (SendInput), as the hardware gives it: the hit test, the
+// client press, the wheel and Unicode typing with a surrogate pair.
+TEST_F(Win32Window, InputThroughTheSystemQueue) {
+    platform::showWindow();
+    platform::pumpMessages();
+    POINT p{300, 200};
+    ClientToScreen(hwnd(), &p);
+    SetCursorPos(p.x, p.y);
+    auto pumpFor = [](double seconds) {
+        const double until = platform::now() + seconds;
+        while (platform::now() < until) {
+            platform::waitForEvents(until - platform::now());
+            platform::pumpMessages();
+        }
+    };
+    pumpFor(0.1);
+    platform::beginInputFrame();
+    INPUT mouse[3] = {};
+    for (INPUT& i : mouse) i.type = INPUT_MOUSE;
+    mouse[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    mouse[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    mouse[2].mi.dwFlags = MOUSEEVENTF_WHEEL;
+    mouse[2].mi.mouseData = DWORD(-WHEEL_DELTA);
+    ASSERT_EQ(SendInput(3, mouse, sizeof(INPUT)), 3u);
+    pumpFor(0.2);
+    EXPECT_TRUE(in.pressed[0] && in.released[0]);
+    EXPECT_EQ(in.clickCount, 1);
+    EXPECT_EQ(in.mouseX, 300);
+    EXPECT_EQ(in.mouseY, 200);
+    EXPECT_FLOAT_EQ(in.wheel, -1);
+
+    platform::beginInputFrame();
+    const wchar_t units[] = {L'a', 0xD83D, 0xDE00};
+    INPUT keys[6] = {};
+    for (int k = 0; k < 3; ++k) {
+        keys[2 * k].type = keys[2 * k + 1].type = INPUT_KEYBOARD;
+        keys[2 * k].ki.wScan = keys[2 * k + 1].ki.wScan = WORD(units[k]);
+        keys[2 * k].ki.dwFlags = KEYEVENTF_UNICODE;
+        keys[2 * k + 1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+    }
+    ASSERT_EQ(SendInput(6, keys, sizeof(INPUT)), 6u);
+    pumpFor(0.2);
+    EXPECT_EQ(in.text, U"a\U0001F600");
+
+    //- A click on the page's maximise button is the page's: a press and a release there, and
+    //  the system neither maximises nor draws a button of its own.
+    platform::HitRegions regions;
+    regions.caption = {0, 0, 1100, 40};
+    regions.maxButton = {1000, 0, 46, 40};
+    platform::setHitRegions(regions);
+    POINT button{1010, 20};
+    ClientToScreen(hwnd(), &button);
+    SetCursorPos(button.x, button.y);
+    pumpFor(0.1);
+    platform::beginInputFrame();
+    ASSERT_EQ(SendInput(2, mouse, sizeof(INPUT)), 2u);
+    pumpFor(0.2);
+    EXPECT_TRUE(in.pressed[0] && in.released[0] && !in.down[0]);
+    EXPECT_EQ(in.mouseX, 1010);
+    EXPECT_TRUE(in.inside);
+    EXPECT_FALSE(IsZoomed(hwnd()));
+}
+
+// Dragging the caption moves the window in the system's move loop, which draws through the
+// frame callback meanwhile.
+TEST_F(Win32Window, CaptionDragMovesTheWindowAndKeepsDrawing) {
+    callbackFrames = 0;
+    platform::setFrameCallback(countFrame);
+    platform::HitRegions regions;
+    regions.caption = {0, 0, 1100, 40};
+    platform::setHitRegions(regions);
+    platform::showWindow();
+    RECT before{};
+    GetWindowRect(hwnd(), &before);
+    POINT p{500, 20};
+    ClientToScreen(hwnd(), &p);
+    SetCursorPos(p.x, p.y);
+    auto pumpFor = [](double seconds) {
+        const double until = platform::now() + seconds;
+        while (platform::now() < until) {
+            platform::waitForEvents(until - platform::now());
+            platform::pumpMessages();
+        }
+    };
+    pumpFor(0.1);
+    // The moves and the release come from another thread while the UI thread is in the loop.
+    std::thread mover([p] {
+        auto send = [](DWORD flags, LONG dx, LONG dy) {
+            INPUT i{};
+            i.type = INPUT_MOUSE;
+            i.mi.dx = dx;
+            i.mi.dy = dy;
+            i.mi.dwFlags = flags;
+            SendInput(1, &i, sizeof(i));
+        };
+        send(MOUSEEVENTF_LEFTDOWN, 0, 0);
+        for (int step = 1; step <= 10; ++step) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            SetCursorPos(p.x + 6 * step, p.y + 4 * step);
+            send(MOUSEEVENTF_MOVE, 0, 0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        send(MOUSEEVENTF_LEFTUP, 0, 0);
+    });
+    pumpFor(0.8);
+    mover.join();
+    pumpFor(0.1);
+    RECT after{};
+    GetWindowRect(hwnd(), &after);
+    EXPECT_EQ(after.left - before.left, 60);
+    EXPECT_EQ(after.top - before.top, 40);
+    EXPECT_GT(callbackFrames, 0);
+    EXPECT_FALSE(in.pressed[0]); // the press went to the system's move, not to the page
+}
+
 TEST_F(Win32Window, MinimumTrackingSize) {
     MINMAXINFO info{};
     send(WM_GETMINMAXINFO, 0, LPARAM(&info));
@@ -501,6 +617,27 @@ TEST_F(Win32Window, WindowDrawsWhileADialogIsOpenAndNothingStaysHeld) {
     EXPECT_EQ(path, "C:\\unchanged");
     EXPECT_GE(dialogFrames, 3);
     EXPECT_FALSE(in.down[0] || in.keyDown[VK_CONTROL]);
+}
+
+TEST_F(Win32Window, ErrorBoxShowsTheMessageAsGivenAndBlocksUntilClosed) {
+    std::atomic<bool> closed{false};
+    std::wstring shown;
+    std::thread closer([&] {
+        for (int i = 0; i < 200 && !closed; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            HWND box = FindWindowW(nullptr, L"Kavro Ondrel Launcher");
+            if (!box) continue;
+            wchar_t text[256] = {};
+            GetDlgItemTextW(box, 0xFFFF, text, 256); // the message box's text control
+            shown = text;
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            closed = true;
+        }
+    });
+    platform::showErrorBox("The window could not be created.\nline two \xc3\xa9");
+    closer.join();
+    ASSERT_TRUE(closed) << "the error box never showed";
+    EXPECT_EQ(shown, L"The window could not be created.\nline two \u00e9");
 }
 
 } // namespace

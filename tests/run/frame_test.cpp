@@ -1,0 +1,123 @@
+// The frame driver on its own: the time step after an idle wait and after a stall, redraw
+// requests, the virtual clock, the hot keys and the statistics overlay.
+#include "tests/run/fake_screens.h"
+
+#include "platform/input.h"
+#include "platform/renderer.h"
+#include "platform/system.h"
+#include "run/capture.h"
+#include "run/frame.h"
+#include "tests/support/ui_frame.h"
+#include "tests/text/fake_fonts.h"
+#include "ui/context.h"
+#include "ui/draw.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using launcher::frameState;
+
+class FrameDriver : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::input = platform::InputState{};
+        platform::input.width = 1100;
+        platform::input.height = 700;
+        ui::context = ui::Context{};
+        frameState = launcher::FrameState{};
+        frameState.app = &app;
+        fake::start();
+        std::string error;
+        ASSERT_TRUE(platform::initRenderer(nullptr, 1100, 700, error)) << error;
+        fakescreens::install();
+        fakescreens::script.onFrame = [this](launcher::App&) { dts.push_back(ui::context.dt); };
+    }
+    void TearDown() override {
+        fakescreens::uninstall();
+        platform::shutdownRenderer();
+        fake::stop();
+        frameState = launcher::FrameState{};
+    }
+    launcher::App app;
+    std::vector<float> dts;
+};
+
+TEST_F(FrameDriver, AnIdleWaitAnimatesByOneRefreshAndAStallByAtMostATenth) {
+    platform::input.refreshHz = 50;
+    frameState.lastFrameTime = platform::now() - 30; // the wait lasted 30 s
+    launcher::drawFrame();
+    EXPECT_FLOAT_EQ(dts.back(), 1.0f / 50);
+    EXPECT_GT(frameState.gapMs, 29000);
+
+    frameState.lastFrameTime = platform::now() - 2; // clock running: a 2 s stall
+    launcher::drawFrame();
+    EXPECT_FLOAT_EQ(dts.back(), 0.1f);
+    EXPECT_EQ(frameState.framesDrawn, 2u);
+    EXPECT_FALSE(frameState.redrawAfterWait);
+}
+
+TEST_F(FrameDriver, ARedrawRequestOwesExactlyOneFrame) {
+    platform::input.needsRedraw = true;
+    launcher::drawFrame();
+    EXPECT_FALSE(platform::input.needsRedraw);
+    EXPECT_EQ(frameState.pendingFrames, 1);
+    launcher::drawFrame();
+    EXPECT_EQ(frameState.pendingFrames, 0);
+    launcher::drawFrame();
+    EXPECT_EQ(frameState.pendingFrames, 0);
+}
+
+TEST_F(FrameDriver, TheVirtualClockIsExactAndFollowsTheRealOneOnlyWithAnAction) {
+    launcher::CaptureOptions options;
+    frameState.capture = &options;
+    platform::input.width = 16; // thousands of frames: keep them small
+    platform::input.height = 16;
+    for (int i = 0; i < 180; ++i) launcher::drawFrame();
+    EXPECT_EQ(frameState.virtualNow, 3.0) << "base plus frames / 60, not a sum of sixtieths";
+    for (int i = 0; i < 180 * 20; ++i) launcher::drawFrame();
+    EXPECT_EQ(frameState.virtualNow, 63.0);
+    EXPECT_FLOAT_EQ(dts.back(), 1.0f / 60);
+
+    options.action = "build";
+    frameState.virtualNow = frameState.virtualBase = 0;
+    frameState.virtualFrames = 0;
+    platform::sleepSeconds(0.05);
+    double before = platform::now();
+    launcher::drawFrame();
+    EXPECT_GE(frameState.virtualNow, before) << "never behind the real clock";
+    double caught = frameState.virtualNow;
+    launcher::drawFrame();
+    EXPECT_GE(frameState.virtualNow, caught + 1.0 / 60 - 1e-12);
+}
+
+TEST_F(FrameDriver, HotKeysToggleTheOverlayInTheTopRightCorner) {
+    ui::context.scale = 1;
+    platform::input.ctrl = platform::input.shift = true;
+    platform::input.keyPressed[launcher::overlayKey] = true;
+    launcher::drawFrame();
+    EXPECT_TRUE(frameState.statsOverlay);
+    EXPECT_FALSE(platform::input.keyPressed[launcher::overlayKey]) << "cleared after the frame";
+
+    launcher::drawFrame();
+    std::vector<draw::Instance> all = testui::instances();
+    ASSERT_FALSE(all.empty());
+    // The overlay's panel: 220 x 92 at 16 px from the right edge, 52 px from the top.
+    bool panel = false;
+    for (const draw::Instance& i : all)
+        if (i.color0 == 0xBE000000u && std::abs(i.rect[0] - (1100 - 236)) < 2 &&
+            std::abs(i.rect[2] - (1100 - 16)) < 2 && std::abs(i.rect[1] - 52) < 2)
+            panel = true;
+    EXPECT_TRUE(panel);
+    launcher::OverlayLines lines = launcher::overlayLines();
+    EXPECT_EQ(std::string(lines.line[2]).rfind("atlas ", 0), 0u) << lines.line[2];
+    EXPECT_EQ(std::string(lines.line[3]), "60 Hz, scale 1.00");
+
+    platform::input.keyPressed[launcher::overlayKey] = true;
+    launcher::drawFrame();
+    EXPECT_FALSE(frameState.statsOverlay);
+}
+
+} // namespace
