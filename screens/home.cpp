@@ -1,5 +1,11 @@
 // The home page: header, action area with its caption, the game settings row, the crash banner
-// or the check's error card, and the three cards.
+// or the check's error card, and the three cards. Index:
+//   Layout        the values of one call and the Enter shortcut
+//   Header        section label, title with its glow, tagline
+//   Action area   the row in each of its cases and the caption
+//   Below         the game settings row, the crash banner, the check's error card
+//   Cards         Setup, Saves and Updates, left out of a short window
+//   Page          the case choice and the page
 #include "screens/home.h"
 
 #include "launcher/app.h"
@@ -42,6 +48,8 @@ uint32_t role(int32_t r) {
     return ui::palette[size_t(r)];
 }
 
+//~ Layout
+
 // The layout of one call, from the page rectangle.
 struct Layout {
     ui::Rect r;
@@ -63,6 +71,8 @@ Layout layoutFor(ui::Rect r) {
 bool enterShortcut() {
     return platform::input.keyPressed[keyEnter] && !ui::context.focusVisible && ui::inputEnabled();
 }
+
+//~ Header
 
 // Returns the y of the action row's top.
 float drawHeader(const launcher::App& app, const Layout& l, double start) {
@@ -89,6 +99,8 @@ float drawHeader(const launcher::App& app, const Layout& l, double start) {
     endEntrance();
     return y2 + 48 * s;
 }
+
+//~ Action area
 
 void drawRunningRow(launcher::App& app, ui::Rect row, float s) {
     const uint32_t accent = role(ui::role::accent);
@@ -168,6 +180,8 @@ float drawActionArea(launcher::App& app, const Layout& l, float y3) {
     return top + 40 * s;
 }
 
+//~ Below
+
 void drawGameSettingsRow(const Layout& l, float& y) {
     const float s = l.s;
     const char* hint = "In game:  F2 settings  \xC2\xB7  F5 trainer  \xC2\xB7  F6 free camera";
@@ -219,6 +233,8 @@ void drawCheckErrorCard(const launcher::App& app, const Layout& l, float y) {
     draw::popClip();
 }
 
+//~ Cards
+
 void drawCards(const launcher::App& app, const Layout& l, float y, double start) {
     const float s = l.s;
     const float top = l.r.y + l.r.h - 36 * s - 74 * s;
@@ -248,6 +264,8 @@ void drawCards(const launcher::App& app, const Layout& l, float y, double start)
 }
 
 } // namespace
+
+//~ Page
 
 HomeAction homeAction(const launcher::App& app) {
     if (app.gameRunning) return HomeRunning;
