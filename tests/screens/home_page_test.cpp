@@ -183,6 +183,31 @@ TEST_F(Home, EnterBelongsToTheFocusedWidgetWhileTheRingShows) {
     EXPECT_EQ(app.task->kind, "build");
 }
 
+TEST_F(Home, EnterDoesNothingUnderAModalLayer) {
+    freshReport(R"({"next": "play"})");
+    // A sheet above the page: a modal layer over the page's layer 0.
+    const auto body = [this] {
+        ui::pushLayer(2, true);
+        ui::popLayer();
+        screens::homePage(area());
+    };
+    ui.frame(body);
+    ui.key(keyEnter);
+    ui.frame(body);
+    EXPECT_TRUE(toastTexts().empty()) << "Play was not called";
+}
+
+TEST_F(Home, ThePageBeingLeftStandsAtTheStartOfItsEntrance) {
+    freshReport(R"({"next": "play"})");
+    screens::state.page = screens::PageTask;
+    draw(3);
+    EXPECT_TRUE(testui::instances(draw::KindGlyph).empty())
+        << "every block is still transparent: no glyph is drawn";
+    screens::state.page = screens::PageHome;
+    draw();
+    EXPECT_FALSE(testui::instances(draw::KindGlyph).empty()) << "the entrance began long ago";
+}
+
 TEST_F(Home, UpdateTheBuildTooltip) {
     struct Case {
         const char* reasons;
