@@ -3,6 +3,7 @@
 #include "platform/utf8.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -214,6 +215,14 @@ Json Json::parse(std::string_view text, bool* ok) {
     }
     if (ok) *ok = good;
     return good ? value : Json();
+}
+
+int32_t Json::int32(int32_t fallback) const {
+    if (kind != Number) return fallback;
+    if (std::isnan(number)) return 0;
+    if (number >= 2147483647.0) return INT32_MAX;
+    if (number <= -2147483648.0) return INT32_MIN;
+    return int32_t(number);
 }
 
 const Json& Json::get(const std::string& key) const {

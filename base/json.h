@@ -16,7 +16,14 @@ struct Json {
     using Array = std::vector<Json>;
     using Object = std::map<std::string, Json>; // ordered by key bytes
 
-    enum Kind : uint32_t { Null = 0, Boolean = 1, Number = 2, String = 3, ArrayKind = 4, ObjectKind = 5 };
+    enum Kind : uint32_t {
+        Null = 0,
+        Boolean = 1,
+        Number = 2,
+        String = 3,
+        ArrayKind = 4,
+        ObjectKind = 5
+    };
 
     uint32_t kind = Null;
     bool boolean = false;
@@ -37,6 +44,8 @@ struct Json {
     std::string str() const { return kind == String ? text : std::string(); }
     bool isTrue() const { return kind == Boolean && boolean; }
     double num(double fallback = 0) const { return kind == Number ? number : fallback; }
+    // A number as a 32-bit integer: truncated toward zero, clamped to the range, NaN as 0.
+    int32_t int32(int32_t fallback = 0) const;
     size_t size() const { return kind == ArrayKind && array ? array->size() : 0; }
     bool isObject() const { return kind == ObjectKind; }
 };

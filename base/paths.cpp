@@ -1,17 +1,39 @@
 #include "base/paths.h"
 
+#include "platform/system.h"
+
 #include <system_error>
+#include <type_traits>
 
 namespace launcher {
 
+namespace {
+
+// The standard library's own conversions throw on text they cannot convert (a stray byte, a
+// lone surrogate); the platform's never do: bad sequences become U+FFFD. Paths are UTF-16 on
+// Windows and bytes (kept as valid UTF-8) elsewhere.
+template <class Native> Native nativeText(std::string_view utf8) {
+    if constexpr (std::is_same_v<typename Native::value_type, wchar_t>)
+        return platform::toWide(utf8);
+    else
+        return platform::toUtf8(platform::toWide(utf8));
+}
+
+template <class Native> std::string utf8Text(const Native& native) {
+    if constexpr (std::is_same_v<typename Native::value_type, wchar_t>)
+        return platform::toUtf8(native);
+    else
+        return platform::toUtf8(platform::toWide(native));
+}
+
+} // namespace
+
 std::filesystem::path pathFromUtf8(std::string_view utf8) {
-    std::u8string bytes(utf8.begin(), utf8.end());
-    return std::filesystem::path(bytes);
+    return std::filesystem::path(nativeText<std::filesystem::path::string_type>(utf8));
 }
 
 std::string pathToUtf8(const std::filesystem::path& path) {
-    std::u8string bytes = path.u8string();
-    return std::string(bytes.begin(), bytes.end());
+    return utf8Text(path.native());
 }
 
 bool isRegularFile(const std::filesystem::path& path) {

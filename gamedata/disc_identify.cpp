@@ -3,6 +3,7 @@
 #include "gamedata/iso_image.h"
 #include "gamedata/sha1.h"
 #include "base/paths.h"
+#include "gamedata/game_ids.h"
 
 #include <algorithm>
 
@@ -70,7 +71,7 @@ std::string digestOf(const IsoImage& image, const IsoEntry& entry) {
 } // namespace
 
 const char* gameTitle(const std::string& gameId) {
-    return gameId == "tmo" ? "Tesmire Ondrel" : "Sollara Ondrel";
+    return gameId == tmoId ? "Tesmire Ondrel" : "Sollara Ondrel";
 }
 
 const char* otherReleaseName(std::string_view upperBootFile) {
@@ -136,10 +137,17 @@ DiscCheck identifyDisc(const std::filesystem::path& path,
             bootFile);
 
     //- Digest
-    const std::string digest = digestOf(image, boot);
     DiscCheck check;
     check.bootFile = bootFile;
     check.gameId = row->gameId;
+    if (boot.size > maxBootFileBytes) {
+        check.code = "unsupported_build";
+        check.message = "an unsupported build of the game's executable (its directory records " +
+                        std::to_string(boot.size) +
+                        " bytes, far more than any boot executable): a modified or damaged copy?";
+        return check;
+    }
+    const std::string digest = digestOf(image, boot);
     if (digest == row->expectedDigest) {
         check.ok = true;
         check.code = "ok";

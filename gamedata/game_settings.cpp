@@ -4,8 +4,6 @@
 #include "base/paths.h"
 
 #include <chrono>
-#include <cmath>
-#include <limits>
 #include <system_error>
 
 namespace launcher {
@@ -34,12 +32,12 @@ const Json& findItem(const Json& schema, const std::string& key) {
 bool valueAllowed(const Json& item, int32_t value) {
     std::string type = item.get("type").str();
     if (type == "integer")
-        return jsonToInt(item.get("min")) <= value && value <= jsonToInt(item.get("max"));
+        return item.get("min").int32() <= value && value <= item.get("max").int32();
     if (type == "toggle") return value == 0 || value == 1;
     if (type == "choice") {
         const Json& choices = item.get("choices");
         for (size_t i = 0; i < choices.size(); ++i)
-            if (jsonToInt(choices.at(i).get("value")) == value) return true;
+            if (choices.at(i).get("value").int32() == value) return true;
     }
     return false;
 }
@@ -58,22 +56,6 @@ std::vector<std::string> splitLines(const std::string& text) {
 }
 
 } // namespace
-
-std::string trimSpaces(std::string text) {
-    while (!text.empty() && (text.back() == '\t' || text.back() == '\r' || text.back() == ' '))
-        text.pop_back();
-    size_t begin = 0;
-    while (begin < text.size() && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
-    return text.substr(begin);
-}
-
-int32_t jsonToInt(const Json& value) {
-    if (value.kind != Json::Number || std::isnan(value.number)) return 0;
-    double clamped =
-        std::fmax(double(std::numeric_limits<int32_t>::min()),
-                  std::fmin(double(std::numeric_limits<int32_t>::max()), std::trunc(value.number)));
-    return int32_t(clamped);
-}
 
 void GameSettings::reload(const std::filesystem::path& exe, bool force) {
     std::error_code ec;
@@ -154,7 +136,7 @@ void GameSettings::loadOutput(const std::vector<std::string>& lines, int32_t exi
         }
         const Json& settings = document.get("settings");
         for (size_t i = 0; i < settings.size(); ++i)
-            values[settings.at(i).get("key").str()] = jsonToInt(settings.at(i).get("value"));
+            values[settings.at(i).get("key").str()] = settings.at(i).get("value").int32();
         return;
     }
     schema = Json();
@@ -196,7 +178,7 @@ bool GameSettings::resetToDefaults(const std::vector<std::string>& keys, std::st
         bool listed = false;
         for (const std::string& k : keys) listed = listed || k == key;
         if (!listed) continue;
-        int32_t defaultValue = jsonToInt(item.get("default"));
+        int32_t defaultValue = item.get("default").int32();
         if (value(key) != defaultValue) changes[key] = defaultValue;
     }
     if (changes.empty()) return true;
@@ -216,11 +198,11 @@ bool GameSettings::writeIni(const std::map<std::string, int32_t>& changes, std::
     //- Replace the lines of the changed keys, append the others in key order
     std::map<std::string, bool> written;
     for (std::string& line : lines) {
-        std::string trimmed = trimSpaces(line);
+        std::string trimmed = trim(line);
         if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';') continue;
         size_t equals = trimmed.find('=');
         if (equals == std::string::npos) continue;
-        std::string key = trimSpaces(trimmed.substr(0, equals));
+        std::string key = trim(std::string_view(trimmed).substr(0, equals));
         auto change = changes.find(key);
         if (change == changes.end()) continue;
         line = key + "=" + std::to_string(change->second);

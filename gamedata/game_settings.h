@@ -37,10 +37,4 @@ struct GameSettings {
     void loadOutput(const std::vector<std::string>& lines, int32_t exitCode);
 };
 
-// Without trailing TAB, CR and space and without leading space and TAB (LF is kept).
-std::string trimSpaces(std::string text);
-
-// A JSON number as an int: truncated toward zero, clamped to the int range, NaN as 0.
-int32_t jsonToInt(const Json& value);
-
 } // namespace launcher

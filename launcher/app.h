@@ -7,6 +7,7 @@
 #include "gamedata/disc_check.h"
 #include "base/json.h"
 #include "platform/process.h"
+#include "gamedata/game_ids.h"
 
 #include <cstdint>
 #include <deque>
@@ -25,6 +26,16 @@ struct TaskStage {
     double end = 0; // 0 while the stage is open
 };
 
+// Bounds on what a task keeps of a tool's output, so that a tool that floods it cannot exhaust
+// memory or stall the UI thread: the log keeps the newest lines within both a line and a byte
+// bound (each line counting platform::lineOverheadBytes more than its text); the stage list
+// keeps the newest stages (the oldest half goes when it is full); one tick hands at most
+// taskTickBytes of output to handleTaskLine and leaves the rest for the next.
+constexpr size_t taskLogLines = 4000;
+constexpr size_t taskLogBytes = 8u << 20;
+constexpr size_t taskStageLimit = 256;
+constexpr size_t taskTickBytes = 1u << 20;
+
 // One run of a tool script.
 struct Task {
     std::string kind;
@@ -36,7 +47,8 @@ struct Task {
     int32_t total = 0; // 0 when unknown
     int32_t eta = -1;  // seconds left in the current stage; -1 when none
     std::string note;
-    std::deque<std::string> log; // ordinary output lines, at most the last 4000
+    std::deque<std::string> log; // ordinary output lines, the newest within the bounds above
+    size_t logBytes = 0;         // of the lines in log, overhead included
     std::string error;           // problem code; empty while none
     std::string message;
     std::string logPath;
@@ -69,7 +81,7 @@ struct App {
     //- Folders and game
     std::filesystem::path gameFolder;
     std::filesystem::path buildFolder;
-    std::string gameId = "tmo";
+    std::string gameId = tmoId;
     bool combinedMode = false;
     bool gameChosen = false;
     std::vector<std::string> pythonCommand;
@@ -141,6 +153,12 @@ struct App {
     std::string missionBorder = "fail";
     bool noSave = false;
 
+    //- Frame requests
+    // Set by a tick that left task output for the next one (the child may be waiting on its
+    // pipe meanwhile): the frame driver then runs the next frame at once instead of waiting
+    // for input or a wake-up. Cleared at the start of every tick.
+    bool outputWaiting = false;
+
     //- Notice line
     std::string notice;
     double noticeTime = 0;
@@ -157,6 +175,10 @@ struct App {
 
     //- Game switching and the per-game cache
     bool switchGame(const std::string& id);
+    // The current game's state as the per-game cache keeps it, back from it, and emptied.
+    GameCache saveGameState() const;
+    void restoreGameState(const GameCache& cache);
+    void clearGameState();
     std::string gameExeName() const;
     const char* gameTitle() const;
     // The build folder of any game, by the rule of gameBuildDir.
@@ -178,7 +200,8 @@ struct App {
 
     //- Playing and stopping the game
     bool play(std::string& error, int slot);
-    void stopGame();
+    // The 6 s grace counts from the given moment on the tick's clock; negative: now.
+    void stopGame(double time = -1);
     std::string gameExitMessage() const;
     bool bothCitiesBuilt() const;
     bool oneProgramBuilt() const;
@@ -194,6 +217,8 @@ struct App {
 
     //- Operations
     void dropFinishedTask();
+    // A task exists and has not finished: no other task may start.
+    bool taskUnfinished() const { return task && !task->finished; }
 
     //- Tool task starters: each starts one task, or nothing while another is unfinished
     void listMods();
@@ -208,6 +233,9 @@ struct App {
     void checkForUpdates(bool quiet);
     void applyUpdate();
     void checkBuildDir(const std::filesystem::path& folder);
+    // The build folder becomes folder; one without launcher.ini or without a game's iso= line
+    // gets the current settings and discs written there.
+    void moveToBuildFolder(const std::filesystem::path& folder);
     void changeBuildDir(const std::filesystem::path& folder);
     void listDiscDrives();
     void ripDisc(const std::string& drive, const std::filesystem::path& target);
@@ -223,7 +251,7 @@ struct App {
     bool advanceSteps();
     void clearSteps();
 
-    //- Headless command line: the interpreter, -I and the script, for a console run
+    //- Headless command line: the interpreter, its options and the script, for a console run
     std::vector<std::string> toolCommand(const std::string& script) const;
 
     //- Start-up discovery

@@ -5,6 +5,7 @@
 #include "gamedata/disc_identify.h"
 #include "launcher/app.h"
 #include "base/paths.h"
+#include "launcher/task_kinds.h"
 #include "platform/system.h"
 
 namespace launcher {
@@ -16,18 +17,22 @@ void App::build() {
 void App::buildGame(const std::string& id) {
     //- The current game's disc as it is, verified or not; another game's as discFor finds it
     std::filesystem::path image = id == gameId ? disc : discFor(id);
-    std::vector<std::string> args = {
-        toolScript("build.py"), "--game",     id,    "--recompile-if-needed",
-        pathToUtf8(image),      "--progress", "json"};
+    std::vector<std::string> args = {toolScript(std::string(taskKind("build").script)),
+                                     "--game",
+                                     id,
+                                     "--recompile-if-needed",
+                                     pathToUtf8(image),
+                                     "--progress",
+                                     "json"};
     // Only the second game is built with profile-guided optimisation.
-    std::string value = opt == "pgo" && id != "aro" ? std::string("lto") : opt;
+    std::string value = opt == "pgo" && id != aroId ? std::string("lto") : opt;
     if (!value.empty()) args.insert(args.end(), {"--opt", value});
 
-    bool wasRunning = task && !task->finished;
+    bool wasRunning = taskUnfinished();
     startTask("build", std::string("Building ") + launcher::gameTitle(id), args);
     if (!wasRunning && task) task->gameId = id;
     // The new build, or the task that was already running; the completion ends the request.
-    if (task && !task->finished) platform::keepAwake(true);
+    if (taskUnfinished()) platform::keepAwake(true);
 }
 
 void App::clearSteps() {
@@ -40,15 +45,15 @@ void App::clearSteps() {
 }
 
 bool App::buildAndPlayBoth(bool play) {
-    if ((task && !task->finished) || gameRunning || stepsActive || !combinedMode) return false;
-    if (discFor("tmo").empty() || discFor("aro").empty()) return false;
+    if (taskUnfinished() || gameRunning || stepsActive || !combinedMode) return false;
+    if (discFor(tmoId).empty() || discFor(aroId).empty()) return false;
 
-    bool first = needsBuild("tmo");
-    bool second = needsBuild("aro");
+    bool first = needsBuild(tmoId);
+    bool second = needsBuild(aroId);
     std::vector<std::string> planned;
     if ((first || second) && toolsMissing()) planned.push_back("tools");
-    if (first) planned.push_back("tmo");
-    if (second) planned.push_back("aro");
+    if (first) planned.push_back(tmoId);
+    if (second) planned.push_back(aroId);
 
     steps = std::move(planned);
     stepIndex = 0;

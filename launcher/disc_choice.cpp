@@ -75,7 +75,7 @@ void App::chooseDisc(const std::filesystem::path& path, bool foundAutomatically)
     if (foundAutomatically && !(check.ok && check.gameId == gameId)) return;
 
     //- The second city of the combined mode
-    if (!foundAutomatically && combinedMode && check.ok && check.gameId == "aro") {
+    if (!foundAutomatically && combinedMode && check.ok && check.gameId == aroId) {
         if (!platform::environmentVariable("ARO_BUILD_DIR").empty()) {
             notice = "Sollara Ondrel's disc is chosen on its own tab when ARO_BUILD_DIR is set";
         } else if (!writeDiscSetting(path, buildFolder)) {
@@ -86,7 +86,7 @@ void App::chooseDisc(const std::filesystem::path& path, bool foundAutomatically)
         }
         noticeTime = now;
         otherDiscs.clear();
-        auto cached = gameCaches.find("aro");
+        auto cached = gameCaches.find(aroId);
         if (cached != gameCaches.end()) {
             cached->second.disc = path;
             cached->second.discCheck = check;
@@ -171,7 +171,7 @@ std::filesystem::path App::discFor(const std::string& id) {
     }
     if (found.empty()) {
         std::string fromEnvironment =
-            platform::environmentVariable(id == "aro" ? "ARO_ISO" : "TMO_ISO");
+            platform::environmentVariable(id == aroId ? "ARO_ISO" : "TMO_ISO");
         if (!fromEnvironment.empty() && servesGame(pathFromUtf8(fromEnvironment)))
             found = pathFromUtf8(fromEnvironment);
     }

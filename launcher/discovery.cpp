@@ -47,7 +47,6 @@ bool passesPythonTest(const std::vector<std::string>& candidate, double timeLimi
     std::vector<std::string> args = candidate;
     args.insert(args.end(), {"-I", "-c", "import sys; print(sys.version_info >= (3, 8))"});
     platform::ProcessOptions options;
-    options.killOnJobClose = true;
     platform::Process process;
     std::string ignored;
     if (!process.start(args, options, ignored)) return false;

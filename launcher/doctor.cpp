@@ -3,18 +3,11 @@
 // mode; App::tick polls both. The report-derived questions the pages ask live here too.
 #include "launcher/app.h"
 #include "launcher/report_cache.h"
+#include "launcher/tool_scripts.h"
 
 namespace launcher {
 
 namespace {
-
-platform::ProcessOptions doctorOptions(const std::filesystem::path& gameFolder) {
-    platform::ProcessOptions options;
-    options.workDir = gameFolder;
-    options.env = {{"PYTHONUTF8", "1"}, {"PYTHONIOENCODING", "utf-8"}};
-    options.killOnJobClose = true;
-    return options;
-}
 
 // The last line that begins with "{" and reads whole as JSON; its index in found.
 Json pickReport(const std::vector<std::string>& lines, size_t& found) {
@@ -35,12 +28,34 @@ void takeLinesInto(platform::Process& process, std::vector<std::string>& lines) 
     for (std::string& line : process.takeLines()) lines.push_back(std::move(line));
 }
 
+// Starts one doctor run into its record and line list; on failure the record is released and
+// the start's message is in error.
+bool startDoctorRun(const App& app, const std::string& id,
+                    std::unique_ptr<platform::Process>& process, std::vector<std::string>& lines,
+                    std::string& error) {
+    process = std::make_unique<platform::Process>();
+    lines.clear();
+    if (process->start(app.doctorArgs(id), toolProcessOptions(app.gameFolder, ToolRun::doctor),
+                       error))
+        return true;
+    process.reset();
+    return false;
+}
+
+// Follows one doctor run: the lines so far; true once it has ended, with every line taken and
+// the record released.
+bool doctorRunEnded(std::unique_ptr<platform::Process>& process, std::vector<std::string>& lines) {
+    takeLinesInto(*process, lines);
+    if (process->running()) return false;
+    takeLinesInto(*process, lines);
+    process.reset();
+    return true;
+}
+
 } // namespace
 
 std::vector<std::string> App::doctorArgs(const std::string& id) const {
-    std::vector<std::string> args = pythonCommand;
-    args.insert(args.end(), {"-I", toolScript("doctor.py"), "--json", "--game", id});
-    return args;
+    return pythonScriptCommand(pythonCommand, {toolScript("doctor.py"), "--json", "--game", id});
 }
 
 void App::runDoctor() {
@@ -51,15 +66,12 @@ void App::runDoctor() {
         reportReady = true;
         return;
     }
-    doctorProcess = std::make_unique<platform::Process>();
-    doctorLines.clear();
     std::string error;
-    if (doctorProcess->start(doctorArgs(gameId), doctorOptions(gameFolder), error)) {
+    if (startDoctorRun(*this, gameId, doctorProcess, doctorLines, error)) {
         doctorRunning = true;
         return;
     }
     // The check has its answer, the start error, so the pages can show it.
-    doctorProcess.reset();
     report = Json();
     checkError = error;
     doctorRunning = false;
@@ -68,10 +80,7 @@ void App::runDoctor() {
 }
 
 void App::pollDoctor() {
-    if (!doctorProcess) return;
-    takeLinesInto(*doctorProcess, doctorLines);
-    if (doctorProcess->running()) return;
-    takeLinesInto(*doctorProcess, doctorLines);
+    if (!doctorProcess || !doctorRunEnded(doctorProcess, doctorLines)) return;
 
     //- The report is the last JSON object line; the exit code is not consulted.
     size_t index = 0;
@@ -90,7 +99,6 @@ void App::pollDoctor() {
     doctorRunning = false;
     reportReady = true;
     reportFromCache = false;
-    doctorProcess.reset();
 }
 
 void App::checkOtherCity(bool useCache) {
@@ -98,33 +106,26 @@ void App::checkOtherCity(bool useCache) {
     if (useCache && !otherReportReady) {
         std::string ignored;
         Json cached = readReportCache(buildFolder, ignored);
-        if (cached.isObject() && cached.get("game").get("id").str() == "aro") otherReport = cached;
+        if (cached.isObject() && cached.get("game").get("id").str() == aroId) otherReport = cached;
     }
-    otherDoctorProcess = std::make_unique<platform::Process>();
-    otherDoctorLines.clear();
     std::string error;
-    if (otherDoctorProcess->start(doctorArgs("aro"), doctorOptions(gameFolder), error)) {
+    if (startDoctorRun(*this, aroId, otherDoctorProcess, otherDoctorLines, error)) {
         otherDoctorRunning = true;
         return;
     }
-    otherDoctorProcess.reset();
     otherReportReady = true;
 }
 
 void App::pollOtherDoctor() {
-    if (!otherDoctorProcess) return;
-    takeLinesInto(*otherDoctorProcess, otherDoctorLines);
-    if (otherDoctorProcess->running()) return;
-    takeLinesInto(*otherDoctorProcess, otherDoctorLines);
+    if (!otherDoctorProcess || !doctorRunEnded(otherDoctorProcess, otherDoctorLines)) return;
     size_t index = 0;
     otherReport = pickReport(otherDoctorLines, index);
     otherDoctorRunning = false;
     otherReportReady = true;
-    otherDoctorProcess.reset();
 }
 
 bool App::needsBuild(const std::string& id) const {
-    const Json& r = id == "aro" ? otherReport : report;
+    const Json& r = id == aroId ? otherReport : report;
     if (!r.isObject()) return true;
     return !(r.get("build").get("built").isTrue() && r.get("build").get("current").isTrue());
 }

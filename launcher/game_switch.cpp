@@ -21,25 +21,57 @@ std::filesystem::path App::gameBuildDir() const {
 }
 
 std::filesystem::path App::buildDirFor(const std::string& id) const {
-    if (id == "aro" || !platform::environmentVariable("ARO_BUILD_DIR").empty()) return buildFolder;
+    if (id == aroId || !platform::environmentVariable("ARO_BUILD_DIR").empty()) return buildFolder;
     return buildFolder / id;
 }
 
+GameCache App::saveGameState() const {
+    GameCache cache;
+    cache.disc = disc;
+    cache.discCheck = discCheck;
+    cache.discSet = discSet;
+    cache.discFoundAutomatically = discFoundAutomatically;
+    cache.report = report;
+    cache.backups = backups;
+    cache.saves = saves;
+    cache.reportFresh = reportReady && !reportFromCache;
+    cache.checkError = checkError;
+    return cache;
+}
+
+// A report from the file cache is not kept: the doctor runs again.
+void App::restoreGameState(const GameCache& cache) {
+    disc = cache.disc;
+    discCheck = cache.discCheck;
+    discSet = cache.discSet;
+    discFoundAutomatically = cache.discFoundAutomatically;
+    report = cache.report;
+    backups = cache.backups;
+    saves = cache.saves;
+    checkError = cache.checkError;
+    reportReady = cache.reportFresh;
+    reportFromCache = false;
+}
+
+void App::clearGameState() {
+    restoreGameState(GameCache());
+}
+
 bool App::switchGame(const std::string& id) {
-    bool busy = (task && !task->finished) || gameRunning;
+    bool busy = taskUnfinished() || gameRunning;
 
     //- The combined mode
-    if (id == "ondrel") {
+    if (id == ondrelId) {
         if (combinedMode) return true;
         if (busy) return false;
-        if (gameId != "tmo" && !switchGame("tmo")) return false;
+        if (gameId != tmoId && !switchGame(tmoId)) return false;
         combinedMode = true;
         gameChosen = true;
         saveSettings();
         checkOtherCity(true);
         return true;
     }
-    if (id == "tmo" && combinedMode) {
+    if (id == tmoId && combinedMode) {
         if (busy) return false;
         combinedMode = false;
         gameChosen = true;
@@ -47,7 +79,7 @@ bool App::switchGame(const std::string& id) {
         return true;
     }
     if (id == gameId && !combinedMode) return true;
-    if (id != "tmo" && id != "aro") return false;
+    if (id != tmoId && id != aroId) return false;
 
     //- The full switch to the other game
     if (busy) return false;
@@ -55,17 +87,7 @@ bool App::switchGame(const std::string& id) {
     doctorProcess.reset(); // a running doctor of the old game ends here
     doctorRunning = false;
 
-    GameCache leaving;
-    leaving.disc = disc;
-    leaving.discCheck = discCheck;
-    leaving.discSet = discSet;
-    leaving.discFoundAutomatically = discFoundAutomatically;
-    leaving.report = report;
-    leaving.backups = backups;
-    leaving.saves = saves;
-    leaving.reportFresh = reportReady && !reportFromCache;
-    leaving.checkError = checkError;
-    gameCaches[gameId] = leaving;
+    gameCaches[gameId] = saveGameState();
 
     gameId = id;
     otherDiscs.clear();
@@ -81,17 +103,7 @@ bool App::switchGame(const std::string& id) {
         refreshGame();
         return true;
     }
-    const GameCache& arriving = cached->second;
-    disc = arriving.disc;
-    discCheck = arriving.discCheck;
-    discSet = arriving.discSet;
-    discFoundAutomatically = arriving.discFoundAutomatically;
-    report = arriving.report;
-    backups = arriving.backups;
-    saves = arriving.saves;
-    checkError = arriving.checkError;
-    reportReady = arriving.reportFresh;
-    reportFromCache = false;
+    restoreGameState(cached->second);
     runDoctor();
     return true;
 }

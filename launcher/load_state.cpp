@@ -44,7 +44,7 @@ void App::loadState() {
 
     //- With no game chosen and no disc, the other game's disc decides
     if (gameChosen || discCheck.ok) return;
-    std::string other = gameId == "aro" ? "tmo" : "aro";
+    std::string other = gameId == aroId ? tmoId : aroId;
     for (const std::filesystem::path& candidate : findIsoCandidates(gameFolder, other)) {
         DiscCheck check = identifyDisc(candidate);
         if (!check.ok || check.gameId == gameId) continue;
@@ -54,16 +54,7 @@ void App::loadState() {
 }
 
 void App::refreshGame() {
-    disc.clear();
-    discCheck = DiscCheck();
-    discSet = false;
-    discFoundAutomatically = false;
-    saves = Json();
-    backups = Json();
-    report = Json();
-    reportReady = false;
-    reportFromCache = false;
-    checkError.clear();
+    clearGameState();
 
     //- The disc that aro.ini names; another game's disc there is ignored
     std::filesystem::path fromSetting = discSetting(gameId);

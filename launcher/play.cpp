@@ -4,6 +4,7 @@
 #include "gamedata/disc_identify.h"
 #include "launcher/app.h"
 #include "base/paths.h"
+#include "launcher/tool_scripts.h"
 
 #include <cstdio>
 #include <system_error>
@@ -17,24 +18,24 @@ constexpr double forcedStopSeconds = 6.0;
 } // namespace
 
 bool App::bothCitiesBuilt() const {
-    return isRegularFile(buildFolder / "aro.exe") && isRegularFile(buildFolder / "tmo" / "tmo.exe");
+    return isRegularFile(buildFolder / "aro.exe") && isRegularFile(buildFolder / tmoId / "tmo.exe");
 }
 
 bool App::oneProgramBuilt() const {
     std::filesystem::path folder = buildFolder / "oneproc";
-    return isRegularFile(folder / "tmo" / "tmo_game.dll") &&
-           isRegularFile(folder / "aro" / "aro_game.dll") &&
-           isRegularFile(folder / "tmo" / "ondrel.exe");
+    return isRegularFile(folder / tmoId / "tmo_game.dll") &&
+           isRegularFile(folder / aroId / "aro_game.dll") &&
+           isRegularFile(folder / tmoId / "ondrel.exe");
 }
 
 bool App::play(std::string& error, int slot) {
     if (gameRunning) return true;
-    bool combined = combinedMode && gameId == "tmo";
+    bool combined = combinedMode && gameId == tmoId;
 
     //- The combined mode needs both discs and both builds
     if (combined) {
-        std::filesystem::path first = discFor("tmo");
-        std::filesystem::path second = first.empty() ? std::filesystem::path() : discFor("aro");
+        std::filesystem::path first = discFor(tmoId);
+        std::filesystem::path second = first.empty() ? std::filesystem::path() : discFor(aroId);
         if (first.empty() || second.empty()) {
             error = std::string(first.empty() ? "Tesmire Ondrel" : "Sollara Ondrel") +
                     "' disc is needed: choose it on the Kavro Ondrel tab";
@@ -71,13 +72,9 @@ bool App::play(std::string& error, int slot) {
     gameProcess = std::make_unique<platform::Process>();
     std::vector<std::string> args = {pathToUtf8(exe), pathToUtf8(disc)};
     if (bothBuilt && !pythonCommand.empty()) {
-        args = pythonCommand;
-        args.push_back("-I");
-        args.push_back(pathToUtf8(gameFolder / "tools" / "ondrel.py"));
-        args.push_back("--tmo-iso");
-        args.push_back(pathToUtf8(discFor("tmo")));
-        args.push_back("--aro-iso");
-        args.push_back(pathToUtf8(discFor("aro")));
+        args = pythonScriptCommand(pythonCommand, {toolScript("ondrel.py"), "--tmo-iso",
+                                                   pathToUtf8(discFor(tmoId)), "--aro-iso",
+                                                   pathToUtf8(discFor(aroId))});
         if (oneProgram && oneProgramBuilt()) args.push_back("--oneproc");
         options.workDir = gameFolder;
         gameLog = folder / "run" / "launcher_ondrel.log";
@@ -96,9 +93,10 @@ bool App::play(std::string& error, int slot) {
     return true;
 }
 
-void App::stopGame() {
+void App::stopGame(double time) {
     if (!gameProcess || !gameRunning || stopRequestedAt > 0) return;
-    stopRequestedAt = now > 0 ? now : 0.001;
+    const double asked = time >= 0 ? time : now;
+    stopRequestedAt = asked > 0 ? asked : 0.001;
     gameKilled = false;
     gameProcess->closeWindows();
 }

@@ -20,7 +20,11 @@ bool writeReportCache(const std::filesystem::path& gameBuildDir, const std::stri
 Json readReportCache(const std::filesystem::path& gameBuildDir, std::string& why) {
     std::filesystem::path path = reportCachePath(gameBuildDir);
     std::string text;
-    readFileBytes(path, text);
+    std::error_code ec;
+    if (!readFileBytes(path, text) && std::filesystem::exists(path, ec)) {
+        why = pathToUtf8(path) + " can't be read: ignored";
+        return Json();
+    }
     if (trim(text).empty()) {
         why = pathToUtf8(path) + " is missing or empty";
         return Json();
@@ -43,7 +47,7 @@ bool App::acceptCachedReport(std::string& why) {
     Json cached = readReportCache(gameBuildDir(), why);
     if (!cached.isObject()) return false;
     std::string id = cached.get("game").get("id").str();
-    if (id.empty()) id = "aro";
+    if (id.empty()) id = aroId;
     if (cached.get("next").str().empty()) {
         why = "the cached report gives no next step: ignored";
         return false;

@@ -93,10 +93,10 @@ SettingsReading applySettingsText(App& app, std::string_view text) {
         else if (key == "ondrel_one_program")
             accepted = takeFlag(app.oneProgram, value, false);
         else if (key == "game") {
-            accepted = oneOf(value, {"aro", "tmo", "ondrel"});
+            accepted = oneOf(value, {aroId, tmoId, ondrelId});
             if (accepted) {
-                app.gameId = value == "aro" ? "aro" : "tmo";
-                app.combinedMode = value == "ondrel";
+                app.gameId = value == aroId ? aroId : tmoId;
+                app.combinedMode = value == ondrelId;
                 app.gameChosen = true;
             }
         } else if (key == "ondrel_both")
@@ -113,7 +113,7 @@ SettingsReading applySettingsText(App& app, std::string_view text) {
     }
 
     //- The older form of the combined mode
-    if (both && !app.combinedMode && app.gameId == "tmo") app.combinedMode = true;
+    if (both && !app.combinedMode && app.gameId == tmoId) app.combinedMode = true;
     return reading;
 }
 
@@ -130,7 +130,7 @@ std::string settingsText(const App& app) {
     text += "ondrel_mission_border=" + app.missionBorder + "\n";
     text += std::string("ondrel_one_program=") + flag(app.oneProgram);
     if (app.gameChosen)
-        text += "game=" + (app.combinedMode ? std::string("ondrel") : app.gameId) + "\n";
+        text += "game=" + (app.combinedMode ? std::string(ondrelId) : app.gameId) + "\n";
     return text;
 }
 

@@ -19,7 +19,7 @@ bool App::createShortcut(std::string& error) {
 std::filesystem::path App::gameDataDir() const {
     std::string fromEnvironment = platform::environmentVariable("ARO_DATA_DIR");
     if (!fromEnvironment.empty()) return pathFromUtf8(fromEnvironment);
-    return platform::knownFolder(3) / "KavroOndrelRecomp" / (gameId == "aro" ? "ARO" : "TMO");
+    return platform::knownFolder(3) / "KavroOndrelRecomp" / (gameId == aroId ? "ARO" : "TMO");
 }
 
 } // namespace launcher

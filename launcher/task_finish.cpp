@@ -3,7 +3,12 @@
 // once per task by the task runner (App::tick) and by a failed App::startTask.
 #include "launcher/app.h"
 #include "base/paths.h"
+#include "launcher/task_kinds.h"
 #include "platform/system.h"
+
+#include <system_error>
+#include <utility>
+#include <vector>
 
 namespace launcher {
 
@@ -42,6 +47,26 @@ std::string modsNoticeFor(const Json& r) {
 
 } // namespace
 
+void App::moveToBuildFolder(const std::filesystem::path& folder) {
+    //- The discs the old folder knew: the current game's, and the other game's iso= line
+    std::vector<std::pair<std::string, std::filesystem::path>> discs;
+    if (discCheck.ok) discs.emplace_back(gameId, disc);
+    const std::string other = gameId == aroId ? tmoId : aroId;
+    std::filesystem::path otherDisc = discSetting(other);
+    if (otherDisc.is_absolute() && buildDirFor(other) != buildDirFor(gameId))
+        discs.emplace_back(other, otherDisc);
+
+    //- A folder new to the launcher gets them and the current settings; its own files win
+    buildFolder = folder;
+    std::error_code ec;
+    if (std::filesystem::status(settingsPath(), ec).type() == std::filesystem::file_type::not_found)
+        saveSettings();
+    else
+        loadSettings();
+    for (const auto& [id, image] : discs)
+        if (discSetting(id).empty()) writeDiscSetting(image, buildDirFor(id));
+}
+
 void App::finishTask(Task& t) {
     //- Finished, the open stage closed, the keep-awake request of a build or copy ended
     t.finished = true;
@@ -60,7 +85,7 @@ void App::finishTask(Task& t) {
 
     //- The second city's build in the combined mode refreshes that city's check, whatever the
     //  outcome.
-    if (kind == "build" && t.gameId == "aro" && gameId != "aro") {
+    if (kind == "build" && t.gameId == aroId && gameId != aroId) {
         otherDoctorProcess.reset();
         otherDoctorRunning = false;
         checkOtherCity(false);
@@ -117,8 +142,7 @@ void App::finishTask(Task& t) {
                         pathToUtf8(buildFolder);
             succeeded = false;
         } else {
-            buildFolder = pathFromUtf8(path);
-            loadSettings();
+            moveToBuildFolder(pathFromUtf8(path));
             gameCaches.clear();
             if (r.get("old_built").isTrue())
                 notify("Build folder changed. The game is built again there; the old folder can "
@@ -154,9 +178,9 @@ void App::finishTask(Task& t) {
 
     //- Tasks that need no task page
     bool quietCheck = kind == "update_check" && updateCheckQuiet;
-    bool dropOnSuccess = kind == "backup_list" || kind == "rip_list" || kind == "update_check" ||
-                         kind == "backup" || kind == "restore";
-    if (quietCheck || (dropOnSuccess && succeeded)) task.reset();
+    const TaskEnd end = taskKind(kind).end;
+    if (quietCheck || end == TaskEnd::dropAlways || (end == TaskEnd::dropOnSuccess && succeeded))
+        task.reset();
 
     runDoctor();
 }

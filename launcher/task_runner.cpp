@@ -2,6 +2,7 @@
 // it; the per-frame update and the notice line.
 #include "launcher/app.h"
 #include "base/paths.h"
+#include "launcher/tool_scripts.h"
 
 namespace launcher {
 
@@ -11,7 +12,7 @@ std::string App::toolScript(const std::string& name) const {
 
 void App::startTask(const std::string& kind, const std::string& title,
                     const std::vector<std::string>& args) {
-    if (task && !task->finished) return;
+    if (taskUnfinished()) return;
 
     //- The new task replaces the finished one only once it is in place.
     std::unique_ptr<Task> previous = std::move(task);
@@ -22,17 +23,9 @@ void App::startTask(const std::string& kind, const std::string& title,
     t.title = title;
     t.startTime = now;
 
-    //- The child: the interpreter in isolated mode, the script and its arguments.
-    std::vector<std::string> command = pythonCommand;
-    command.push_back("-I");
-    command.insert(command.end(), args.begin(), args.end());
-    platform::ProcessOptions options;
-    options.workDir = gameFolder;
-    options.env = {{"ARO_PROGRESS", "json"},
-                   {"PYTHONUTF8", "1"},
-                   {"PYTHONIOENCODING", "utf-8"},
-                   {"PYTHONUNBUFFERED", "1"}};
-    options.killOnJobClose = true;
+    //- The child: the interpreter with its options, the script and its arguments.
+    std::vector<std::string> command = pythonScriptCommand(pythonCommand, args);
+    platform::ProcessOptions options = toolProcessOptions(gameFolder, ToolRun::task);
 
     t.process = std::make_unique<platform::Process>();
     std::string error;
@@ -53,12 +46,18 @@ void App::tick(double time) {
 }
 
 void App::pollTask() {
+    outputWaiting = false;
     if (!task || !task->process) return;
     Task& t = *task;
-    for (std::string& line : t.process->takeLines()) handleTaskLine(t, std::move(line));
-    if (t.process->running()) return;
+    for (std::string& line : t.process->takeLines(taskTickBytes))
+        handleTaskLine(t, std::move(line));
+    if (t.process->running()) {
+        outputWaiting = t.process->hasLines();
+        return;
+    }
 
-    //- The end: the lines that came in between first, then the exit code.
+    //- The end: the lines that came in between first (no more than the reader holds back),
+    //- then the exit code.
     for (std::string& line : t.process->takeLines()) handleTaskLine(t, std::move(line));
     t.exitCode = t.process->exitCode();
     t.process.reset(); // closing the job ends whatever the tool left running in it
@@ -66,7 +65,7 @@ void App::pollTask() {
 }
 
 void App::cancelTask() {
-    if (!task || task->finished || !task->process) return;
+    if (!taskUnfinished() || !task->process) return;
     task->cancelled = true;
     task->process->kill();
 }

@@ -1,94 +1,103 @@
-// The tool task starters: one operation per tool task, each with its script, arguments, kind
-// and title, handed to App::startTask. None refuses anything itself: while another task is
-// unfinished startTask ignores the request. Also the tests the pages ask before offering one.
-#include "launcher/app.h"
+// The tool task starters: one operation per tool task, each with its arguments and the kind's
+// script and title from the table of task kinds, handed to App::startTask. None refuses
+// anything itself: while another task is unfinished startTask ignores the request. Also the
+// tests the pages ask before offering one.
 #include "base/paths.h"
+#include "launcher/app.h"
+#include "launcher/task_kinds.h"
 #include "platform/system.h"
 
 #include <system_error>
 
 namespace launcher {
 
+namespace {
+
+// Starts the kind's script with the arguments, under the kind's title unless one is given.
+void startKind(App& app, std::string_view kind, const std::vector<std::string>& args,
+               const std::string& title = {}) {
+    const TaskKind& row = taskKind(kind);
+    std::vector<std::string> all = {app.toolScript(std::string(row.script))};
+    all.insert(all.end(), args.begin(), args.end());
+    app.startTask(std::string(kind), title.empty() ? std::string(row.title) : title, all);
+}
+
+} // namespace
+
 void App::listMods() {
-    startTask("mods_list", "Reading the mods", {toolScript("mods.py"), "--game", gameId, "list"});
+    startKind(*this, "mods_list", {"--game", gameId, "list"});
 }
 
 void App::installBuildTools() {
-    startTask("tools", "Installing the build tools", {toolScript("setup_vs.py"), "install"});
+    startKind(*this, "tools", {"install"});
 }
 
 void App::backupSaves() {
-    startTask("backup", "Backing up your saves",
-              {toolScript("backup.py"), "--game", gameId, "create"});
+    startKind(*this, "backup", {"--game", gameId, "create"});
 }
 
 void App::listBackups() {
-    startTask("backup_list", "Listing backups",
-              {toolScript("backup.py"), "--game", gameId, "list"});
+    startKind(*this, "backup_list", {"--game", gameId, "list"});
 }
 
 void App::runModsCommand(const std::vector<std::string>& args, const std::string& title) {
     modsNotice.clear();
-    std::vector<std::string> all = {toolScript("mods.py"), "--game", gameId};
+    std::vector<std::string> all = {"--game", gameId};
     all.insert(all.end(), args.begin(), args.end());
-    startTask("mods", title, all);
+    startKind(*this, "mods", all, title);
 }
 
 void App::makeSwimAnimations(const std::filesystem::path& image) {
     modsNotice.clear();
+    // A mods command by its end, made by the packs' script.
     startTask("mods", "Making the swim animations from your Sollara Ondrel disc",
-              {toolScript("ondrel_auto.py"), "--for", "tmo", "--only", "swim", "--force",
+              {toolScript("ondrel_auto.py"), "--for", tmoId, "--only", "swim", "--force",
                "--aro-iso", pathToUtf8(image)});
 }
 
 void App::makePacks() {
-    std::vector<std::string> args = {toolScript("ondrel_auto.py"), "--for",
-                                     combinedMode ? std::string("ondrel") : gameId};
-    std::filesystem::path first = discFor("tmo");
+    std::vector<std::string> args = {"--for", combinedMode ? std::string(ondrelId) : gameId};
+    std::filesystem::path first = discFor(tmoId);
     if (!first.empty()) args.insert(args.end(), {"--tmo-iso", pathToUtf8(first)});
-    std::filesystem::path second = discFor("aro");
+    std::filesystem::path second = discFor(aroId);
     if (!second.empty()) args.insert(args.end(), {"--aro-iso", pathToUtf8(second)});
-    startTask("packs", "Getting the Ondrel packs ready", args);
+    startKind(*this, "packs", args);
 }
 
 void App::restoreBackup(const std::string& name) {
-    startTask("restore", "Restoring saves",
-              {toolScript("backup.py"), "--game", gameId, "restore", name});
+    startKind(*this, "restore", {"--game", gameId, "restore", name});
 }
 
 void App::makeReport() {
-    startTask("report", "Making a report", {toolScript("report.py"), "--game", gameId});
+    startKind(*this, "report", {"--game", gameId});
 }
 
 void App::checkForUpdates(bool quiet) {
     updateCheckQuiet = quiet;
-    startTask("update_check", "Checking for updates", {toolScript("update.py"), "check"});
+    startKind(*this, "update_check", {"check"});
 }
 
 void App::applyUpdate() {
-    startTask("update", "Updating", {toolScript("update.py"), "apply"});
+    startKind(*this, "update", {"apply"});
 }
 
 void App::checkBuildDir(const std::filesystem::path& folder) {
     buildDirCheck = Json(); // no stale result while the new check runs
-    startTask("build_dir_check", "Checking the folder",
-              {toolScript("build_dir.py"), "check", pathToUtf8(folder)});
+    startKind(*this, "build_dir_check", {"check", pathToUtf8(folder)});
 }
 
 void App::changeBuildDir(const std::filesystem::path& folder) {
-    startTask("build_dir_set", "Changing the build folder",
-              {toolScript("build_dir.py"), "set", pathToUtf8(folder)});
+    startKind(*this, "build_dir_set", {"set", pathToUtf8(folder)});
 }
 
 void App::listDiscDrives() {
-    startTask("rip_list", "Looking for discs", {toolScript("rip_disc.py"), "list"});
+    startKind(*this, "rip_list", {"list"});
 }
 
 void App::ripDisc(const std::string& drive, const std::filesystem::path& target) {
-    startTask("rip", "Copying the disc",
-              {toolScript("rip_disc.py"), "rip", drive, pathToUtf8(target)});
+    startKind(*this, "rip", {"rip", drive, pathToUtf8(target)});
     // The copy, or the task that was already running; the completion ends the request.
-    if (task && !task->finished) platform::keepAwake(true);
+    if (taskUnfinished()) platform::keepAwake(true);
 }
 
 bool App::canMakePacks() {
@@ -96,7 +105,7 @@ bool App::canMakePacks() {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(gameFolder / "tools" / "ondrel_auto.py", ec))
         return false;
-    return !discFor(gameId == "aro" ? "tmo" : "aro").empty();
+    return !discFor(gameId == aroId ? tmoId : aroId).empty();
 }
 
 bool App::buildDirIsCustom() const {

@@ -14,6 +14,35 @@ std::vector<std::string> missingToolScripts(const std::filesystem::path& gameFol
     return missing;
 }
 
+std::vector<std::string> pythonScriptCommand(const std::vector<std::string>& python,
+                                             const std::vector<std::string>& scriptAndArgs) {
+    std::vector<std::string> command = python;
+    command.insert(command.end(), pythonOptions.begin(), pythonOptions.end());
+    command.insert(command.end(), scriptAndArgs.begin(), scriptAndArgs.end());
+    return command;
+}
+
+platform::ProcessOptions toolProcessOptions(const std::filesystem::path& gameFolder, ToolRun run) {
+    platform::ProcessOptions options;
+    options.workDir = gameFolder;
+    options.killOnJobClose = true;
+    // The variables still reach what the scripts start themselves.
+    switch (run) {
+    case ToolRun::task:
+        options.env = {{"ARO_PROGRESS", "json"},
+                       {"PYTHONUTF8", "1"},
+                       {"PYTHONIOENCODING", "utf-8"},
+                       {"PYTHONUNBUFFERED", "1"}};
+        break;
+    case ToolRun::doctor: options.env = {{"PYTHONUTF8", "1"}, {"PYTHONIOENCODING", "utf-8"}}; break;
+    case ToolRun::attached:
+        options.env = {{"PYTHONUTF8", "1"}};
+        options.useOwnStdHandles = true;
+        break;
+    }
+    return options;
+}
+
 std::string missingScriptsText(const std::filesystem::path& gameFolder) {
     std::vector<std::string> missing = missingToolScripts(gameFolder);
     if (missing.empty()) return {};

@@ -3,6 +3,7 @@
 // handles; --play starts the game the way the Play button does and can stop it after a while.
 #include "base/paths.h"
 #include "launcher/app.h"
+#include "launcher/tool_scripts.h"
 #include "platform/system.h"
 #include "run/main.h"
 #include "run/self_test.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 namespace launcher {
 
@@ -63,7 +65,7 @@ int runPlay(App& app, const std::vector<std::string>& args) {
     while (app.gameRunning) {
         double t = platform::now();
         if (t >= t0 + seconds && !asked) {
-            app.stopGame();
+            app.stopGame(t); // the last tick may be long past: the grace starts now
             std::printf("stop game asked after %.1f s\n", t - t0);
             std::fflush(stdout);
             asked = true;
@@ -82,18 +84,11 @@ int runPlay(App& app, const std::vector<std::string>& args) {
 } // namespace
 
 std::vector<std::string> App::toolCommand(const std::string& script) const {
-    std::vector<std::string> command = pythonCommand;
-    command.push_back("-I");
-    command.push_back(toolScript(script));
-    return command;
+    return pythonScriptCommand(pythonCommand, {toolScript(script)});
 }
 
 int runToolAttached(const std::vector<std::string>& command, const App& app) {
-    platform::ProcessOptions options;
-    options.workDir = app.gameFolder;
-    options.env = {{"PYTHONUTF8", "1"}};
-    options.killOnJobClose = true;
-    options.useOwnStdHandles = true;
+    platform::ProcessOptions options = toolProcessOptions(app.gameFolder, ToolRun::attached);
     platform::Process process;
     std::string error;
     std::fflush(stdout);
@@ -121,8 +116,15 @@ int runCommandLine(const std::vector<std::string>& args) {
         std::fprintf(stderr, "error: unknown game %s (aro, tmo, ondrel)\n", game.c_str());
         return 1;
     }
+    // A relative --iso names a file in the launcher's working folder: made absolute before it
+    // is identified, handed to the scripts and the game (which run elsewhere) or stored.
     std::string iso = optionValue(args, "--iso");
-    if (!iso.empty()) app.chooseDisc(pathFromUtf8(iso), false);
+    if (!iso.empty()) {
+        std::filesystem::path given = pathFromUtf8(iso);
+        std::error_code ec;
+        std::filesystem::path absolute = std::filesystem::absolute(given, ec);
+        app.chooseDisc(ec ? given : absolute, false);
+    }
 
     //- The command: the first of these anywhere in the list
     int code = 1;

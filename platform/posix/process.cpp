@@ -1,7 +1,9 @@
 // Child processes on POSIX: posix_spawn into a process group of its own (the group stands in
 // for the job), one pipe read by a thread, and a thread that waits on a pidfd for the exit.
 // The child stays unreaped (a zombie) until the record is destroyed, so its pid, which is also
-// the group's id, cannot be reused while the record may still signal it.
+// the group's id, cannot be reused while the record may still signal it. A guardian process
+// ends the groups of kill-on-close children when the launcher dies, as closing the job's last
+// handle does on Windows.
 #include "platform/process.h"
 
 #include "platform/process_rules.h"
@@ -33,7 +35,8 @@ struct ProcessImpl {
     bool exitKnown = false;  // exitStatus holds the child's end
     int32_t exitStatus = -1; // exit code, 1 after our kill, 128 + signal otherwise
     int pidfd = -1;          // readable once the child has ended
-    int cancelFd = -1;       // eventfd that stops the exit waiter
+    int cancelFd = -1;       // eventfd that stops the exit waiter and the reader
+    bool guarded = false;    // the guardian knows the group
     std::thread exitWaiter;
     std::thread reader;
     OutputLines output;
@@ -47,10 +50,16 @@ void closeFd(int& fd) {
     fd = -1;
 }
 
-// The reader thread: owns and closes the pipe's read end.
-void readProcessOutput(ProcessImpl* impl, int fd) {
+// The reader thread: owns and closes the pipe's read end. The cancel descriptor stops it even
+// while a descendant that left the group (a new session) keeps the pipe open.
+void readProcessOutput(ProcessImpl* impl, int fd, int cancelFd) {
     char buffer[4096];
+    pollfd fds[2] = {{fd, POLLIN, 0}, {cancelFd, POLLIN, 0}};
     for (;;) {
+        int ready = ::poll(fds, cancelFd >= 0 ? 2 : 1, -1);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0 || (cancelFd >= 0 && (fds[1].revents & POLLIN))) break;
+        if (!fds[0].revents) continue;
         ssize_t n = read(fd, buffer, sizeof(buffer));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
@@ -58,6 +67,77 @@ void readProcessOutput(ProcessImpl* impl, int fd) {
     }
     close(fd);
     impl->output.finish();
+}
+
+//- The guardian
+
+// One process, forked at the first kill-on-close start, that outlives the launcher: it reads
+// group ids from a pipe whose only writer is the launcher (positive: a group to end, negative:
+// one that is gone) and, when the pipe ends because the launcher died, kills every group it
+// still holds. It leads a group of its own and ignores the terminal's signals, so what ends
+// the launcher leaves it be; it calls only async-signal-safe functions.
+[[noreturn]] void guardianMain(int readFd) {
+    setpgid(0, 0);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) sigaction(sig, &ignore, nullptr);
+    // Nothing of the launcher's but the pipe: no output pipe of a caller stays open through it.
+    syscall(SYS_close_range, 0u, unsigned(readFd) - 1u, 0u);
+    syscall(SYS_close_range, unsigned(readFd) + 1u, ~0u, 0u);
+    constexpr int capacity = 1024;
+    pid_t groups[capacity];
+    int count = 0;
+    for (;;) {
+        int32_t message = 0;
+        ssize_t n = read(readFd, &message, sizeof(message));
+        if (n < 0 && errno == EINTR) continue;
+        if (n != ssize_t(sizeof(message))) break;
+        if (message > 0 && count < capacity) {
+            groups[count++] = pid_t(message);
+        } else if (message < 0) {
+            for (int i = 0; i < count; ++i)
+                if (groups[i] == pid_t(-message)) groups[i--] = groups[--count];
+        }
+    }
+    for (int i = 0; i < count; ++i) kill(-groups[i], SIGKILL);
+    _exit(0);
+}
+
+struct GuardianState {
+    std::mutex mutex;
+    int writeFd = -1; // -1: not started (or it could not be)
+    pid_t owner = 0;  // the process that started it; a forked copy needs a guardian of its own
+};
+
+GuardianState& guardian() {
+    static GuardianState state;
+    return state;
+}
+
+// Tells the guardian about a group; starts it on the first call. False when there is none.
+bool tellGuardian(int32_t message) {
+    GuardianState& g = guardian();
+    std::lock_guard<std::mutex> lock(g.mutex);
+    if (g.owner != getpid()) {
+        if (g.writeFd >= 0) close(g.writeFd); // the parent's, inherited by a fork
+        g.writeFd = -1;
+        g.owner = getpid();
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) == 0) {
+            pid_t pid = fork();
+            if (pid == 0) guardianMain(fds[0]);
+            close(fds[0]);
+            if (pid > 0)
+                g.writeFd = fds[1];
+            else
+                close(fds[1]);
+        }
+    }
+    if (g.writeFd < 0) return false;
+    ssize_t n;
+    do n = write(g.writeFd, &message, sizeof(message));
+    while (n < 0 && errno == EINTR);
+    return n == ssize_t(sizeof(message));
 }
 
 // The exit wait: one wake when the child ends, unless the record is destroyed first.
@@ -102,20 +182,23 @@ std::vector<std::string> launcherEnvironment() {
     return entries;
 }
 
-// Stops the exit waiter and the reader, then reaps the child when it will end.
+// Stops the exit waiter and the reader, then reaps the child when it will end. Never waits
+// for the output to end: a descendant outside the group may hold the pipe for ever.
 void stopChild(ProcessImpl& impl) {
-    if (impl.exitWaiter.joinable()) {
+    if (impl.reader.joinable() && !impl.output.finished.load() && impl.pid)
+        killpg(impl.pid, SIGKILL);
+    if (impl.cancelFd >= 0) {
         uint64_t one = 1;
         ssize_t written = write(impl.cancelFd, &one, sizeof(one));
         (void)written;
-        impl.exitWaiter.join();
+    }
+    if (impl.exitWaiter.joinable()) impl.exitWaiter.join();
+    if (impl.reader.joinable()) {
+        impl.output.release(); // a reader held by a full backlog goes on to see the cancel
+        impl.reader.join();
     }
     closeFd(impl.cancelFd);
     closeFd(impl.pidfd);
-    if (impl.reader.joinable()) {
-        if (!impl.output.finished.load() && impl.pid) killpg(impl.pid, SIGKILL);
-        impl.reader.join();
-    }
     if (!impl.pid) return;
     if (impl.killOnJobClose) killpg(impl.pid, SIGKILL);
     bool ended = impl.killOnJobClose || hasEnded(impl, false);
@@ -124,6 +207,10 @@ void stopChild(ProcessImpl& impl) {
     if (ended) {
         while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
+        // The group is gone with its leader reaped: the guardian must not end a new one that
+        // gets the same id.
+        if (impl.guarded) tellGuardian(-int32_t(pid));
+        impl.guarded = false;
         return;
     }
     // The child outlives its record: reap it whenever it ends.
@@ -227,6 +314,7 @@ bool Process::start(const std::vector<std::string>& args, const ProcessOptions& 
         return false;
     }
     p.pid = pid;
+    if (p.killOnJobClose) p.guarded = tellGuardian(int32_t(pid));
 
     //- The exit wait; a failure to set it up only costs the wake at exit.
     p.pidfd = int(syscall(SYS_pidfd_open, pid, 0));
@@ -241,7 +329,7 @@ bool Process::start(const std::vector<std::string>& args, const ProcessOptions& 
     if (piped) {
         p.output.finished.store(false);
         try {
-            p.reader = std::thread(readProcessOutput, impl, readFd);
+            p.reader = std::thread(readProcessOutput, impl, readFd, p.cancelFd);
         } catch (const std::system_error& e) {
             // Without a reader nobody would drain the pipe: end the child, report the start
             // as failed and leave the record as if it had never started.
@@ -263,6 +351,14 @@ std::vector<std::string> Process::takeLines() {
     return impl->output.take();
 }
 
+std::vector<std::string> Process::takeLines(size_t maxBytes) {
+    return impl->output.take(maxBytes);
+}
+
+bool Process::hasLines() {
+    return impl->output.hasLines();
+}
+
 bool Process::running() {
     ProcessImpl& p = *impl;
     if (!p.pid) return false;
@@ -282,6 +378,7 @@ int32_t Process::exitCode() {
 int32_t Process::wait() {
     ProcessImpl& p = *impl;
     if (!p.pid) return p.poll.lastExitCode;
+    p.output.release(); // nobody takes lines during the wait: the child must not block on them
     hasEnded(p, true);
     while (!exitSettled(p.poll, p.output.finished.load()))
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

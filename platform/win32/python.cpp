@@ -15,9 +15,9 @@ bool isRegularFile(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
+// The platform's conversion: a lone surrogate in a folder name becomes U+FFFD, never a throw.
 std::string utf8Of(const std::filesystem::path& path) {
-    std::u8string bytes = path.u8string();
-    return std::string(bytes.begin(), bytes.end());
+    return toUtf8(path.native());
 }
 
 } // namespace

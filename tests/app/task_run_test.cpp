@@ -56,6 +56,24 @@ TEST_F(TaskRun, StagesProgressAndResultComeThrough) {
     EXPECT_GE(t.endTime, t.startTime);
 }
 
+// Isolated mode ignores PYTHONUNBUFFERED and PYTHONUTF8: each line still arrives as it is
+// printed, and text that is not ASCII arrives as UTF-8.
+TEST_F(TaskRun, LinesArriveAsPrintedAndInUtf8) {
+    const std::string path = "C:/caf\xC3\xA9/\xE6\x97\xA5\xE6\x9C\xAC.iso";
+    start({"paced", path});
+    ASSERT_TRUE(apptest::tickUntil(
+        app, [this] { return !app.task->stages.empty(); }, 30));
+    EXPECT_FALSE(app.task->finished) << "the first stage came before the script ended";
+    EXPECT_EQ(app.task->stages.size(), 1u);
+    ASSERT_TRUE(apptest::tickUntil(
+        app, [this] { return app.task->stages.size() >= 2; }, 30));
+    EXPECT_FALSE(app.task->finished);
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(app.task->exitCode, 0);
+    EXPECT_EQ(app.task->stages.size(), 3u);
+    EXPECT_EQ(app.task->result.get("path").str(), path);
+}
+
 TEST_F(TaskRun, AFloodKeepsTheLast4000LinesAndEveryMessage) {
     start({"flood", "100000"});
     ASSERT_TRUE(finish(120));

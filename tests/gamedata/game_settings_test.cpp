@@ -117,12 +117,18 @@ TEST(GameSettingsDocument, IniPathFromTheDocument) {
     } cases[] = {
         {"", ""},
         {"settings/game.ini", std::filesystem::path("games") / "settings/game.ini"},
+        // A byte of an ANSI code page, and a lone surrogate: U+FFFD in their place.
+        {"settings/caf\xE9.ini",
+         std::filesystem::path("games") / launcher::pathFromUtf8("settings/caf\xEF\xBF\xBD.ini")},
+        {"settings/x\\udc80.ini",
+         std::filesystem::path("games") / launcher::pathFromUtf8("settings/x\xED\xB2\x80.ini")},
     };
     for (const Case& c : cases) {
         GameSettings s;
         s.exePath = std::filesystem::path("games") / "tmo.exe";
         s.iniPath = "default.ini";
-        s.loadOutput({"{\"ini\":\"" + c.ini + "\",\"settings\":[{\"key\":\"a\"}]}"}, 0);
+        EXPECT_NO_THROW(
+            s.loadOutput({"{\"ini\":\"" + c.ini + "\",\"settings\":[{\"key\":\"a\"}]}"}, 0));
         EXPECT_EQ(s.iniPath,
                   c.expected.empty() ? std::filesystem::path("default.ini") : c.expected);
     }
@@ -231,13 +237,15 @@ TEST_F(GameSettingsTest, AnUnreadableFileIsNotReplaced) {
     EXPECT_NE(error.find("Could not read"), std::string::npos) << error;
     EXPECT_TRUE(std::filesystem::is_directory(settings.iniPath));
     EXPECT_EQ(settings.value("fps"), 60) << "values stay as they were";
-}
 
-TEST(TrimSpaces, Table) {
-    EXPECT_EQ(launcher::trimSpaces(" \t a b \t\r"), "a b");
-    EXPECT_EQ(launcher::trimSpaces("x\n"), "x\n") << "LF is not touched";
-    EXPECT_EQ(launcher::trimSpaces("\r x"), "\r x") << "CR only trails";
-    EXPECT_EQ(launcher::trimSpaces(""), "");
+    // So is one of gigabytes (a hole here), without reading it into memory.
+    std::filesystem::remove_all(settings.iniPath);
+    writeFile(settings.iniPath, "fps=30\n");
+    std::filesystem::resize_file(settings.iniPath, 3ull << 30);
+    EXPECT_FALSE(settings.writeIni({{"fps", 75}}, error));
+    EXPECT_NE(error.find("Could not read"), std::string::npos) << error;
+    EXPECT_EQ(std::filesystem::file_size(settings.iniPath), 3ull << 30);
+    EXPECT_EQ(settings.value("fps"), 60);
 }
 
 } // namespace

@@ -94,6 +94,29 @@ TEST(IsoSearch, NamesOfTheGameComeFirst) {
                                                       "my sollara ondrel copy.iso"}));
 }
 
+// A file name that is not valid text (a lone surrogate on Windows, a stray byte elsewhere) is
+// looked at like any other, without a throw.
+TEST(IsoSearch, AFileNameThatIsNotValidText) {
+    const fs::path dir = testsupport::freshTempDir("iso-bad-name");
+#ifdef _WIN32
+    const fs::path bad = dir / std::wstring(L"a\xDC80"
+                                            L"b.iso");
+#else
+    const fs::path bad = dir / std::string("a\x80"
+                                           "b.iso");
+#endif
+    std::error_code ec;
+    {
+        std::ofstream file(bad, std::ios::binary);
+        if (!file) GTEST_SKIP() << "the file system refuses the name";
+    }
+    fs::resize_file(bad, GiB, ec);
+    makeFile(dir / "good.iso", GiB);
+    std::vector<fs::path> found;
+    EXPECT_NO_THROW(found = launcher::findIsoCandidatesIn({dir}, dir / "project", "aro"));
+    EXPECT_EQ(found.size(), 2u);
+}
+
 TEST(IsoSearch, RootsInOrder) {
     const fs::path project = testsupport::freshTempDir("iso-roots");
     std::vector<fs::path> roots = launcher::isoSearchRoots(project);

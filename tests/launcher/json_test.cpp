@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include <cmath>
 #include <type_traits>
 
 using launcher::Json;
@@ -178,6 +180,17 @@ TEST(Json, ReadingConventions) {
     EXPECT_EQ(v.get("n").num(), 4);
     EXPECT_EQ(v.get("l").size(), 1u);
     EXPECT_EQ(v.get("s").size(), 0u);
+}
+
+TEST(Json, NumbersAsInt32) {
+    Json v = Json::parse(R"([2.9, -2.9, 1e12, -1e12, "7", null, 2147483647, -2147483648])");
+    const int32_t expected[] = {2, -2, INT32_MAX, INT32_MIN, 5, 5, INT32_MAX, INT32_MIN};
+    for (size_t i = 0; i < v.size(); ++i) EXPECT_EQ(v.at(i).int32(5), expected[i]) << i;
+    EXPECT_EQ(v.at(4).int32(), 0) << "not a number: the fallback, 0 by default";
+    Json nan;
+    nan.kind = Json::Number;
+    nan.number = std::nan("");
+    EXPECT_EQ(nan.int32(5), 0);
 }
 
 } // namespace

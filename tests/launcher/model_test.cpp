@@ -16,9 +16,9 @@ TEST(App, FreshDefaults) {
     EXPECT_EQ(app.hero, "pell");
     EXPECT_EQ(app.missionBorder, "fail");
     EXPECT_TRUE(app.opt.empty());
-    for (const launcher::Json* j : {&app.report, &app.buildDirCheck, &app.backups, &app.drives,
-                                    &app.updateCheck, &app.saves, &app.mods, &app.packs,
-                                    &app.otherReport})
+    for (const launcher::Json* j :
+         {&app.report, &app.buildDirCheck, &app.backups, &app.drives, &app.updateCheck, &app.saves,
+          &app.mods, &app.packs, &app.otherReport})
         EXPECT_EQ(j->kind, launcher::Json::Null);
     EXPECT_FALSE(app.task);
     EXPECT_FALSE(app.discCheck.ok);
@@ -52,10 +52,40 @@ TEST(Paths, Utf8RoundTrip) {
 #endif
 }
 
+// Text that is not valid UTF-8 (a byte of an ANSI code page, a lone surrogate as JSON's \u
+// escapes write it, a cut sequence) becomes a path, and a path back text, without a throw:
+// the bad sequences become U+FFFD and the rest stays.
+TEST(Paths, BadTextConvertsWithReplacementCharacters) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    for (const char* text :
+         {"C:/caf\xE9/build", "C:/x\xED\xB2\x80y/build", "C:/cut\xC3", "\xFF\xFE"}) {
+        std::filesystem::path path;
+        std::string back;
+        EXPECT_NO_THROW(path = launcher::pathFromUtf8(text)) << text;
+        EXPECT_NO_THROW(back = launcher::pathToUtf8(path)) << text;
+        EXPECT_NE(back.find(replacement), std::string::npos) << back;
+        EXPECT_EQ(launcher::pathToUtf8(launcher::pathFromUtf8(back)), back) << "valid now";
+        EXPECT_NO_THROW((void)launcher::pathToUtf8(path / "aro.ini"));
+    }
+#ifdef _WIN32
+    // A file name with an unpaired surrogate, as the disc search may meet one.
+    std::filesystem::path lone(std::wstring(L"C:\\discs\\a\xDC80"
+                                            L"b.iso"));
+    std::string text;
+    EXPECT_NO_THROW(text = launcher::pathToUtf8(lone));
+    EXPECT_EQ(text, "C:\\discs\\a" + replacement + "b.iso");
+    EXPECT_NO_THROW(text = launcher::pathToUtf8(lone.extension()));
+    EXPECT_EQ(text, ".iso");
+#endif
+}
+
 TEST(Paths, Trim) {
     EXPECT_EQ(launcher::trim(" \t1.2.3\r\n"), "1.2.3");
     EXPECT_EQ(launcher::trim("\r\n"), "");
     EXPECT_EQ(launcher::trim("a b"), "a b");
+    EXPECT_EQ(launcher::trim(" \t a b \t\r"), "a b");
+    EXPECT_EQ(launcher::trim("\r x"), "\r x") << "CR only trails";
+    EXPECT_EQ(launcher::trim(""), "");
     EXPECT_EQ(launcher::trim("\r\n\t x \r"), "\r\n\t x") << "a leading line end stays";
     EXPECT_EQ(launcher::trim(" \t\r\n"), "");
 }

@@ -20,7 +20,10 @@
 
 #include <cstdio>
 #else
+#include <csignal>
 #include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -243,6 +246,57 @@ TEST(Process, WaitsOutAGrandchildHoldingThePipeForTwoSeconds) {
     EXPECT_EQ(process->exitCode(), 5);
     EXPECT_FALSE(unixProcessGone(grandchild));
     process.reset(); // ends the grandchild that still holds the pipe
+    EXPECT_TRUE(becomesGone(grandchild)) << grandchild;
+}
+
+// A descendant in a session of its own is outside the group and keeps the pipe open: releasing
+// the record does not wait for it (the bound is far below the descendant's 120 s).
+TEST(Process, ReleasingDoesNotWaitForADescendantHoldingThePipe) {
+    auto process = std::make_unique<platform::Process>();
+    std::string error;
+    ASSERT_TRUE(process->start(python("tree.py", {"session"}), {}, error)) << error;
+    std::string line = lineStartingWith(*process, "grandchild ");
+    ASSERT_FALSE(line.empty());
+    const std::string grandchild = line.substr(11);
+    double before = platform::now();
+    process.reset();
+    EXPECT_LT(platform::now() - before, 30.0);
+    EXPECT_FALSE(unixProcessGone(grandchild)) << "it left the group";
+    ::kill(pid_t(std::stol(grandchild)), SIGKILL);
+}
+
+// When the launcher dies, a kill-on-close child and what it started in its group end too; a
+// forked copy of this test stands in for the launcher and is killed.
+TEST(Process, KillOnCloseChildrenEndWhenTheLauncherDies) {
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    pid_t launcher = fork();
+    ASSERT_GE(launcher, 0);
+    if (launcher == 0) {
+        close(report[0]);
+        platform::Process process;
+        std::string error;
+        if (!process.start(python("tree.py", {"stay"}), {}, error)) _exit(1);
+        std::string line = lineStartingWith(process, "grandchild ");
+        std::string pids = std::to_string(process.pid()) + " " + line.substr(11) + "\n";
+        ssize_t written = write(report[1], pids.data(), pids.size());
+        (void)written;
+        for (;;) pause();
+    }
+    close(report[1]);
+    std::string text;
+    char buffer[64];
+    ssize_t n;
+    while (text.find('\n') == std::string::npos && (n = read(report[0], buffer, 64)) > 0)
+        text.append(buffer, size_t(n));
+    close(report[0]);
+    ::kill(launcher, SIGKILL);
+    waitpid(launcher, nullptr, 0);
+    std::istringstream pids(text);
+    std::string child, grandchild;
+    pids >> child >> grandchild;
+    ASSERT_FALSE(grandchild.empty()) << text;
+    EXPECT_TRUE(becomesGone(child)) << child;
     EXPECT_TRUE(becomesGone(grandchild)) << grandchild;
 }
 #else

@@ -1,9 +1,12 @@
+#include "launcher/task_kinds.h"
 #include "launcher/tool_scripts.h"
 #include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -30,6 +33,21 @@ TEST(ToolScripts, SampleProjectHasEveryScript) {
     for (std::string_view name : launcher::startedToolScripts)
         EXPECT_TRUE(std::filesystem::is_regular_file(testsupport::sampleProject() / "tools" / name))
             << name;
+}
+
+// Each kind once, each with a script the launcher starts; an unknown kind keeps its task.
+TEST(TaskKinds, OneRowPerKindWithAStartedScript) {
+    std::set<std::string_view> kinds;
+    for (const launcher::TaskKind& row : launcher::taskKinds) {
+        EXPECT_TRUE(kinds.insert(row.kind).second) << row.kind;
+        EXPECT_NE(std::find(launcher::startedToolScripts.begin(),
+                            launcher::startedToolScripts.end(), row.script),
+                  launcher::startedToolScripts.end())
+            << row.kind;
+        EXPECT_EQ(&launcher::taskKind(row.kind), &row);
+    }
+    EXPECT_EQ(launcher::taskKind("nothing").end, launcher::TaskEnd::keep);
+    EXPECT_EQ(launcher::taskKind("backup").end, launcher::TaskEnd::dropOnSuccess);
 }
 
 } // namespace

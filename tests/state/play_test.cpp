@@ -155,5 +155,29 @@ TEST_F(PlayFakeGame, AGameThatIgnoresTheCloseRequestIsEndedAfterSixSeconds) {
               "The game stopped with an error (code 1). The log has the details.");
 }
 
+// A stop asked long after the last tick (a slow start-up before the first one) still gives
+// the game its 6 s, counted from the request.
+TEST_F(PlayFakeGame, TheGraceCountsFromTheRequest) {
+    setControls("fake_ignore_close=1\nfake_exit_code=0\n");
+    std::string error;
+    app.now = 1;
+    ASSERT_TRUE(app.play(error, 0)) << error;
+    ASSERT_TRUE(waitUntilReady(20));
+    app.stopGame(30.0);
+    EXPECT_EQ(app.stopRequestedAt, 30.0);
+    app.tick(30.0);
+    EXPECT_FALSE(app.gameKilled) << "the stop was asked at 30, not at the last tick";
+    app.tick(35.99);
+    EXPECT_FALSE(app.gameKilled);
+    app.tick(36.0);
+    EXPECT_TRUE(app.gameKilled);
+    double end = platform::now() + 20;
+    while (app.gameRunning && platform::now() < end) {
+        app.tick(36.1);
+        platform::sleepSeconds(0.01);
+    }
+    EXPECT_TRUE(app.gameEnded);
+}
+
 } // namespace
 } // namespace statetest

@@ -193,6 +193,70 @@ TEST_F(Finish, BuildFolderChange) {
     }
 }
 
+// A tool's result that names a folder or a disc with a lone surrogate (as a Windows name
+// without its pair prints) takes the replacement character in its place, without a throw.
+TEST_F(Finish, ResultPathsWithALoneSurrogate) {
+    const struct {
+        const char* kind;
+        const char* member;
+    } cases[] = {{"build_dir_set", "path"}, {"rip", "iso"}, {"build_dir_check", "path"}};
+    std::string escaped;
+    for (char c : launcher::pathToUtf8(root))
+        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    escaped += "/x\\udc80y";
+    for (const auto& c : cases) {
+        std::string result =
+            std::string(R"({"result": true, ")") + c.member + R"(": ")" + escaped + "\"}";
+        EXPECT_NO_THROW(finish(c.kind, 0, result)) << c.kind;
+    }
+    EXPECT_EQ(launcher::pathToUtf8(app.buildFolder).find("x\xED"), std::string::npos);
+    EXPECT_NE(launcher::pathToUtf8(app.buildFolder).find("x\xEF\xBF\xBD"), std::string::npos)
+        << launcher::pathToUtf8(app.buildFolder);
+    EXPECT_FALSE(app.discCheck.ok) << "no such disc";
+}
+
+// A folder new to the launcher gets the player's settings and discs; a folder with its own
+// launcher.ini and iso= lines keeps them.
+TEST_F(Finish, ANewBuildFolderKeepsTheSettingsAndTheDiscs) {
+    app.noSave = false;
+    std::filesystem::path tmoDisc = placeImage("tmo", root / "discs" / "tmo.iso");
+    std::filesystem::path aroDisc = placeImage("aro", root / "discs" / "aro.iso");
+    app.chooseDisc(tmoDisc, false);
+    ASSERT_TRUE(app.discCheck.ok);
+    writeFile(build / "aro.ini", "iso=" + launcher::pathToUtf8(aroDisc) + "\n");
+    app.theme = "light";
+    app.hero = "dovan";
+    auto change = [&](const std::filesystem::path& folder) {
+        std::string escaped;
+        for (char c : launcher::pathToUtf8(folder))
+            escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        finish("build_dir_set", 0, R"({"result": true, "path": ")" + escaped + R"("})");
+    };
+
+    std::filesystem::path fresh = root / "fresh build";
+    change(fresh);
+    EXPECT_EQ(app.buildFolder, fresh);
+    EXPECT_EQ(app.theme, "light");
+    EXPECT_NE(readFile(fresh / "launcher.ini").find("theme=light\n"), std::string::npos);
+    EXPECT_NE(readFile(fresh / "launcher.ini").find("ondrel_hero=dovan\n"), std::string::npos);
+    EXPECT_TRUE(app.discCheck.ok) << app.discCheck.message;
+    EXPECT_EQ(app.disc, tmoDisc);
+    EXPECT_EQ(readFile(fresh / "tmo" / "aro.ini"), "iso=" + launcher::pathToUtf8(tmoDisc) + "\n");
+    EXPECT_EQ(readFile(fresh / "aro.ini"), "iso=" + launcher::pathToUtf8(aroDisc) + "\n");
+
+    // A folder with its own files keeps them.
+    std::filesystem::path own = root / "own build";
+    std::filesystem::path ownDisc = placeImage("tmo", own / "mine.iso");
+    writeFile(own / "launcher.ini", "theme=dark\n");
+    writeFile(own / "tmo" / "aro.ini", "iso=" + launcher::pathToUtf8(ownDisc) + "\nvsync=1\n");
+    change(own);
+    EXPECT_EQ(app.theme, "dark");
+    EXPECT_EQ(readFile(own / "launcher.ini"), "theme=dark\n");
+    EXPECT_EQ(app.disc, ownDisc);
+    EXPECT_EQ(readFile(own / "tmo" / "aro.ini"),
+              "iso=" + launcher::pathToUtf8(ownDisc) + "\nvsync=1\n");
+}
+
 TEST_F(Finish, TheSecondCitysBuildChecksThatCityAgain) {
     // The interpreter cannot start, so a check started shows at once as an answered one.
     app.scriptsMissing.clear();

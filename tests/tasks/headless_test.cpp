@@ -6,6 +6,7 @@
 #include "tests/tasks/sample_copy.h"
 
 #include "base/paths.h"
+#include "platform/process.h"
 #include "platform/system.h"
 
 namespace statetest {
@@ -15,7 +16,10 @@ class Headless : public ::testing::Test {
   protected:
     void SetUp() override {
         if (apptest::testPython().empty()) GTEST_SKIP() << "no Python for the fixtures";
-        root = testsupport::freshTempDir("headless");
+        // A folder per test: under Wine the last test's children may still hold its files for
+        // a moment after the launcher has ended them.
+        static int tests = 0;
+        root = testsupport::freshTempDir("headless-" + std::to_string(++tests));
         project = root / "project";
         tasktest::copySampleProject(project);
         exe = project / testsupport::launcherExe().filename();
@@ -76,6 +80,8 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 TEST_F(Headless, TheSelfTestPassesOnTheSampleProject) {
+    // The text file the disc check must refuse: the project's read-me.
+    std::filesystem::copy_file(testsupport::sampleProject() / "README.md", project / "README.md");
     EXPECT_EQ(run({"--self-test"}), 0) << output;
     std::vector<std::string> got = lines(output);
     ASSERT_EQ(got.size(), 15u) << output;
@@ -105,6 +111,7 @@ TEST_F(Headless, TheSelfTestPassesOnTheSampleProject) {
 }
 
 TEST_F(Headless, TheSelfTestNamesTheBrokenStepAndFails) {
+    std::filesystem::copy_file(testsupport::sampleProject() / "README.md", project / "README.md");
     // A doctor that answers nothing: its steps fail, the rest still runs.
     testsupport::setEnv("SAMPLE_ONLY", "doctor.py");
     testsupport::setEnv("SAMPLE_EXIT", "3");
@@ -116,11 +123,32 @@ TEST_F(Headless, TheSelfTestNamesTheBrokenStepAndFails) {
     testsupport::setEnv("SAMPLE_EXIT", "");
     testsupport::setEnv("SAMPLE_ONLY", "");
 
-    // The repository without its build script.
-    std::filesystem::remove(project / "tools" / "build.py");
+    // No read-me to refuse: that step says why it failed.
+    std::filesystem::remove(project / "README.md");
     EXPECT_EQ(run({"--self-test"}), 1) << output;
-    EXPECT_TRUE(has("[FAIL] repository: ")) << output;
+    EXPECT_TRUE(has("[FAIL] disc check refuses a text file: ")) << output;
+    EXPECT_TRUE(has("[ok] renderer: ")) << output;
     EXPECT_EQ(lines(output).back(), "self-test FAILED");
+}
+
+// An --out file that cannot be created: the output goes to the parent's console instead,
+// first the reason. (Natively the console is the inherited pipe read here; under Windows the
+// launcher attaches to the test's own console, which this test cannot read.)
+TEST_F(Headless, AnOutFileThatCannotBeWrittenFallsBackToTheConsole) {
+    const std::string bad = launcher::pathToUtf8(root / "no such folder" / "out.txt");
+    platform::Process launcherRun;
+    std::string error;
+    ASSERT_TRUE(
+        launcherRun.start({launcher::pathToUtf8(exe), "--nothing", "--out", bad}, {}, error))
+        << error;
+    EXPECT_EQ(launcherRun.wait(), 1);
+    std::vector<std::string> lines = launcherRun.takeLines();
+    EXPECT_FALSE(std::filesystem::exists(root / "no such folder"));
+#ifndef _WIN32
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "error: cannot write " + bad);
+    EXPECT_EQ(lines[1].rfind("usage: KavroOndrelLauncher", 0), 0u) << lines[1];
+#endif
 }
 
 TEST_F(Headless, CheckAndBuildPrintTheScriptsLinesAndReturnTheirCodes) {
@@ -142,6 +170,34 @@ TEST_F(Headless, CheckAndBuildPrintTheScriptsLinesAndReturnTheirCodes) {
     EXPECT_EQ(readFile(project / "build" / "tmo" / "tmo.exe"),
               readFile(project / "bin" / tasktest::standInName()))
         << "the sample builds the stand-in game";
+}
+
+// Files saved in the ANSI code page name folders and discs in bytes that are not UTF-8; they
+// become paths with U+FFFD in place of those bytes, and the launcher goes on.
+TEST_F(Headless, TextInTheAnsiCodePageIsReadWithoutACrash) {
+    const std::string latin1 = "caf\xE9";
+    apptest::writeFile(project / ".aro-build-dir",
+                       launcher::pathToUtf8(root) + "/" + latin1 + "\r\n");
+    EXPECT_EQ(run({"--check"}), 0) << output;
+    EXPECT_FALSE(has("Cannot convert")) << output;
+
+    std::filesystem::remove(project / ".aro-build-dir");
+    apptest::writeFile(project / "build" / "tmo" / "aro.ini", "iso=C:/discs/" + latin1 + ".iso\n");
+    EXPECT_EQ(run({"--check"}), 0) << output;
+    EXPECT_FALSE(has("Cannot convert")) << output;
+}
+
+// A relative --iso is the launcher's working folder's: the build gets it, and aro.ini keeps
+// it, as an absolute path.
+TEST_F(Headless, ARelativeIsoIsMadeAbsolute) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(root);
+    int code = run({"--build", "--iso", "discs/" + launcher::pathToUtf8(tmoIso.filename())});
+    std::filesystem::current_path(before);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_TRUE(has("Built Tesmire Ondrel in")) << output;
+    std::string ini = readFile(project / "build" / "tmo" / "aro.ini");
+    EXPECT_NE(ini.find("iso=" + launcher::pathToUtf8(tmoIso) + "\n"), std::string::npos) << ini;
 }
 
 TEST_F(Headless, TheCombinedModeChecksTheFirstCity) {

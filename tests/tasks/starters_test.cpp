@@ -3,6 +3,7 @@
 
 #include "base/paths.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace statetest {
@@ -44,8 +45,10 @@ class Starters : public GameState {
         launcher::Json args = launcher::Json::parse(lines[before]);
         std::vector<std::string> out;
         for (size_t i = 0; i < args.size(); ++i) out.push_back(args.at(i).str());
-        if (out.size() < 2 || out[0] != "-I") return {"(no -I)"};
-        out.erase(out.begin());
+        const std::vector<std::string> options = {"-I", "-u", "-X", "utf8"};
+        if (out.size() < 5 || !std::equal(options.begin(), options.end(), out.begin()))
+            return {"(not -I -u -X utf8)"};
+        out.erase(out.begin(), out.begin() + 4);
         out[0] = launcher::pathToUtf8(launcher::pathFromUtf8(out[0]).filename());
         size_t slash = out[0].find_last_of("/\\"); // a Unix path under Wine
         if (slash != std::string::npos) out[0] = out[0].substr(slash + 1);

@@ -28,6 +28,13 @@ elif mode == "flood":
             out.write("@aro " + json.dumps({"stage": "s%d" % (i // 1000)}) + "\n")
         out.write("line %d\n" % i)
     out.write("@aro " + json.dumps({"result": True, "lines": count}) + "\n")
+elif mode == "paced":
+    # Progress with pauses, printed without flushing, and a result whose path is not ASCII
+    # written as it stands (no escapes).
+    for i in range(3):
+        print("@aro " + json.dumps({"stage": "s%d" % i, "title": "Step %d" % i}))
+        time.sleep(1.5)
+    print("@aro " + json.dumps({"result": True, "path": sys.argv[2]}, ensure_ascii=False))
 elif mode == "exit":
     print("exiting with " + sys.argv[2])
     sys.exit(int(sys.argv[2]))
