@@ -1,6 +1,9 @@
 // The combined home page: the disc and build decision over both cities, the city records and
 // cards, the action area's states, the options written to launcher.ini and read again, the
 // one-program switch, the packs card and the screenshot scenarios whose buttons start nothing.
+// Index:
+//   Decision      the table over discs, builds, current builds and the build tools
+//   Page          city records, the action area, buttons, options, one program, cards
 #include "tests/screens/home_fixture.h"
 
 #include "screens/combined_home.h"
@@ -49,6 +52,8 @@ CityDiscCard city(const char* id, bool disc, bool built, bool current) {
     c.current = current;
     return c;
 }
+
+//~ Decision
 
 TEST(CombinedDecision, Table) {
     struct Case {
@@ -203,6 +208,8 @@ TEST(CombinedDecision, Table) {
         }
     }
 }
+
+//~ Page
 
 TEST_F(Combined, CityRecordsFromTheApp) {
     struct Case {

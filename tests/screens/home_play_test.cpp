@@ -1,9 +1,9 @@
 // The home pages end to end on the sample project with the stand-in game: Play through the
 // packs, Stop, the exit code as the crash banner; in the combined mode "Build and play" builds
 // both cities with the sample's build tool and starts both games.
-#include "tests/app/app_support.h"
+#include "tests/launcher/app_support.h"
+#include "tests/launcher/sample_copy.h"
 #include "tests/screens/home_fixture.h"
-#include "tests/tasks/sample_copy.h"
 
 #include "base/paths.h"
 #include "platform/system.h"

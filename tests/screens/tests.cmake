@@ -37,9 +37,8 @@ endif()
 if(NOT WIN32)
     kol_test(test_screens_home ${here}/screens_fixture.cpp ${here}/home_fixture.cpp
         ${here}/home_page_test.cpp ${here}/home_combined_test.cpp
-        ${here}/home_play_test.cpp ${here}/home_render_test.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/../state/state_fixture.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/../tasks/sample_copy.cpp ${KOL_UI_FRAME_SOURCES})
+        ${here}/home_play_test.cpp ${here}/home_render_test.cpp ${KOL_STATE_FIXTURE_SOURCES}
+        ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
     target_compile_definitions(test_screens_home PRIVATE KOL_DISC_IMAGES="${kol_disc_images}"
         KOL_FAKE_GAME="$<TARGET_FILE:fake_game>" KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
     add_dependencies(test_screens_home fake_game)
