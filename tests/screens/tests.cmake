@@ -60,3 +60,12 @@ else()
     kol_test(test_screens_setup_win32 LAUNCHER FAKE_GAME DISC_IMAGES ARTIFACTS
         ${here}/setup_win32_test.cpp ${KOL_SAMPLE_COPY_SOURCES})
 endif()
+
+# The home pages: App states made in the test drawn frame by frame, the sample project end to
+# end with the stand-in game, and PNGs of the pages from the CPU rasteriser.
+if(NOT WIN32)
+    kol_test(test_screens_home FAKE_GAME DISC_IMAGES ARTIFACTS ${here}/screens_fixture.cpp
+        ${here}/home_fixture.cpp ${here}/home_page_test.cpp ${here}/home_combined_test.cpp
+        ${here}/home_play_test.cpp ${here}/home_render_test.cpp ${KOL_STATE_FIXTURE_SOURCES}
+        ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
+endif()
