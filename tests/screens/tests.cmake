@@ -24,3 +24,11 @@ else()
     kol_test(test_screens_win32 LAUNCHER FAKE_GAME ARTIFACTS ${here}/screens_win32_test.cpp
         ${KOL_SAMPLE_COPY_SOURCES})
 endif()
+
+# The automation scenarios (every --screen value and --demo name) and the component gallery,
+# frame by frame.
+if(NOT WIN32)
+    kol_test(test_screens_scenarios DISC_IMAGES ${here}/screens_fixture.cpp
+        ${here}/automation_scenarios_test.cpp ${here}/gallery_test.cpp
+        ${KOL_STATE_FIXTURE_SOURCES} ${KOL_UI_FRAME_SOURCES})
+endif()
