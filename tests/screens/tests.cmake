@@ -32,3 +32,16 @@ if(NOT WIN32)
         ${here}/automation_scenarios_test.cpp ${here}/gallery_test.cpp
         ${KOL_STATE_FIXTURE_SOURCES} ${KOL_UI_FRAME_SOURCES})
 endif()
+
+# The screenshot set through the real launcher's automation run (CPU rasteriser natively,
+# Direct3D 11 under Wine), kept in artifacts/screens; natively also the comparison of the two
+# builds' sets, which scripts/test runs again once the Wine tests have written theirs.
+kol_test(test_screens_shots LAUNCHER FAKE_GAME ARTIFACTS ${here}/screenshots_test.cpp
+    ${KOL_SAMPLE_COPY_SOURCES})
+set_tests_properties(test_screens_shots PROPERTIES TIMEOUT 1800)
+if(NOT WIN32)
+    kol_test(test_screens_shots_compare ARTIFACTS ${here}/screenshots_compare_test.cpp)
+    target_compile_definitions(test_screens_shots_compare PRIVATE
+        KOL_WIN_SHOTS_DIR="${CMAKE_SOURCE_DIR}/build/win/artifacts/screens")
+    set_tests_properties(test_screens_shots_compare PROPERTIES DEPENDS test_screens_shots)
+endif()
