@@ -38,10 +38,8 @@ void buttonsSection(float c, float y0, float s) {
         bool enabled;
     };
     static constexpr Sample samples[] = {
-        {"Play", ui::ButtonPrimary, 0xE768, true},
-        {"Secondary", ui::ButtonSecondary, 0xED25, true},
-        {"Ghost", ui::ButtonGhost, 0xE72C, true},
-        {"Danger", ui::ButtonDanger, 0xE71A, true},
+        {"Play", ui::ButtonPrimary, 0xE768, true}, {"Secondary", ui::ButtonSecondary, 0xED25, true},
+        {"Ghost", ui::ButtonGhost, 0xE72C, true},  {"Danger", ui::ButtonDanger, 0xE71A, true},
         {"Disabled", ui::ButtonPrimary, 0, false},
     };
     ui::drawSectionLabel(c, y0, colour(ui::role::muted), "BUTTONS", s);
@@ -62,8 +60,7 @@ void buttonsSection(float c, float y0, float s) {
 
 // Returns y3, the top of the option rows.
 float controlsSection(GalleryValues& g, float c, float y2, float s) {
-    static const std::vector<std::string> segments = {"Standard", "Quick to build",
-                                                      "Fastest game"};
+    static const std::vector<std::string> segments = {"Standard", "Quick to build", "Fastest game"};
     ui::drawSectionLabel(c, y2, colour(ui::role::muted), "CONTROLS", s);
     ui::segmented("#g-seg", {c, y2 + 24 * s, 420 * s, 40 * s}, segments, g.segment, true);
     ui::toggle("#g-on", {c + 450 * s, y2 + 29 * s, 44 * s, 30 * s}, g.switchOne, true);
@@ -136,8 +133,7 @@ void cardAndLogSection(GalleryValues& g, ui::Rect r, float c, float y7, float s)
     ui::card({c, yc, 360 * s, 120 * s}, 0, 0);
     ui::drawTextInRect(1, 14.5f * s, {c + 24 * s, yc + 20 * s, 300 * s, 22 * s},
                        colour(ui::role::text), "A card", 0);
-    ui::drawParagraph(0, 13 * s, c + 24 * s, yc + 48 * s, 310 * s,
-                      colour(ui::role::textSecondary),
+    ui::drawParagraph(0, 13 * s, c + 24 * s, yc + 48 * s, 310 * s, colour(ui::role::textSecondary),
                       "Raised from the background by a soft shadow, with a hairline edge catching "
                       "the light.",
                       1.45f);

@@ -71,8 +71,7 @@ TEST_F(Scenarios, EachScreenValueOpensItsPageStepSheetOrDialog) {
         EXPECT_EQ(screens::state.screen, c.screen);
         EXPECT_TRUE(screens::state.automation);
         EXPECT_TRUE(screens::updateCheckStarted) << "never in the automation run";
-        EXPECT_EQ(screens::state.backupName,
-                  c.dialog == 1 ? "2026-10-31_21-04-12" : std::string())
+        EXPECT_EQ(screens::state.backupName, c.dialog == 1 ? "2026-10-31_21-04-12" : std::string())
             << c.screen;
         EXPECT_FALSE(app.task) << c.screen << ": only task and dialog:cancel make a task";
     }
@@ -120,8 +119,8 @@ TEST_F(Scenarios, EachDemoFillsTheApp) {
         {"firstlink", "build", "Building the game", false, 0, 0, 0, -1, "linking", 6, 60},
         {"error", "build", "Building the game", true, 1, 1180, 3400, 1420, "compiling", 5, 61},
         {"done", "build", "Building the game", true, 0, 3400, 3400, 1420, "compiling", 5, 60},
-        {"ondrelbuild", "build", "Building Tesmire Ondrel", false, 0, 1180, 3400, 1420,
-         "compiling", 5, 60},
+        {"ondrelbuild", "build", "Building Tesmire Ondrel", false, 0, 1180, 3400, 1420, "compiling",
+         5, 60},
         {"updated", "update", "Updating", true, 0, 0, 0, -1, "", 2, 0},
         {"update", nullptr, "", false, 0, 0, 0, 0, "", 0, 0},
         {"playing", nullptr, "", false, 0, 0, 0, 0, "", 0, 0},

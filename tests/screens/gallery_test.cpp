@@ -3,10 +3,10 @@
 // this program's tests see them in order.
 #include "tests/screens/screens_fixture.h"
 
+#include "platform/input.h"
 #include "screens/automation.h"
 #include "screens/frame.h"
 #include "screens/gallery.h"
-#include "platform/input.h"
 #include "ui/palette.h"
 
 namespace screenstest {
@@ -101,8 +101,7 @@ TEST_F(Gallery, TheLogReachesToFortyUnitsBeforeTheRightEdgeAndNoNarrowerThan200)
         {1100, 1, 630}, // 1100 - 80 - 390
         {670, 1, 200},  // exactly the floor
         {500, 1, 200},  // narrower than 670 units: runs past the right edge
-        {1650, 1.5f, 630},
-        {900, 1.5f, 200},
+        {1650, 1.5f, 630}, {900, 1.5f, 200},
     };
     ui.width = 1700;
     ui.height = 1100;

@@ -18,16 +18,16 @@ inline std::vector<Shot> everyShot() {
         const char *screen, *demo;
     };
     static const Scenario scenarios[] = {
-        {"home", ""},           {"home", "update"},       {"home", "playing"},
-        {"home", "gameerror"},  {"home", "stale"},        {"task", ""},
-        {"task", "count"},      {"task", "link"},         {"task", "firstlink"},
-        {"task", "error"},      {"task", "done"},         {"task", "ondrelbuild"},
-        {"task", "updated"},    {"setup", ""},            {"setup:folder", ""},
-        {"setup:disc", ""},     {"setup:tools", ""},      {"setup:game", ""},
-        {"sheet:saves", ""},    {"sheet:settings", ""},   {"sheet:settings", "update"},
-        {"sheet:help", ""},     {"sheet:mods", ""},       {"sheet:game", ""},
-        {"sheet:folder", ""},   {"dialog:restore", ""},   {"dialog:quit", ""},
-        {"dialog:cancel", ""},  {"gallery", ""},
+        {"home", ""},          {"home", "update"},     {"home", "playing"},
+        {"home", "gameerror"}, {"home", "stale"},      {"task", ""},
+        {"task", "count"},     {"task", "link"},       {"task", "firstlink"},
+        {"task", "error"},     {"task", "done"},       {"task", "ondrelbuild"},
+        {"task", "updated"},   {"setup", ""},          {"setup:folder", ""},
+        {"setup:disc", ""},    {"setup:tools", ""},    {"setup:game", ""},
+        {"sheet:saves", ""},   {"sheet:settings", ""}, {"sheet:settings", "update"},
+        {"sheet:help", ""},    {"sheet:mods", ""},     {"sheet:game", ""},
+        {"sheet:folder", ""},  {"dialog:restore", ""}, {"dialog:quit", ""},
+        {"dialog:cancel", ""}, {"gallery", ""},
     };
     std::vector<Shot> all;
     for (const char* theme : {"dark", "light"})

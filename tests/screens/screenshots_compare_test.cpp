@@ -2,16 +2,20 @@
 // (native) and Direct3D 11's (under Wine). The fonts differ (FreeType here, DirectWrite there),
 // so glyphs never match to the renderer tests' tolerance; every other pixel must. Differences
 // are grouped into connected patches; a patch no taller than a line of text (40 units) is taken
-// as glyphs and masked, and the pixels outside the masked patches must agree within max 4 and
-// mean 0.1 per channel. A difference patch taller than a text line (a wrong shadow, a missing
-// card, a shifted panel) fails. Skipped until both sets exist (scripts/test runs it again after
-// the Wine tests).
+// as glyphs and masked. Outside the masked patches every pixel must agree within the renderer
+// tests' maximum of 4 per channel, so a difference patch taller than a text line (a wrong
+// shadow, a missing card, a shifted panel) fails. The renderer tests' mean of 0.1 does not hold
+// for whole windows: the backdrop's and the scrim's stacked translucent layers leave about half
+// of all pixels one step apart (the Direct3D target rounds each blend), so the mean is held to
+// one half step and every picture above 0.1 is listed. Skipped until both sets exist (scripts/test
+// runs it again after the Wine tests); the difference pictures go to artifacts/screens-diff.
 #include "base/png.h"
 #include "tests/screens/screenshot_set.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int maxTolerance = 4;
-constexpr double meanTolerance = 0.1;
+constexpr double meanTolerance = 0.1;        // the renderer tests' mean
+constexpr double wholeWindowMeanBound = 0.5; // one-step rounding spread over a whole window
 constexpr float textLineUnits = 40;
 
 struct Picture {
@@ -36,6 +41,7 @@ struct Comparison {
     int maxOutside = 0;
     double meanOutside = 0;
     int32_t tallestPatch = 0; // height of the tallest unmasked patch, 0 when none
+    std::array<size_t, maxTolerance + 2> histogram{}; // outside the patches, by difference
 };
 
 int pixelDifference(const Picture& a, const Picture& b, size_t p) {
@@ -113,10 +119,13 @@ Comparison compare(const Picture& a, const Picture& b, float scale, std::vector<
         r.maxOutside = std::max(r.maxOutside, d);
         for (size_t c = 0; c < 3; ++c)
             outsideSum += std::abs(int(a.rgba[p * 4 + c]) - int(b.rgba[p * 4 + c]));
+        // The native picture dimmed; differences within the tolerance in green, brighter per
+        // step; beyond it (only in patches taller than a text line) in red.
         const uint8_t grey = uint8_t(a.rgba[p * 4 + 1] / 4);
-        out[0] = d > maxTolerance ? 255 : grey; // unmasked difference: red
-        out[1] = d > maxTolerance ? 0 : grey;
+        out[0] = d > maxTolerance ? 255 : grey;
+        out[1] = d > maxTolerance ? 0 : uint8_t(std::min(255, grey + 50 * d));
         out[2] = d > maxTolerance ? 0 : grey;
+        ++r.histogram[size_t(std::min(d, maxTolerance + 1))];
     }
     r.maskedShare = double(maskedCount) / double(n);
     r.meanOutside = outside ? outsideSum / double(outside * 3) : 0;
@@ -131,7 +140,7 @@ TEST(ScreenshotComparison, Direct3dAndCpuAgreeOutsideTheGlyphs) {
     const fs::path diffs = KOL_ARTIFACTS_DIR "/screens-diff";
     fs::create_directories(diffs);
 
-    int32_t compared = 0;
+    int32_t compared = 0, overRendererMean = 0;
     for (const shots::Shot& shot : shots::everyShot()) {
         const std::string file = shot.fileName + ".png";
         Picture a, b;
@@ -156,10 +165,16 @@ TEST(ScreenshotComparison, Direct3dAndCpuAgreeOutsideTheGlyphs) {
                     file.c_str(), c.maxAll, c.meanAll, c.maskedShare * 100, c.maxOutside,
                     c.meanOutside, tall.c_str());
         EXPECT_LE(c.maxOutside, maxTolerance) << file;
-        EXPECT_LE(c.meanOutside, meanTolerance) << file;
+        EXPECT_LE(c.meanOutside, wholeWindowMeanBound) << file;
+        if (c.meanOutside > meanTolerance) ++overRendererMean;
+        std::printf("    outside, share of pixels by difference 0..4:");
+        for (size_t k = 0; k <= size_t(maxTolerance); ++k)
+            std::printf(" %.2f %%", double(c.histogram[k]) * 100 / double(size_t(a.w) * a.h));
+        std::printf("\n");
         ++compared;
     }
-    std::printf("compared %d pairs\n", compared);
+    std::printf("compared %d pairs; %d above the renderer tests' mean of %.1f outside the glyphs\n",
+                compared, overRendererMean, meanTolerance);
 }
 
 } // namespace

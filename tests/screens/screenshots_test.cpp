@@ -40,10 +40,10 @@ fs::path makeProject(const fs::path& root, int32_t index, std::string& error) {
     fs::create_directories(project / "build");
     if (!launcher::replaceFile(project / "build" / "launcher.ini", "reduce_motion=1\n", error))
         return {};
-    const int rc = testsupport::runProgram(
-        {launcher::pathToUtf8(project / exeName), "--screenshot",
-         launcher::pathToUtf8(project / "warm-up.png"), "--wait", "0", "--out",
-         launcher::pathToUtf8(project / "warm-up.txt")});
+    const int rc =
+        testsupport::runProgram({launcher::pathToUtf8(project / exeName), "--screenshot",
+                                 launcher::pathToUtf8(project / "warm-up.png"), "--wait", "0",
+                                 "--out", launcher::pathToUtf8(project / "warm-up.txt")});
     if (rc != 0) {
         error = "the warm-up run ended with " + std::to_string(rc);
         return {};
@@ -76,16 +76,16 @@ TEST(Screenshots, EveryScenarioInBothThemesAtBothScales) {
             const fs::path base = project / (shot.fileName + ".png");
             const fs::path written = project / (shot.fileName + "-000.png");
             std::vector<std::string> args = {launcher::pathToUtf8(project / exeName),
-                                              "--screenshot",
-                                              launcher::pathToUtf8(base),
-                                              "--frames",
-                                              "1",
-                                              "--theme",
-                                              shot.theme,
-                                              "--scale",
-                                              shot.scale,
-                                              "--out",
-                                              launcher::pathToUtf8(project / "run.txt")};
+                                             "--screenshot",
+                                             launcher::pathToUtf8(base),
+                                             "--frames",
+                                             "1",
+                                             "--theme",
+                                             shot.theme,
+                                             "--scale",
+                                             shot.scale,
+                                             "--out",
+                                             launcher::pathToUtf8(project / "run.txt")};
             if (!shot.screen.empty()) args.insert(args.end(), {"--screen", shot.screen});
             if (!shot.demo.empty()) args.insert(args.end(), {"--demo", shot.demo});
             std::error_code ec;
@@ -97,10 +97,13 @@ TEST(Screenshots, EveryScenarioInBothThemesAtBothScales) {
             const int32_t expectW = shot.scale == std::string("1.5") ? 1650 : 1100;
             const int32_t expectH = shot.scale == std::string("1.5") ? 1050 : 700;
             std::string problem;
-            if (!loaded) problem = "no picture";
-            else if (w != expectW || h != expectH) problem = "wrong size";
+            if (!loaded)
+                problem = "no picture";
+            else if (w != expectW || h != expectH)
+                problem = "wrong size";
             // A finished failed build gives exit code 1 by design; anything else is a fault.
-            else if (rc != 0 && !(rc == 1 && shot.demo == "error")) problem = "exit code";
+            else if (rc != 0 && !(rc == 1 && shot.demo == "error"))
+                problem = "exit code";
             if (!problem.empty()) {
                 std::lock_guard<std::mutex> hold(failuresLock);
                 failures.push_back(shot.fileName + ": " + problem + " (" + std::to_string(rc) +
@@ -116,8 +119,8 @@ TEST(Screenshots, EveryScenarioInBothThemesAtBothScales) {
     for (std::thread& t : threads) t.join();
 
     for (const std::string& f : failures) ADD_FAILURE() << f;
-    std::printf("screenshots: %zu of %zu written to %s\n", all.size() - failures.size(),
-                all.size(), launcher::pathToUtf8(dir).c_str());
+    std::printf("screenshots: %zu of %zu written to %s\n", all.size() - failures.size(), all.size(),
+                launcher::pathToUtf8(dir).c_str());
     std::error_code ignored;
     fs::remove_all(root, ignored);
 }
