@@ -83,3 +83,13 @@ if(NOT WIN32)
         ${here}/home_play_test.cpp ${here}/home_render_test.cpp ${KOL_STATE_FIXTURE_SOURCES}
         ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
 endif()
+
+# The sheets: the sliding layer, the saves (thumbnails from real PNGs, backup and restore through
+# the sample project's backup tool), the launcher settings and help, and their screenshots.
+if(NOT WIN32)
+    kol_test(test_screens_sheets FAKE_GAME DISC_IMAGES ARTIFACTS ${here}/screens_fixture.cpp
+        ${here}/sheets_fixture.cpp ${here}/sheets_layer_test.cpp ${here}/sheets_saves_test.cpp
+        ${here}/sheets_settings_test.cpp ${here}/sheets_help_test.cpp
+        ${here}/sheets_render_test.cpp ${KOL_STATE_FIXTURE_SOURCES} ${KOL_SAMPLE_COPY_SOURCES}
+        ${KOL_UI_FRAME_SOURCES})
+endif()
