@@ -49,3 +49,18 @@ if(NOT WIN32)
     set_tests_properties(test_screens_sheets PROPERTIES FIXTURES_REQUIRED disc_images
         FIXTURES_SETUP png_artifacts)
 endif()
+
+# The game settings page and its rows: the pure rules, the rows frame by frame, the page end to
+# end through the stand-in game, and its screenshots.
+if(NOT WIN32)
+    kol_test(test_screens_game_settings ${here}/screens_fixture.cpp ${here}/sheets_fixture.cpp
+        ${here}/game_settings_rules_test.cpp ${here}/game_settings_rows_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/../state/state_fixture.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/../tasks/sample_copy.cpp ${KOL_UI_FRAME_SOURCES})
+    target_compile_definitions(test_screens_game_settings PRIVATE
+        KOL_DISC_IMAGES="${kol_disc_images}" KOL_FAKE_GAME="$<TARGET_FILE:fake_game>"
+        KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
+    add_dependencies(test_screens_game_settings fake_game)
+    set_tests_properties(test_screens_game_settings PROPERTIES FIXTURES_REQUIRED disc_images
+        FIXTURES_SETUP png_artifacts)
+endif()
