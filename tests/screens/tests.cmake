@@ -56,6 +56,7 @@ if(NOT WIN32)
     kol_test(test_screens_game_settings ${here}/screens_fixture.cpp ${here}/sheets_fixture.cpp
         ${here}/game_settings_fixture.cpp ${here}/game_settings_rules_test.cpp
         ${here}/game_settings_rows_test.cpp ${here}/game_settings_page_test.cpp
+        ${here}/game_settings_render_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/../state/state_fixture.cpp
         ${CMAKE_CURRENT_LIST_DIR}/../tasks/sample_copy.cpp ${KOL_UI_FRAME_SOURCES})
     target_compile_definitions(test_screens_game_settings PRIVATE
