@@ -11,11 +11,18 @@ bool readFileBytes(const std::filesystem::path& path, std::string& bytes) {
     bytes.clear();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return false;
+    if (std::filesystem::file_size(path, ec) > maxReadFileBytes || ec) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     char buffer[16384];
-    while (in.read(buffer, sizeof(buffer)) || in.gcount() > 0)
+    while (in.read(buffer, sizeof(buffer)) || in.gcount() > 0) {
         bytes.append(buffer, size_t(in.gcount()));
+        if (bytes.size() > maxReadFileBytes) { // grew while being read
+            bytes.clear();
+            return false;
+        }
+    }
+    if (in.bad()) bytes.clear();
     return !in.bad();
 }
 
@@ -41,6 +48,10 @@ bool replaceFile(const std::filesystem::path& path, std::string_view bytes, std:
         std::ifstream probe(path, std::ios::binary);
         if (!probe) {
             return fail(ReplaceStep::Refused, "cannot read " + name + ": left as it is");
+        }
+        if (std::filesystem::file_size(path, ec) > maxReadFileBytes || ec) {
+            return fail(ReplaceStep::Refused,
+                        "cannot read " + name + " (too large for this file): left as it is");
         }
     }
 

@@ -1,7 +1,9 @@
-// SHA-1 throughput beside OpenSSL's on the same bytes in memory, and identifying a large sparse
-// disc image beside hashing its boot file alone. Each run reports its ratio as a counter.
+// SHA-1 throughput beside OpenSSL's on the same bytes in memory, identifying a large sparse disc
+// image beside hashing its boot file alone (each run reports its ratio as a counter), and the
+// time to refuse crafted images that the start-up search may meet, beside a normal one.
 #include "gamedata/disc_identify.h"
 #include "gamedata/sha1.h"
+#include "tests/gamedata/iso_bytes.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -138,5 +140,71 @@ void BM_IdentifyLargeSparseImage(benchmark::State& state) {
     state.counters["identify_vs_hash_time"] = identify / alone;
 }
 BENCHMARK(BM_IdentifyLargeSparseImage)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Crafted images, each refused as "corrupt directory tree" or as an implausible boot size:
+// folders sharing one region of self records (1000 of 8 MiB: 8 GB of walking unbounded, 250
+// million records that the record cap did not count), deep 221-byte names
+// (a tree of 7^16 folders), eight folders looping back to the root, and a boot file whose
+// record claims 4 GiB in an otherwise genuine image. The anchor is the identification of the
+// genuine 4 MiB image above.
+void BM_RefuseCraftedImage(benchmark::State& state) {
+    const fs::path dir = benchDir(), path = dir / "crafted.iso";
+    std::string kind;
+    switch (state.range(0)) {
+    case 0:
+        kind = "shared_region";
+        isobytes::saveSparse(path, isobytes::sharedRegionTree(1000, 8u << 20, true), 1ull << 30);
+        break;
+    case 1:
+        kind = "deep_names";
+        isobytes::saveSparse(path, isobytes::deepNameTree(7), 1ull << 30);
+        break;
+    case 2: {
+        kind = "loop";
+        isobytes::Bytes loop = isobytes::blank(20, 18, isobytes::sector);
+        size_t at = 18 * isobytes::sector + isobytes::dots(loop, 18 * isobytes::sector, 18, 18);
+        for (int i = 0; i < 8; ++i)
+            at +=
+                isobytes::record(loop, at, "LOOP" + std::to_string(i), 18, isobytes::sector, true);
+        isobytes::saveSparse(path, loop, 1ull << 30);
+        break;
+    }
+    default: {
+        kind = "boot_4GiB";
+        SparseImage& genuine = sparseImage();
+        if (!genuine.ready) {
+            state.SkipWithError("xorriso could not build the image");
+            return;
+        }
+        isobytes::Bytes head(64 * isobytes::sector);
+        std::ifstream(genuine.image, std::ios::binary)
+            .read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+        size_t at = isobytes::findRecord(head, isobytes::rootExtent(head),
+                                         isobytes::rootLength(head), "SLUS_292.17;1");
+        if (at == 0) {
+            state.SkipWithError("no boot record");
+            return;
+        }
+        isobytes::putBoth32(head, at + 10, 0xFFFFFFFFu);
+        fs::copy_file(genuine.image, path, fs::copy_options::overwrite_existing);
+        std::fstream(path, std::ios::binary | std::ios::in | std::ios::out)
+            .write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
+        break;
+    }
+    }
+    const launcher::SupportedRelease table[] = {{"aro", "SLUS_292.17", "", "bench release"}};
+    double refuse = 1e9;
+    for (auto _ : state) {
+        double start = seconds();
+        launcher::DiscCheck check = launcher::identifyDisc(path, table);
+        refuse = std::min(refuse, seconds() - start);
+        if (check.ok) state.SkipWithError("a crafted image was accepted");
+        state.SetLabel(kind + ": " + check.message);
+    }
+    state.counters["refuse_ms"] = refuse * 1e3;
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+BENCHMARK(BM_RefuseCraftedImage)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

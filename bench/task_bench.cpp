@@ -1,13 +1,21 @@
 // A task's output through the runner (the process reader, App::tick, App::handleTaskLine and
 // the 4000-line log) against a raw read of the same child's pipe, in lines per second. The
-// child writes its whole output at once, so the reading side is what is measured.
+// child writes its whole output at once, so the reading side is what is measured. Then the
+// sample tools' floods (1 MiB lines, an endless line, progress messages, stage messages) and
+// bursts of messages written faster than any tick parses them:
+// the resident memory above the idle launcher and the longest tick, against the goals of
+// 100 MB and 50 ms.
 #include "launcher/app.h"
 #include "platform/python.h"
 #include "platform/system.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -32,10 +40,11 @@ double throughRunner(const std::string& python, const std::string& code, size_t&
     app.tick(platform::now());
     double start = platform::now();
     app.startTask("build", "Building", {"-c", code});
-    // A frame loop: the reader thread fills the lines meanwhile, the tick takes them in bulk.
+    // A frame loop: the reader thread fills the lines meanwhile, the tick takes them in bulk
+    // (its share of them, with the next frame at once when more waits, as the window runs).
     while (app.task && !app.task->finished) {
         app.tick(platform::now());
-        platform::sleepSeconds(0.001);
+        if (!app.outputWaiting) platform::sleepSeconds(0.001);
     }
     double seconds = platform::now() - start;
     lines = app.task->log.size();
@@ -86,5 +95,83 @@ void BM_TaskOutputLines(benchmark::State& state) {
     state.counters["raw_lines"] = double(counted);
 }
 BENCHMARK(BM_TaskOutputLines)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Resident and peak resident memory of this process in MiB (from /proc/self/status).
+double statusMiB(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::strlen(key)) / 1024.0;
+    return 0;
+}
+
+void resetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// One flood through the runner with a frame loop like the window's: a tick, then at once the
+// next when output waits, else a short wait standing in for the wake-up.
+void BM_TaskFlood(benchmark::State& state) {
+    std::string python = platform::searchPath("python3");
+    if (python.empty()) {
+        state.SkipWithError("python3 is not on PATH");
+        return;
+    }
+    struct Flood {
+        const char* kind;
+        int count;
+        const char* burst; // a message written count times in one call, faster than any tick
+    };
+    const Flood floods[] = {
+        {"lines", 2000000, nullptr},
+        {"long", 400, nullptr},
+        {"endless", 400, nullptr},
+        {"progress", 2000000, nullptr},
+        {"stages", 1000000, nullptr},
+        {"progress_burst", 2000000, "{\\\"progress\\\": 5, \\\"total\\\": 100, \\\"eta\\\": 3}"},
+        {"stages_burst", 2000000, "{\\\"stage\\\": \\\"s\\\", \\\"title\\\": \\\"Stage\\\"}"},
+    };
+    const Flood& flood = floods[state.range(0)];
+    state.SetLabel(flood.kind);
+    const std::string code =
+        flood.burst ? "import sys\nsys.stdout.write('@aro " + std::string(flood.burst) + "\\n' * " +
+                          std::to_string(flood.count) + ")\n"
+                    : "import sys\n"
+                      "sys.path.insert(0, '" KOL_SOURCE_DIR "/examples/sample-project/tools')\n"
+                      "import _sample\n"
+                      "_sample._state['json'] = True\n"
+                      "_sample.flood(" +
+                          std::to_string(flood.count) + ", '" + flood.kind + "')\n";
+    double longestTick = 0, seconds = 0, aboveIdle = 0;
+    size_t stages = 0, logLines = 0;
+    for (auto _ : state) {
+        launcher::App app;
+        app.pythonCommand = {python};
+        app.tick(platform::now());
+        resetPeakResident();
+        const double idle = statusMiB("VmRSS:");
+        const double start = platform::now();
+        app.startTask("report", "Flooding", {"-c", code});
+        while (app.task && !app.task->finished) {
+            const double t0 = platform::now();
+            app.tick(t0);
+            longestTick = std::max(longestTick, platform::now() - t0);
+            if (!app.outputWaiting) platform::sleepSeconds(0.001);
+        }
+        seconds = platform::now() - start;
+        aboveIdle = std::max(aboveIdle, statusMiB("VmHWM:") - idle);
+        stages = app.task->stages.size();
+        logLines = app.task->log.size();
+        if (app.task->exitCode != 0) state.SkipWithError("the flood failed");
+    }
+    state.counters["rss_above_idle_MiB"] = aboveIdle;
+    state.counters["goal_MiB"] = 100;
+    state.counters["longest_tick_ms"] = longestTick * 1e3;
+    state.counters["goal_tick_ms"] = 50;
+    state.counters["seconds"] = seconds;
+    state.counters["stages_kept"] = double(stages);
+    state.counters["log_lines_kept"] = double(logLines);
+}
+BENCHMARK(BM_TaskFlood)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

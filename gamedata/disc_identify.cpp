@@ -137,10 +137,17 @@ DiscCheck identifyDisc(const std::filesystem::path& path,
             bootFile);
 
     //- Digest
-    const std::string digest = digestOf(image, boot);
     DiscCheck check;
     check.bootFile = bootFile;
     check.gameId = row->gameId;
+    if (boot.size > maxBootFileBytes) {
+        check.code = "unsupported_build";
+        check.message = "an unsupported build of the game's executable (its directory records " +
+                        std::to_string(boot.size) +
+                        " bytes, far more than any boot executable): a modified or damaged copy?";
+        return check;
+    }
+    const std::string digest = digestOf(image, boot);
     if (digest == row->expectedDigest) {
         check.ok = true;
         check.code = "ok";

@@ -6,6 +6,7 @@
 #include "gamedata/disc_check.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -22,6 +23,10 @@ struct SupportedRelease {
 
 // The two releases, searched in this order; the digests come from the build configuration.
 extern const std::array<SupportedRelease, 2> supportedReleases;
+
+// A boot executable is a few megabytes; a directory record may claim up to 4 GiB. Above this
+// size nothing is hashed: the disc is an unsupported build whose message names the size.
+constexpr uint64_t maxBootFileBytes = 64ull << 20;
 
 // Never throws; the image is closed again before it returns.
 DiscCheck identifyDisc(const std::filesystem::path& path,

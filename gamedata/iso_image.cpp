@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 
 namespace launcher {
 
@@ -23,12 +22,14 @@ uint32_t le32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// One open's walk: the directories already walked (by extent) and the records indexed, so a
-// directory that points back at an ancestor, or a flood of records, ends the open instead of
-// running for ever.
+// One open's walk. Bounded by its work, not by the tree's shape: records indexed (the self and
+// parent records count too), directory bytes walked (no more than the image holds, nor than a
+// fixed budget) and key bytes stored. A folder may be named by several records and is walked
+// for each; a loop ends at the depth limit or at a bound, whichever comes first.
 struct Walk {
     IsoImage& image;
-    std::unordered_set<uint32_t> walked;
+    uint64_t directoryBudget = 0; // directory bytes still to walk
+    uint64_t keyBudget = IsoImage::maxKeyBytes;
     uint32_t records = 0;
 
     bool corrupt() {
@@ -40,7 +41,8 @@ struct Walk {
         const uint64_t start = uint64_t(extent) * IsoImage::sectorSize;
         if (depth > maxDepth || start + length > image.mapping.fileSize) return corrupt();
         if (length == 0) return true;
-        if (!walked.insert(extent).second) return corrupt();
+        if (length > directoryBudget) return corrupt();
+        directoryBudget -= length;
         const unsigned char* data = image.mapping.view + start;
         g.bytesTouched += length;
 
@@ -59,15 +61,17 @@ struct Walk {
             if (33 + nameLength > recordLength) return corrupt();
             offset += recordLength;
 
+            if (++records > IsoImage::maxRecords) return corrupt();
             const char* name = reinterpret_cast<const char*>(record + 33);
             if (nameLength == 1 && (name[0] == 0 || name[0] == 1)) continue; // self, parent
-            if (++records > IsoImage::maxRecords) return corrupt();
 
             std::string_view shown(name, nameLength);
             shown = shown.substr(0, shown.find(';'));
             IsoEntry entry{le32(record + 2), le32(record + 10), (record[25] & 2) != 0};
             std::string key = normalizeIsoPath(parent.empty() ? std::string(shown)
                                                               : parent + "/" + std::string(shown));
+            if (key.size() > keyBudget) return corrupt();
+            keyBudget -= key.size();
             image.files[key] = entry;
             if (entry.directory && !directory(entry.extent, entry.size, key, depth + 1))
                 return false;
@@ -100,7 +104,7 @@ bool IsoImage::open(const std::filesystem::path& path) {
         close();
         return false;
     }
-    Walk walk{*this, {}, 0};
+    Walk walk{*this, std::min(mapping.fileSize, maxDirectoryBytes)};
     if (!walk.directory(le32(descriptor + 156 + 2), le32(descriptor + 156 + 10), "", 0)) {
         close();
         return false;

@@ -22,9 +22,15 @@ struct IsoEntry {
 
 struct IsoImage {
     static constexpr uint64_t sectorSize = 2048;
-    // Game discs hold a few thousand files; the cap bounds the index (keys of up to 16 levels
-    // of names) that a crafted image can make the start-up scan build.
+    // Bounds on one open's walk, far above what a game disc (a few thousand files, a few
+    // megabytes of directories) needs, so that a crafted image that the start-up scan meets
+    // costs milliseconds and megabytes: past any of them the tree is "corrupt directory tree".
+    // Records read (the self and parent records included), directory bytes walked (also
+    // never more than the image's size: a folder named by several records counts each time)
+    // and the bytes of all index keys together.
     static constexpr uint32_t maxRecords = 1u << 18;
+    static constexpr uint64_t maxDirectoryBytes = 32ull << 20;
+    static constexpr uint64_t maxKeyBytes = 16ull << 20;
 
     platform::FileMapping mapping; // view, fileSize and both handles; closed when view is null
     std::string error;             // the last failure of open; kept by close

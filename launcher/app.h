@@ -26,6 +26,16 @@ struct TaskStage {
     double end = 0; // 0 while the stage is open
 };
 
+// Bounds on what a task keeps of a tool's output, so that a tool that floods it cannot exhaust
+// memory or stall the UI thread: the log keeps the newest lines within both a line and a byte
+// bound (each line counting platform::lineOverheadBytes more than its text); the stage list
+// keeps the newest stages (the oldest half goes when it is full); one tick hands at most
+// taskTickBytes of output to handleTaskLine and leaves the rest for the next.
+constexpr size_t taskLogLines = 4000;
+constexpr size_t taskLogBytes = 8u << 20;
+constexpr size_t taskStageLimit = 256;
+constexpr size_t taskTickBytes = 1u << 20;
+
 // One run of a tool script.
 struct Task {
     std::string kind;
@@ -37,7 +47,8 @@ struct Task {
     int32_t total = 0; // 0 when unknown
     int32_t eta = -1;  // seconds left in the current stage; -1 when none
     std::string note;
-    std::deque<std::string> log; // ordinary output lines, at most the last 4000
+    std::deque<std::string> log; // ordinary output lines, the newest within the bounds above
+    size_t logBytes = 0;         // of the lines in log, overhead included
     std::string error;           // problem code; empty while none
     std::string message;
     std::string logPath;
@@ -141,6 +152,12 @@ struct App {
     bool oneProgram = false;
     std::string missionBorder = "fail";
     bool noSave = false;
+
+    //- Frame requests
+    // Set by a tick that left task output for the next one (the child may be waiting on its
+    // pipe meanwhile): the frame driver then runs the next frame at once instead of waiting
+    // for input or a wake-up. Cleared at the start of every tick.
+    bool outputWaiting = false;
 
     //- Notice line
     std::string notice;

@@ -1,18 +1,17 @@
 // A task's output lines: "@aro " progress messages update the task, other lines go to its log.
 #include "launcher/app.h"
+#include "platform/process_rules.h"
 
 namespace launcher {
 
-namespace {
-
-constexpr size_t logLimit = 4000;
-
-} // namespace
-
 void App::handleTaskLine(Task& t, std::string line) {
     if (line.size() < 5 || line.compare(0, 5, "@aro ") != 0) {
+        t.logBytes += line.size() + platform::lineOverheadBytes;
         t.log.push_back(std::move(line));
-        if (t.log.size() > logLimit) t.log.pop_front();
+        while (t.log.size() > taskLogLines || (t.logBytes > taskLogBytes && t.log.size() > 1)) {
+            t.logBytes -= t.log.front().size() + platform::lineOverheadBytes;
+            t.log.pop_front();
+        }
         return;
     }
 
@@ -23,6 +22,8 @@ void App::handleTaskLine(Task& t, std::string line) {
 
     if (message.contains("stage")) {
         if (!t.stages.empty() && t.stages.back().end == 0) t.stages.back().end = now;
+        if (t.stages.size() >= taskStageLimit)
+            t.stages.erase(t.stages.begin(), t.stages.begin() + taskStageLimit / 2);
         t.stages.push_back({message.get("stage").str(), message.get("title").str(), now, 0});
         t.progress = 0;
         t.total = 0;

@@ -20,7 +20,11 @@ bool writeReportCache(const std::filesystem::path& gameBuildDir, const std::stri
 Json readReportCache(const std::filesystem::path& gameBuildDir, std::string& why) {
     std::filesystem::path path = reportCachePath(gameBuildDir);
     std::string text;
-    readFileBytes(path, text);
+    std::error_code ec;
+    if (!readFileBytes(path, text) && std::filesystem::exists(path, ec)) {
+        why = pathToUtf8(path) + " can't be read: ignored";
+        return Json();
+    }
     if (trim(text).empty()) {
         why = pathToUtf8(path) + " is missing or empty";
         return Json();

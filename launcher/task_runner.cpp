@@ -46,12 +46,18 @@ void App::tick(double time) {
 }
 
 void App::pollTask() {
+    outputWaiting = false;
     if (!task || !task->process) return;
     Task& t = *task;
-    for (std::string& line : t.process->takeLines()) handleTaskLine(t, std::move(line));
-    if (t.process->running()) return;
+    for (std::string& line : t.process->takeLines(taskTickBytes))
+        handleTaskLine(t, std::move(line));
+    if (t.process->running()) {
+        outputWaiting = t.process->hasLines();
+        return;
+    }
 
-    //- The end: the lines that came in between first, then the exit code.
+    //- The end: the lines that came in between first (no more than the reader holds back),
+    //- then the exit code.
     for (std::string& line : t.process->takeLines()) handleTaskLine(t, std::move(line));
     t.exitCode = t.process->exitCode();
     t.process.reset(); // closing the job ends whatever the tool left running in it

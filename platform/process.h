@@ -4,6 +4,7 @@
 // and the line splitter are portable (platform/process_rules.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -35,10 +36,17 @@ struct Process {
                std::string& error);
     // The complete lines since the last call, oldest first (never any with file output).
     std::vector<std::string> takeLines();
+    // The oldest of them, at most maxBytes (each line counting a small overhead), at least one
+    // when any waits; the rest waits for the next call. The reader stops reading while the
+    // lines not taken pass a bound (platform/process_rules.h), so the child then waits too.
+    std::vector<std::string> takeLines(size_t maxBytes);
+    bool hasLines(); // lines wait to be taken
     // After the exit a piped child still runs until its output ends, for at most 2 s.
     bool running();
-    int32_t exitCode();   // -1 until known
-    int32_t wait();       // blocks for the exit (and the output's end, at most 2 s more)
+    int32_t exitCode(); // -1 until known
+    // Blocks for the exit (and the output's end, at most 2 s more); from then on the reader
+    // no longer waits for lines to be taken.
+    int32_t wait();
     void kill();          // the whole job (process group), exit code 1
     void closeWindows();  // WM_CLOSE to the job's windows; SIGTERM to the group on POSIX
     uint32_t pid() const; // 0 before a start

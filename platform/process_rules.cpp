@@ -105,9 +105,37 @@ mergeEnvironment(const std::vector<std::wstring>& parent,
     return mergeEntries(parent, additions);
 }
 
+namespace {
+
+// Ends a line that reached maxLineBytes: cut back to the start of a UTF-8 sequence that does
+// not fit whole, marked, and the rest of the line dropped.
+void cutLine(LineSplitter& splitter, std::vector<std::string>& lines) {
+    std::string& line = splitter.partial;
+    size_t start = line.size();
+    while (start > 0 && (static_cast<unsigned char>(line[start - 1]) & 0xC0) == 0x80) --start;
+    if (start > 0) {
+        const unsigned char lead = static_cast<unsigned char>(line[start - 1]);
+        const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (length > line.size() - (start - 1)) line.resize(start - 1);
+    }
+    line += lineCutMark;
+    lines.push_back(std::move(line));
+    line.clear();
+    splitter.cutting = true;
+}
+
+} // namespace
+
 void LineSplitter::append(const char* data, size_t size, std::vector<std::string>& lines) {
     const char* end = data + size;
     while (data < end) {
+        if (cutting) {
+            const char* lf = static_cast<const char*>(std::memchr(data, '\n', size_t(end - data)));
+            if (!lf) return;
+            cutting = false;
+            data = lf + 1;
+            continue;
+        }
         char c = *data;
         if (!partial.empty() && partial.back() == '\r') {
             // The pending CR: with LF it ends the line, before anything else it rewinds it.
@@ -126,11 +154,20 @@ void LineSplitter::append(const char* data, size_t size, std::vector<std::string
             ++data;
             continue;
         }
-        // Copy the run up to the next CR or LF (the CR itself included) in one go.
+        // Copy the run up to the next CR or LF (the CR itself included) in one go, as far as
+        // the line's bound allows (a pending CR is not part of the line).
         const char* lf = static_cast<const char*>(std::memchr(data, '\n', size_t(end - data)));
         const char* limit = lf ? lf : end;
         const char* cr = static_cast<const char*>(std::memchr(data, '\r', size_t(limit - data)));
         const char* stop = cr ? cr + 1 : limit;
+        const size_t text = size_t((cr ? cr : limit) - data);
+        if (partial.size() + text > maxLineBytes) {
+            const size_t room = maxLineBytes - partial.size();
+            partial.append(data, room);
+            data += room;
+            cutLine(*this, lines);
+            continue;
+        }
         partial.append(data, size_t(stop - data));
         data = stop;
     }
@@ -139,6 +176,7 @@ void LineSplitter::append(const char* data, size_t size, std::vector<std::string
 void LineSplitter::finish(std::vector<std::string>& lines) {
     if (!partial.empty()) lines.push_back(std::move(partial));
     partial.clear();
+    cutting = false;
 }
 
 int64_t steadyNowNs() {
@@ -175,23 +213,69 @@ void callProcessWakeCallback() {
 void OutputLines::append(const char* data, size_t size) {
     {
         std::lock_guard lock(mutex);
+        const size_t before = lines.size();
         splitter.append(data, size, lines);
+        for (size_t i = before; i < lines.size(); ++i)
+            backlogBytes += lines[i].size() + lineOverheadBytes;
     }
     callProcessWakeCallback();
+    std::unique_lock lock(mutex);
+    taken.wait(lock, [this] { return backlogBytes <= maxBacklogBytes || !holding; });
 }
 
 void OutputLines::finish() {
     {
         std::lock_guard lock(mutex);
+        const size_t before = lines.size();
         splitter.finish(lines);
+        for (size_t i = before; i < lines.size(); ++i)
+            backlogBytes += lines[i].size() + lineOverheadBytes;
         finished.store(true);
     }
     callProcessWakeCallback();
 }
 
-std::vector<std::string> OutputLines::take() {
+std::vector<std::string> OutputLines::take(size_t maxBytes) {
+    std::vector<std::string> out;
+    {
+        std::lock_guard lock(mutex);
+        if (next == 0 && backlogBytes <= maxBytes) {
+            out = std::move(lines);
+            lines.clear();
+            backlogBytes = 0;
+        } else {
+            size_t bytes = 0;
+            while (next < lines.size()) {
+                const size_t cost = lines[next].size() + lineOverheadBytes;
+                if (!out.empty() && bytes + cost > maxBytes) break;
+                bytes += cost;
+                out.push_back(std::move(lines[next++]));
+            }
+            backlogBytes -= bytes;
+            if (next == lines.size()) {
+                lines.clear();
+                next = 0;
+            } else if (next >= 1024 && next * 2 >= lines.size()) {
+                lines.erase(lines.begin(), lines.begin() + ptrdiff_t(next));
+                next = 0;
+            }
+        }
+    }
+    taken.notify_all();
+    return out;
+}
+
+bool OutputLines::hasLines() {
     std::lock_guard lock(mutex);
-    return std::move(lines);
+    return next < lines.size();
+}
+
+void OutputLines::release() {
+    {
+        std::lock_guard lock(mutex);
+        holding = false;
+    }
+    taken.notify_all();
 }
 
 } // namespace platform

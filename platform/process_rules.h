@@ -1,9 +1,11 @@
 // Rules of the child-process runner that do not depend on the system: the command-line quoting,
-// the environment merge, the output line splitter, the exit grace period and the process-wide
-// wake callback. Called by both back ends of platform/process.h (and by their tests).
+// the environment merge, the output line splitter and collector with their bounds, the exit
+// grace period and the process-wide wake callback. Called by both back ends of
+// platform/process.h (and by their tests).
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -33,12 +35,24 @@ std::vector<std::wstring>
 mergeEnvironment(const std::vector<std::wstring>& parent,
                  const std::vector<std::pair<std::wstring, std::wstring>>& additions);
 
+// Bounds on a child's collected output, so that a tool that floods cannot exhaust memory. A
+// line longer than maxLineBytes is cut there (at the start of a UTF-8 sequence), marked with
+// lineCutMark, and the rest of it up to its LF is dropped. The reader stops reading while the
+// lines not yet taken hold more than maxBacklogBytes (each line counting lineOverheadBytes
+// more than its text, so that empty lines count too): the child then waits on its pipe, as
+// with any slow reader.
+constexpr size_t maxLineBytes = 256 * 1024;
+constexpr const char* lineCutMark = " [line cut]";
+constexpr size_t maxBacklogBytes = 4 * 1024 * 1024;
+constexpr size_t lineOverheadBytes = 32;
+
 // Splits a child's output into lines. LF ends a line (a CR right before it is dropped; empty
 // lines are kept); a CR followed by any byte other than LF clears the line collected so far,
 // so a line rewritten in place arrives as its last state. A CR at the end of a chunk waits for
-// the next byte, so the lines never depend on where the reads were cut.
+// the next byte, so the lines never depend on where the reads were cut (a cut line neither).
 struct LineSplitter {
-    std::string partial; // the line being collected; ends with CR only while that CR is pending
+    std::string partial;  // the line being collected; ends with CR only while that CR is pending
+    bool cutting = false; // a line was cut: the rest of it, up to its LF, is dropped
 
     void append(const char* data, size_t size, std::vector<std::string>& lines);
     // End of output: a non-empty partial line (a pending CR included) becomes the last line.
@@ -47,15 +61,26 @@ struct LineSplitter {
 
 // A piped child's collected output: its reader thread appends, the UI thread takes.
 struct OutputLines {
-    std::mutex mutex; // guards splitter and lines
+    std::mutex mutex;              // guards all but finished
+    std::condition_variable taken; // a take or a release: a held reader may go on
     LineSplitter splitter;
-    std::vector<std::string> lines;
+    std::vector<std::string> lines; // from `next` on, the lines not yet taken, oldest first
+    size_t next = 0;
+    size_t backlogBytes = 0; // of the lines not yet taken, overhead included
+    bool holding = true;     // the reader waits while the backlog is over its bound
     std::atomic<bool> finished{true};
 
-    // Each appends under the lock, then calls the process wake callback outside it.
+    // Splits the chunk under the lock and calls the process wake callback outside it; then,
+    // while the backlog is over maxBacklogBytes and the reader is held, waits for a take.
     void append(const char* data, size_t size);
     void finish(); // the last partial line and the finished flag
-    std::vector<std::string> take();
+    // The oldest lines not yet taken, at most maxBytes of them (overhead included) but at least
+    // one when any waits; the rest stays for the next call.
+    std::vector<std::string> take(size_t maxBytes = SIZE_MAX);
+    bool hasLines();
+    // From now on the reader never waits: for a blocking wait on the child, and before the
+    // record's destruction, which must see the output's end.
+    void release();
 };
 
 // The exit grace period: after the exit, a piped child counts as running until its output has

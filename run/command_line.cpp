@@ -3,8 +3,8 @@
 // handles; --play starts the game the way the Play button does and can stop it after a while.
 #include "base/paths.h"
 #include "launcher/app.h"
-#include "platform/system.h"
 #include "launcher/tool_scripts.h"
+#include "platform/system.h"
 #include "run/main.h"
 #include "run/self_test.h"
 

@@ -1,6 +1,8 @@
 // Index: clocks and redraw requests; hot keys; the frame; the statistics overlay.
 #include "run/frame.h"
 
+#include "base/paths.h"
+#include "base/png.h"
 #include "launcher/app.h"
 #include "platform/glyph_atlas.h"
 #include "platform/input.h"
@@ -66,11 +68,23 @@ void takeRedrawRequest() {
 
 //- Hot keys
 
+// The frame on the screen now, as the renderer read it back, to the file ARO_FRAME_DUMP names
+// (for comparing with a capture of the screen); nothing when the variable is unset.
+void dumpLastFrame() {
+    std::string path = platform::environmentVariable("ARO_FRAME_DUMP");
+    if (path.empty()) return;
+    std::vector<uint8_t> rgba;
+    int32_t width = 0, height = 0;
+    if (platform::readFramePixels(rgba, width, height))
+        writePng(pathFromUtf8(path), width, height, rgba.data());
+}
+
 void handleHotKeys() {
     const platform::InputState& in = platform::input;
     if (!in.ctrl || !in.shift) return;
     if (in.keyPressed[overlayKey]) frameState.statsOverlay = !frameState.statsOverlay;
     if (in.keyPressed[deviceResetKey]) platform::requestDeviceReset();
+    if (in.keyPressed[frameDumpKey]) dumpLastFrame();
 }
 
 //- The statistics overlay

@@ -29,8 +29,9 @@ struct FrameState {
 
 extern FrameState frameState;
 
-// Virtual-key codes of the hot keys: Ctrl+Shift+F11 the overlay, Ctrl+Shift+F10 a device reset.
-constexpr int32_t overlayKey = 0x7A, deviceResetKey = 0x79;
+// Virtual-key codes of the hot keys with Ctrl+Shift: F11 the overlay, F10 a device reset, F12
+// the frame on the screen to the PNG file that ARO_FRAME_DUMP names.
+constexpr int32_t overlayKey = 0x7A, deviceResetKey = 0x79, frameDumpKey = 0x7B;
 
 void drawFrame();
 // The overlay's four lines, formatted into fixed buffers (tests read them).

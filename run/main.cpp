@@ -5,6 +5,7 @@
 #include "run/capture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace launcher {
@@ -49,14 +50,16 @@ RunChoice chooseRun(const std::vector<std::string>& args) {
     return choice;
 }
 
-// --out FILE sends both streams to the file; without it the parent's console is attached.
-// A file that cannot be created leaves the streams as they are, silently.
+// --out FILE sends both streams to the file; without it, or when the file cannot be created,
+// the parent's console is attached (and then told why the file holds nothing).
 void attachConsole(const std::vector<std::string>& args) {
     std::string out = optionValue(args, "--out");
-    if (!out.empty())
-        platform::redirectOutputToFile(pathFromUtf8(out));
-    else
-        platform::attachParentConsole();
+    if (!out.empty() && platform::redirectOutputToFile(pathFromUtf8(out))) return;
+    platform::attachParentConsole();
+    if (!out.empty()) {
+        std::fprintf(stderr, "error: cannot write %s\n", out.c_str());
+        std::fflush(stderr);
+    }
 }
 
 int main(const std::vector<std::string>& arguments) {

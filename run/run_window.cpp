@@ -102,8 +102,12 @@ void eventLoop(App& app, const WindowRun& run, const RunStart& start) {
         if (minimised) {
             // Nothing is shown, but a running child is still followed, so a window minimised
             // for the game comes back when the game ends.
-            if (minimisedWake && childRunning()) drawFrame();
+            const bool follow = minimisedWake && childRunning();
             minimisedWake = false;
+            if (follow) {
+                drawFrame();
+                continue; // the frame may have ended the run or restored the window
+            }
         } else {
             minimisedWake = false;
             double now = platform::now();

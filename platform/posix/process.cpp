@@ -193,7 +193,10 @@ void stopChild(ProcessImpl& impl) {
         (void)written;
     }
     if (impl.exitWaiter.joinable()) impl.exitWaiter.join();
-    if (impl.reader.joinable()) impl.reader.join();
+    if (impl.reader.joinable()) {
+        impl.output.release(); // a reader held by a full backlog goes on to see the cancel
+        impl.reader.join();
+    }
     closeFd(impl.cancelFd);
     closeFd(impl.pidfd);
     if (!impl.pid) return;
@@ -348,6 +351,14 @@ std::vector<std::string> Process::takeLines() {
     return impl->output.take();
 }
 
+std::vector<std::string> Process::takeLines(size_t maxBytes) {
+    return impl->output.take(maxBytes);
+}
+
+bool Process::hasLines() {
+    return impl->output.hasLines();
+}
+
 bool Process::running() {
     ProcessImpl& p = *impl;
     if (!p.pid) return false;
@@ -367,6 +378,7 @@ int32_t Process::exitCode() {
 int32_t Process::wait() {
     ProcessImpl& p = *impl;
     if (!p.pid) return p.poll.lastExitCode;
+    p.output.release(); // nobody takes lines during the wait: the child must not block on them
     hasEnded(p, true);
     while (!exitSettled(p.poll, p.output.finished.load()))
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -21,7 +21,7 @@ enum class EventKind {
     Wheel,       // delta (120 a notch)
     Key,         // code, down
     Char,        // unit: one UTF-16 unit
-    Drop,        // paths, at x, y
+    Drop,        // paths
     DragOver,    // x, y (accepted)
     DragLeave,
     FocusLost,
@@ -53,7 +53,7 @@ struct WindowRecord {
     int32_t cursor = 0;                  // the cursor last shown
     int32_t darkTitleBarCalls = 0;       // times the caption theme was applied
     int32_t minimizeCalls = 0, maximizeToggles = 0, bringToFrontCalls = 0;
-    int32_t wakes = 0; // wake-ups taken by the wait
+    int32_t wakes = 0; // wake-ups taken by pumpMessages
     HitRegions hitRegions;
 };
 WindowRecord record();

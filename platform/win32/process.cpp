@@ -117,6 +117,7 @@ Process::~Process() {
     if (p.reader.joinable()) {
         // Whoever still holds the pipe open is ended, so the reader sees its end.
         if (!p.output.finished.load()) terminateTree(p);
+        p.output.release(); // a reader held by a full backlog reads on to the end
         p.reader.join();
     }
     closeHandle(p.job); // with the kill-on-close limit this ends what is left in the job
@@ -244,6 +245,14 @@ std::vector<std::string> Process::takeLines() {
     return impl->output.take();
 }
 
+std::vector<std::string> Process::takeLines(size_t maxBytes) {
+    return impl->output.take(maxBytes);
+}
+
+bool Process::hasLines() {
+    return impl->output.hasLines();
+}
+
 bool Process::running() {
     ProcessImpl& p = *impl;
     if (!p.process) return false;
@@ -263,6 +272,7 @@ int32_t Process::exitCode() {
 int32_t Process::wait() {
     ProcessImpl& p = *impl;
     if (!p.process) return p.poll.lastExitCode;
+    p.output.release(); // nobody takes lines during the wait: the child must not block on them
     WaitForSingleObject(p.process, INFINITE);
     while (!exitSettled(p.poll, p.output.finished.load())) Sleep(20);
     p.poll.lastExitCode = systemExitCode(p);

@@ -240,6 +240,10 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             mouseButton(in, window.clicks, 0, false, float(p.x), float(p.y), now());
             return 0;
         }
+        if (window.maxButtonPressed) { // released elsewhere in the frame: abandoned
+            window.maxButtonPressed = false;
+            in.down[0] = false;
+        }
         break;
     case WM_NCMOUSELEAVE:
         window.ncTracking = false;

@@ -102,6 +102,20 @@ TEST(ReportCache, AcceptedOnlyForTheSameGameWithANextStep) {
     }
 }
 
+// A cache of gigabytes (a hole here) is not read: ignored with its reason, and not replaced.
+TEST(ReportCache, AHugeCacheIsUnreadableAndKept) {
+    std::filesystem::path dir = testsupport::freshTempDir("cache-huge");
+    apptest::writeFile(dir / "launcher_state.json", "{}");
+    std::filesystem::resize_file(dir / "launcher_state.json", 3ull << 30);
+    std::string why;
+    EXPECT_FALSE(launcher::readReportCache(dir, why).isObject());
+    EXPECT_NE(why.find("can't be read"), std::string::npos) << why;
+    std::string error;
+    EXPECT_FALSE(launcher::writeReportCache(dir, "{}", error));
+    EXPECT_EQ(std::filesystem::file_size(dir / "launcher_state.json"), 3ull << 30);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ReportCache, WrittenWholeAsTheLineAndAnLf) {
     std::filesystem::path dir = testsupport::freshTempDir("cache-write") / "deeper" / "tmo";
     std::string error;

@@ -1,5 +1,6 @@
 // The runner and the doctor with the sample project's own tool scripts, on a copy of it.
 #include "launcher/app.h"
+#include "platform/process_rules.h"
 #include "tests/app/app_support.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ class SampleProject : public ::testing::Test {
     }
     void TearDown() override {
         for (const char* name : {"SAMPLE_DELAY", "SAMPLE_ONLY", "SAMPLE_FLOOD", "SAMPLE_EXIT",
-                                 "SAMPLE_HANG", "SAMPLE_GRANDCHILD"})
+                                 "SAMPLE_HANG", "SAMPLE_GRANDCHILD", "SAMPLE_FLOOD_KIND"})
             setEnv(name, "");
     }
     bool finish(double limit = 120) {
@@ -114,6 +115,58 @@ TEST_F(SampleProject, AFloodKeepsItsProgressMessages) {
         if (line.rfind("flood line 100000 of 100000", 0) == 0) sawLastFloodLine = true;
     }
     EXPECT_TRUE(sawLastFloodLine);
+}
+
+// Floods that would otherwise fill memory: what the task keeps stays within its bounds, the
+// tool still finishes with its result, and a tick that leaves output asks for another frame.
+TEST_F(SampleProject, FloodsStayWithinTheBounds) {
+    auto cutLine = [](char c) {
+        return std::string(platform::maxLineBytes, c) + platform::lineCutMark;
+    };
+    struct Case {
+        const char* kind;
+        const char* count;
+    } cases[] = {{"long", "40"}, {"endless", "40"}, {"progress", "200000"}, {"stages", "100000"}};
+    for (const Case& c : cases) {
+        setEnv("SAMPLE_FLOOD", c.count);
+        setEnv("SAMPLE_FLOOD_KIND", c.kind);
+        app.startTask("report", "Copying a report", {app.toolScript("report.py"), "--game", "tmo"});
+        const std::string kind = c.kind;
+        if (kind == "progress") {
+            // Untaken, the output fills the reader's backlog; one tick then hands on only its
+            // share (a message is about 75 bytes with its overhead) and asks for another.
+            ASSERT_TRUE(app.task->process);
+            for (int i = 0; i < 3000 && !app.task->process->hasLines(); ++i)
+                platform::sleepSeconds(0.01);
+            platform::sleepSeconds(2);
+            app.tick(platform::now());
+            EXPECT_TRUE(app.outputWaiting);
+            EXPECT_LT(app.task->progress, int32_t(launcher::taskTickBytes / 60));
+        }
+        ASSERT_TRUE(apptest::tickUntil(
+            app, [&] { return app.task->finished; }, 180))
+            << c.kind;
+        const launcher::Task& t = *app.task;
+        EXPECT_EQ(t.error, "") << c.kind << ": " << t.message;
+        EXPECT_FALSE(t.result.get("path").str().empty()) << c.kind;
+        EXPECT_LE(t.logBytes, launcher::taskLogBytes) << c.kind;
+        EXPECT_LE(t.stages.size(), launcher::taskStageLimit) << c.kind;
+        const std::string cut = cutLine(kind == "long" ? 'x' : 'y');
+        size_t cutLines = 0;
+        for (const std::string& line : t.log) {
+            EXPECT_LE(line.size(), cut.size()) << c.kind;
+            cutLines += line == cut;
+        }
+        if (kind == "long") {
+            EXPECT_GT(cutLines, 10u) << "the newest lines, each cut";
+        } else if (kind == "endless") {
+            EXPECT_EQ(cutLines, 1u) << "one line, cut";
+        } else if (kind == "stages") {
+            bool sawLast = false;
+            for (const launcher::TaskStage& stage : t.stages) sawLast |= stage.stage == "s99999";
+            EXPECT_TRUE(sawLast) << "the newest stages are kept";
+        }
+    }
 }
 
 TEST_F(SampleProject, CancelEndsTheScriptAndItsGrandchild) {

@@ -123,6 +123,27 @@ TEST_F(DiscIdentifyTest, DigestDecidesTheBuild) {
     launcher::DiscCheck truncated = identify(dir / "truncated.iso");
     EXPECT_EQ(truncated.code, "unsupported_build");
     EXPECT_NE(truncated.message.find(expected.finishHex()), std::string::npos) << truncated.message;
+
+    // Recorded sizes above the bound are not hashed; the largest that is still hashed is.
+    struct Case {
+        uint32_t size;
+        std::string message;
+    } sizes[] = {
+        {0xFFFFFFFFu, "an unsupported build of the game's executable (its directory records "
+                      "4294967295 bytes, far more than any boot executable): a modified or "
+                      "damaged copy?"},
+        {uint32_t(launcher::maxBootFileBytes) + 1, "(its directory records 67108865 bytes"},
+        {uint32_t(launcher::maxBootFileBytes), "(sha1 "},
+    };
+    for (const Case& c : sizes) {
+        isobytes::putBoth32(bytes, at + 10, c.size);
+        isobytes::save(dir / "huge.iso", bytes);
+        launcher::DiscCheck huge = identify(dir / "huge.iso");
+        EXPECT_EQ(huge.code, "unsupported_build") << c.size;
+        EXPECT_EQ(huge.gameId, "aro") << c.size;
+        EXPECT_EQ(huge.bootFile, "SLUS_292.17") << c.size;
+        EXPECT_NE(huge.message.find(c.message), std::string::npos) << huge.message;
+    }
 }
 
 TEST_F(DiscIdentifyTest, FilesThatAreNotImages) {

@@ -237,6 +237,15 @@ TEST_F(GameSettingsTest, AnUnreadableFileIsNotReplaced) {
     EXPECT_NE(error.find("Could not read"), std::string::npos) << error;
     EXPECT_TRUE(std::filesystem::is_directory(settings.iniPath));
     EXPECT_EQ(settings.value("fps"), 60) << "values stay as they were";
+
+    // So is one of gigabytes (a hole here), without reading it into memory.
+    std::filesystem::remove_all(settings.iniPath);
+    writeFile(settings.iniPath, "fps=30\n");
+    std::filesystem::resize_file(settings.iniPath, 3ull << 30);
+    EXPECT_FALSE(settings.writeIni({{"fps", 75}}, error));
+    EXPECT_NE(error.find("Could not read"), std::string::npos) << error;
+    EXPECT_EQ(std::filesystem::file_size(settings.iniPath), 3ull << 30);
+    EXPECT_EQ(settings.value("fps"), 60);
 }
 
 } // namespace

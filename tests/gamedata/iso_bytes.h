@@ -96,4 +96,51 @@ inline void save(const std::filesystem::path& path, const Bytes& b) {
     out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 
+// Writes the bytes, then extends the file with a hole to `size` bytes (sparse where the file
+// system allows), so a large crafted image costs little on disk.
+inline void saveSparse(const std::filesystem::path& path, const Bytes& b, uint64_t size) {
+    save(path, b);
+    std::filesystem::resize_file(path, size);
+}
+
+// Crafted trees that a search of Downloads may meet; each is refused by the reader's bounds.
+// `dirs` folders whose data starts one sector apart in one region, each `dirLength` bytes
+// long: walked to its end, each costs the whole region again. The region is zeros, or with
+// `selfRecords` full of self records (60 to a sector), which index nothing but cost a parse
+// each. The root lists the folders 48 to a sector (its records never cross a sector's end).
+constexpr uint32_t sharedRootPerSector = 48;
+inline Bytes sharedRegionTree(uint32_t dirs, uint32_t dirLength, bool selfRecords = false) {
+    const uint32_t rootSectors = dirs / sharedRootPerSector + 1;
+    const size_t regionSectors = selfRecords ? dirs + dirLength / sector : 0;
+    Bytes b = blank(18 + rootSectors + regionSectors, 18, rootSectors * uint32_t(sector));
+    for (size_t s = 0; s < regionSectors; ++s)
+        for (size_t r = 0; r < 60; ++r)
+            record(b, (18 + rootSectors + s) * sector + r * 34, std::string(1, '\0'), 0, 0, true);
+    size_t at = 18 * sector + dots(b, 18 * sector, 18, 18);
+    for (uint32_t i = 0; i < dirs; ++i) {
+        if (i && i % sharedRootPerSector == 0) at = (18 + i / sharedRootPerSector) * sector;
+        std::string name = "D00000";
+        for (uint32_t n = i, digit = 5; n; n /= 10, --digit) name[digit] = char('0' + n % 10);
+        at += record(b, at, name, 18 + rootSectors + i, dirLength, true);
+    }
+    return b;
+}
+inline uint64_t sharedRegionSize(uint32_t dirs, uint32_t dirLength) {
+    return uint64_t(18 + dirs / sharedRootPerSector + 1 + dirs) * sector + dirLength;
+}
+
+// Seventeen directory sectors, each listing `fanout` folders with 221-byte names that all lead
+// to the next sector (the last lists none): within the depth limit, a tree of fanout^16 folders
+// whose keys grow by 222 bytes a level.
+inline Bytes deepNameTree(int fanout) {
+    Bytes b = blank(18 + 17, 18, uint32_t(sector));
+    for (uint32_t level = 0; level < 17; ++level) {
+        const uint32_t self = 18 + level;
+        size_t at = self * sector + dots(b, self * sector, self, level ? self - 1 : self);
+        for (int i = 0; level < 16 && i < fanout; ++i)
+            at += record(b, at, std::string(220, 'N') + char('A' + i), self + 1, sector, true);
+    }
+    return b;
+}
+
 } // namespace isobytes

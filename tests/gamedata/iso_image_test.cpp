@@ -132,19 +132,56 @@ TEST_F(IsoImageTest, ReadZeroFillsPastTheEnd) {
     EXPECT_EQ(out[0], 0);
 }
 
-// Crafted trees that would otherwise run for ever or read outside the directory: a folder that
-// points back at the root (eight of them: 8^16 walks without the check), a record longer than
-// its directory, and more records than any disc holds.
+// Crafted trees that would otherwise run for minutes, fill memory or read outside the
+// directory. The walk is bounded by its work: a loop (eight folders pointing back at the root,
+// 8^16 walks unbounded) ends within the image's size of directory bytes; folders sharing one
+// region within the fixed budget; deep long names within the key budget. A record longer than
+// its directory, and more records than any disc holds (self and parent records count), are
+// refused too.
 TEST_F(IsoImageTest, CraftedTreesAreRefused) {
     Bytes loop = isobytes::blank(20, 18, sector);
     size_t at = 18 * sector + isobytes::dots(loop, 18 * sector, 18, 18);
     for (int i = 0; i < 8; ++i)
         at += isobytes::record(loop, at, "LOOP" + std::to_string(i), 18, sector, true);
-    const uint64_t before = launcher::isoBytesTouched();
+    uint64_t before = launcher::isoBytesTouched();
     EXPECT_FALSE(openBytes(loop));
     EXPECT_EQ(image.error, "corrupt directory tree");
     EXPECT_TRUE(image.files.empty());
-    EXPECT_LT(launcher::isoBytesTouched() - before, 4 * sector) << "refused at the first revisit";
+    EXPECT_LE(launcher::isoBytesTouched() - before, loop.size() + 190) << "within the image size";
+
+    // 1000 folders of 8 MiB of self records each in a 72 MiB image: 8 GB (250 million
+    // records) to walk unbounded.
+    const std::filesystem::path path = dir / "crafted.iso";
+    const uint32_t dirLength = 8u << 20;
+    isobytes::saveSparse(path, isobytes::sharedRegionTree(1000, dirLength, true), 72ull << 20);
+    before = launcher::isoBytesTouched();
+    EXPECT_FALSE(image.open(path));
+    EXPECT_EQ(image.error, "corrupt directory tree");
+    EXPECT_LE(launcher::isoBytesTouched() - before, launcher::IsoImage::maxDirectoryBytes + 190)
+        << "within the fixed budget";
+    EXPECT_GE(launcher::isoBytesTouched() - before, dirLength) << "a folder was walked";
+    // Three of them fit the budget and open; in an image smaller than the three together
+    // they do not.
+    isobytes::saveSparse(path, isobytes::sharedRegionTree(3, dirLength),
+                         isobytes::sharedRegionSize(3, dirLength));
+    EXPECT_FALSE(image.open(path));
+    isobytes::saveSparse(path, isobytes::sharedRegionTree(3, dirLength), 72ull << 20);
+    ASSERT_TRUE(image.open(path)) << image.error;
+    EXPECT_EQ(image.files.size(), 3u);
+    image.close(); // an open image cannot be rewritten under Windows
+
+    // Keys of up to 16 x 222 bytes in a 64 MiB image (the directory budget is not the bound).
+    isobytes::saveSparse(path, isobytes::deepNameTree(7), 64ull << 20);
+    before = launcher::isoBytesTouched();
+    EXPECT_FALSE(image.open(path));
+    EXPECT_EQ(image.error, "corrupt directory tree");
+    const uint64_t touched = launcher::isoBytesTouched() - before;
+    EXPECT_LT(touched, launcher::IsoImage::maxDirectoryBytes / 2) << "the key budget ends it first";
+    EXPECT_GT(touched, launcher::IsoImage::maxKeyBytes / (16 * 222) * 256) << "after many walks";
+    // One folder a level, the deepest key 16 x 222 bytes long, opens.
+    isobytes::saveSparse(path, isobytes::deepNameTree(1), 64ull << 20);
+    ASSERT_TRUE(image.open(path)) << image.error;
+    EXPECT_EQ(image.files.size(), 16u);
 
     Bytes overlong = isobytes::blank(20, 18, 100);
     size_t n = isobytes::dots(overlong, 18 * sector, 18, 18);
@@ -152,19 +189,37 @@ TEST_F(IsoImageTest, CraftedTreesAreRefused) {
     EXPECT_FALSE(openBytes(overlong));
     EXPECT_EQ(image.error, "corrupt directory tree");
 
-    // maxRecords one-letter file records, 60 to a sector, open; one more is refused.
-    auto flood = [](size_t records) {
+    // maxRecords records, 60 to a sector, open; one more is refused, also when the records are
+    // self or parent records.
+    auto flood = [](size_t records, const std::string& name) {
         const size_t perSector = 60, dirSectors = (records + perSector - 1) / perSector;
         Bytes b = isobytes::blank(18 + dirSectors, 18, uint32_t(dirSectors * sector));
         for (size_t i = 0; i < records; ++i)
-            isobytes::record(b, (18 + i / perSector) * sector + (i % perSector) * 34, "A", 17, 1,
+            isobytes::record(b, (18 + i / perSector) * sector + (i % perSector) * 34, name, 17, 1,
                              false);
         return b;
     };
-    EXPECT_TRUE(openBytes(flood(launcher::IsoImage::maxRecords))) << image.error;
+    EXPECT_TRUE(openBytes(flood(launcher::IsoImage::maxRecords, "A"))) << image.error;
     EXPECT_EQ(image.files.size(), 1u);
-    EXPECT_FALSE(openBytes(flood(launcher::IsoImage::maxRecords + 1)));
-    EXPECT_EQ(image.error, "corrupt directory tree");
+    for (const std::string& name : {std::string("A"), std::string(1, '\0'), std::string(1, '\1')}) {
+        EXPECT_FALSE(openBytes(flood(launcher::IsoImage::maxRecords + 1, name))) << int(name[0]);
+        EXPECT_EQ(image.error, "corrupt directory tree");
+    }
+}
+
+// A folder named by two records is walked for each: its files are found under both names.
+TEST_F(IsoImageTest, FolderNamedTwice) {
+    Bytes b = isobytes::blank(21, 18, sector);
+    size_t at = 18 * sector + isobytes::dots(b, 18 * sector, 18, 18);
+    at += isobytes::record(b, at, "ONE", 19, sector, true);
+    isobytes::record(b, at, "TWO", 19, sector, true);
+    at = 19 * sector + isobytes::dots(b, 19 * sector, 19, 18);
+    isobytes::record(b, at, "FILE.BIN;1", 20, 5, false);
+    ASSERT_TRUE(openBytes(b)) << image.error;
+    launcher::IsoEntry entry;
+    EXPECT_TRUE(image.find("ONE/FILE.BIN", entry));
+    EXPECT_TRUE(image.find("TWO/FILE.BIN", entry));
+    EXPECT_EQ(entry.size, 5u);
 }
 
 TEST(NormalizeIsoPath, Examples) {

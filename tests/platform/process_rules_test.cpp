@@ -1,9 +1,12 @@
-// The portable rules of the child-process runner: quoting, environment merge, line splitting.
+// The portable rules of the child-process runner: quoting, environment merge, line splitting
+// and the bounds on collected output.
 #include "platform/process_rules.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -114,6 +117,94 @@ TEST(ProcessRules, KeepsThePartialLineUntilItEnds) {
     splitter.append("c\nd", 3, lines);
     EXPECT_EQ(lines, Lines{"abc"});
     EXPECT_EQ(splitter.partial, "d");
+}
+
+// A line over the bound is cut there with the mark, its rest dropped up to its LF, wherever the
+// reads were cut; a UTF-8 sequence that does not fit whole goes with the rest.
+TEST(ProcessRules, CutsOverlongLines) {
+    const size_t max = platform::maxLineBytes;
+    const std::string mark = platform::lineCutMark;
+    const std::string a(max, 'a'), e = "\xC3\xA9";
+    struct Case {
+        std::string output;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {a + "\n" + "b\n", {a, "b"}},                   // exactly the bound: whole
+        {a + "\r\nb", {a, "b"}},                        // the CR before LF is not counted
+        {a + "xyz\nb\n", {a + mark, "b"}},              // cut, the rest dropped
+        {a + std::string(3 * max, 'x'), {a + mark}},    // an endless line: one cut line
+        {a.substr(1) + e + "\n", {a.substr(1) + mark}}, // no half character before the mark
+        {"p\r" + a + "tail\rq\nr\n", {a + mark, "r"}},  // a rewritten line is cut like any
+    };
+    for (const Case& c : cases) {
+        const std::string& s = c.output;
+        EXPECT_EQ(split({s}), c.lines) << "whole, " << s.size() << " bytes";
+        for (size_t cut : {size_t(1), max / 2, max - 1, max, max + 1, max + 2, max + 5}) {
+            if (cut > s.size()) continue;
+            EXPECT_EQ(split({s.substr(0, cut), s.substr(cut)}), c.lines) << "cut at " << cut;
+        }
+        std::vector<std::string> chunks;
+        for (size_t at = 0; at < s.size(); at += 4096) chunks.push_back(s.substr(at, 4096));
+        EXPECT_EQ(split(chunks), c.lines) << "in 4096-byte reads";
+    }
+}
+
+// Lines are taken oldest first within a byte budget; the reader is held while the lines not
+// taken pass the backlog bound, and goes on after a take, or for good after a release.
+TEST(ProcessRules, BoundsTheBacklog) {
+    platform::OutputLines output;
+    const std::string line(1000, 'x');
+    std::string chunk;
+    for (int i = 0; i < 100; ++i) chunk += line + "\n"; // 100 lines, about 100 KB
+    output.append(chunk.data(), chunk.size());
+    Lines some = output.take(2500);
+    EXPECT_EQ(some.size(), 2u) << "two lines and their overhead fit";
+    EXPECT_TRUE(output.hasLines());
+    EXPECT_EQ(output.take(1).size(), 1u) << "at least one line";
+    EXPECT_EQ(output.take().size(), 97u);
+    EXPECT_FALSE(output.hasLines());
+    EXPECT_EQ(output.backlogBytes, 0u);
+
+    // A reader thread that appends three backlogs' worth of chunks without a take is held at
+    // the bound: the append that passes it waits.
+    const size_t bound = platform::maxBacklogBytes;
+    const int heldAt = int(bound / (100 * (line.size() + platform::lineOverheadBytes)));
+    const int chunks = 3 * heldAt;
+    std::atomic<int> appended{0};
+    std::thread reader([&] {
+        for (int i = 0; i < chunks; ++i) {
+            output.append(chunk.data(), chunk.size());
+            ++appended;
+        }
+    });
+    for (int i = 0; i < 2000 && appended < heldAt; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(appended.load(), heldAt);
+    {
+        std::lock_guard lock(output.mutex);
+        EXPECT_LE(output.backlogBytes, bound + chunk.size() + 100 * 32);
+    }
+    size_t taken = output.take().size();
+    for (int i = 0; i < 2000 && appended < heldAt * 2 + 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(appended.load(), heldAt * 2 + 1) << "a take lets the reader go on to the bound";
+    output.release();
+    reader.join();
+    EXPECT_EQ(appended.load(), chunks);
+    taken += output.take().size();
+    EXPECT_EQ(taken, size_t(chunks) * 100) << "nothing is lost";
+}
+
+// Empty lines count toward the backlog too (their overhead), so a flood of line ends is held.
+TEST(ProcessRules, EmptyLinesCountTowardTheBacklog) {
+    platform::OutputLines output;
+    const std::string ends(50000, '\n');
+    output.append(ends.data(), ends.size());
+    std::lock_guard lock(output.mutex);
+    EXPECT_EQ(output.backlogBytes, 50000u * platform::lineOverheadBytes);
 }
 
 } // namespace

@@ -157,11 +157,13 @@ TEST_F(Choosers, TheFolderAndRipChoicesStartTheirTasks) {
     ASSERT_TRUE(waitForTaskEnd());
     const std::string lines = recorded();
     const std::string tools = launcher::pathToUtf8(project / "tools");
-    EXPECT_NE(lines.find("[\"-I\", \"" + tools + "/build_dir.py\", \"check\", \"" +
+    EXPECT_NE(lines.find("[\"-I\", \"-u\", \"-X\", \"utf8\", \"" + tools +
+                         "/build_dir.py\", \"check\", \"" +
                          launcher::pathToUtf8(root / "new build") + "\"]"),
               std::string::npos)
         << lines;
-    EXPECT_NE(lines.find("[\"-I\", \"" + tools + "/rip_disc.py\", \"rip\", \"\", \"" +
+    EXPECT_NE(lines.find("[\"-I\", \"-u\", \"-X\", \"utf8\", \"" + tools +
+                         "/rip_disc.py\", \"rip\", \"\", \"" +
                          launcher::pathToUtf8(root / "copy.iso") + "\"]"),
               std::string::npos)
         << "no drive picked: an empty drive\n"
@@ -195,7 +197,8 @@ TEST_F(Choosers, ModCommandsAndTheirArguments) {
         ASSERT_TRUE(app.task) << c.title;
         EXPECT_EQ(app.task->title, c.title);
         ASSERT_TRUE(waitForTaskEnd());
-        std::string expected = "[\"-I\", \"-u\", \"-X\", \"utf8\", \"" + launcher::pathToUtf8(project / "tools" / "mods.py") +
+        std::string expected = "[\"-I\", \"-u\", \"-X\", \"utf8\", \"" +
+                               launcher::pathToUtf8(project / "tools" / "mods.py") +
                                "\", \"--game\", \"tmo\"";
         for (const std::string& a : c.tail) expected += ", \"" + a + "\"";
         expected += "]";

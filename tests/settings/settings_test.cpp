@@ -193,6 +193,23 @@ TEST(Settings, UnreadableFileIsNeverReplaced) {
     EXPECT_NE(app.settingsMessage.find("left as it is"), std::string::npos) << app.settingsMessage;
 }
 
+// A launcher.ini of gigabytes (a hole here) is not read into memory: unreadable, kept as it is.
+TEST(Settings, AHugeFileIsUnreadableAndNeverReplaced) {
+    std::filesystem::path dir = testsupport::freshTempDir("settings-huge");
+    writeAll(dir / "launcher.ini", "theme=dark\n");
+    std::filesystem::resize_file(dir / "launcher.ini", 3ull << 30);
+    App app;
+    app.buildFolder = dir;
+    app.theme = "light";
+    app.loadSettings();
+    EXPECT_EQ(app.theme, "light");
+    EXPECT_NE(app.settingsMessage.find("can't be read"), std::string::npos);
+    app.saveSettings();
+    EXPECT_EQ(std::filesystem::file_size(dir / "launcher.ini"), 3ull << 30);
+    EXPECT_NE(app.settingsMessage.find("left as it is"), std::string::npos) << app.settingsMessage;
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Settings, SaveReplacesWholeAndNoSaveTouchesNothing) {
     std::filesystem::path dir = testsupport::freshTempDir("settings-save");
     App app;

@@ -6,6 +6,7 @@
 #include "tests/tasks/sample_copy.h"
 
 #include "base/paths.h"
+#include "platform/process.h"
 #include "platform/system.h"
 
 namespace statetest {
@@ -79,6 +80,8 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 TEST_F(Headless, TheSelfTestPassesOnTheSampleProject) {
+    // The text file the disc check must refuse: the project's read-me.
+    std::filesystem::copy_file(testsupport::sampleProject() / "README.md", project / "README.md");
     EXPECT_EQ(run({"--self-test"}), 0) << output;
     std::vector<std::string> got = lines(output);
     ASSERT_EQ(got.size(), 15u) << output;
@@ -108,6 +111,7 @@ TEST_F(Headless, TheSelfTestPassesOnTheSampleProject) {
 }
 
 TEST_F(Headless, TheSelfTestNamesTheBrokenStepAndFails) {
+    std::filesystem::copy_file(testsupport::sampleProject() / "README.md", project / "README.md");
     // A doctor that answers nothing: its steps fail, the rest still runs.
     testsupport::setEnv("SAMPLE_ONLY", "doctor.py");
     testsupport::setEnv("SAMPLE_EXIT", "3");
@@ -119,11 +123,32 @@ TEST_F(Headless, TheSelfTestNamesTheBrokenStepAndFails) {
     testsupport::setEnv("SAMPLE_EXIT", "");
     testsupport::setEnv("SAMPLE_ONLY", "");
 
-    // The repository without its build script.
-    std::filesystem::remove(project / "tools" / "build.py");
+    // No read-me to refuse: that step says why it failed.
+    std::filesystem::remove(project / "README.md");
     EXPECT_EQ(run({"--self-test"}), 1) << output;
-    EXPECT_TRUE(has("[FAIL] repository: ")) << output;
+    EXPECT_TRUE(has("[FAIL] disc check refuses a text file: ")) << output;
+    EXPECT_TRUE(has("[ok] renderer: ")) << output;
     EXPECT_EQ(lines(output).back(), "self-test FAILED");
+}
+
+// An --out file that cannot be created: the output goes to the parent's console instead,
+// first the reason. (Natively the console is the inherited pipe read here; under Windows the
+// launcher attaches to the test's own console, which this test cannot read.)
+TEST_F(Headless, AnOutFileThatCannotBeWrittenFallsBackToTheConsole) {
+    const std::string bad = launcher::pathToUtf8(root / "no such folder" / "out.txt");
+    platform::Process launcherRun;
+    std::string error;
+    ASSERT_TRUE(
+        launcherRun.start({launcher::pathToUtf8(exe), "--nothing", "--out", bad}, {}, error))
+        << error;
+    EXPECT_EQ(launcherRun.wait(), 1);
+    std::vector<std::string> lines = launcherRun.takeLines();
+    EXPECT_FALSE(std::filesystem::exists(root / "no such folder"));
+#ifndef _WIN32
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "error: cannot write " + bad);
+    EXPECT_EQ(lines[1].rfind("usage: KavroOndrelLauncher", 0), 0u) << lines[1];
+#endif
 }
 
 TEST_F(Headless, CheckAndBuildPrintTheScriptsLinesAndReturnTheirCodes) {

@@ -167,6 +167,10 @@ TEST_F(Win32Window, HitTestsTheFrameAndTheTitleBarRegions) {
     send(WM_NCMOUSELEAVE, 0, 0);
     EXPECT_FALSE(in.down[0] || in.released[0]);
     EXPECT_FALSE(in.inside);
+    //- So does a release over the caption: the left button does not stay held.
+    send(WM_NCLBUTTONDOWN, HTMAXBUTTON, screenAt(1010, 20));
+    send(WM_NCLBUTTONUP, HTCAPTION, screenAt(500, 20));
+    EXPECT_FALSE(in.down[0] || in.released[0]);
 }
 
 TEST_F(Win32Window, WindowCommandsThemeAndCursor) {
@@ -315,6 +319,19 @@ TEST_F(Win32Window, InputThroughTheSystemQueue) {
     ASSERT_EQ(SendInput(6, keys, sizeof(INPUT)), 6u);
     pumpFor(0.2);
     EXPECT_EQ(in.text, U"a\U0001F600");
+
+    //- Modifiers are sampled after each pump.
+    INPUT shift{};
+    shift.type = INPUT_KEYBOARD;
+    shift.ki.wVk = VK_SHIFT;
+    ASSERT_EQ(SendInput(1, &shift, sizeof(INPUT)), 1u);
+    pumpFor(0.1);
+    EXPECT_TRUE(in.shift && in.keyDown[VK_SHIFT]);
+    EXPECT_FALSE(in.ctrl || in.alt);
+    shift.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &shift, sizeof(INPUT));
+    pumpFor(0.1);
+    EXPECT_FALSE(in.shift || in.keyDown[VK_SHIFT]);
 
     //- A click on the page's maximise button is the page's: a press and a release there, and
     //  the system neither maximises nor draws a button of its own.
@@ -617,6 +634,81 @@ TEST_F(Win32Window, WindowDrawsWhileADialogIsOpenAndNothingStaysHeld) {
     EXPECT_EQ(path, "C:\\unchanged");
     EXPECT_GE(dialogFrames, 3);
     EXPECT_FALSE(in.down[0] || in.keyDown[VK_CONTROL]);
+}
+
+BOOL CALLBACK findEdit(HWND child, LPARAM found) {
+    wchar_t name[32] = {};
+    GetClassNameW(child, name, 32);
+    if (_wcsicmp(name, L"Edit") != 0 || !IsWindowVisible(child)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = child;
+    return FALSE;
+}
+
+TEST_F(Win32Window, SaveDialogProposesTheNameAndAddsTheDefaultExtension) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::filesystem::path folder =
+        std::filesystem::path(temp) / ("kol-save-" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::create_directories(folder);
+    const HWND owner = hwnd();
+    std::atomic<bool> answered{false};
+    std::wstring proposed;
+    // Reads the proposed name, types one without an extension and presses OK.
+    std::thread typist([owner, &answered, &proposed] {
+        for (int i = 0; i < 200 && !answered; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            HWND found[2] = {owner, nullptr};
+            EnumWindows(findOwnedWindow, LPARAM(found));
+            HWND edit = nullptr;
+            if (found[1]) EnumChildWindows(found[1], findEdit, LPARAM(&edit));
+            if (!edit) continue;
+            wchar_t text[MAX_PATH] = {};
+            GetWindowTextW(edit, text, MAX_PATH);
+            proposed = text;
+            SendMessageW(edit, WM_SETTEXT, 0, LPARAM(L"typed"));
+            PostMessageW(found[1], WM_COMMAND, IDOK, 0);
+            answered = true;
+        }
+    });
+    std::filesystem::path path;
+    const std::vector<platform::FileFilter> filters = {{"Memory cards", "*.bin"}};
+    const bool chosen =
+        platform::pickSaveFile(path, "Save the card as", folder / "card.bin", filters, "bin");
+    typist.join();
+    ASSERT_TRUE(answered) << "the dialog never showed";
+    EXPECT_EQ(proposed, L"card.bin");
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(path, folder / "typed.bin");
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(Win32Window, SaveDialogInAMissingFolderStillProposesTheName) {
+    const HWND owner = hwnd();
+    std::atomic<bool> answered{false};
+    std::wstring proposed;
+    std::thread closer([owner, &answered, &proposed] {
+        for (int i = 0; i < 200 && !answered; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            HWND found[2] = {owner, nullptr};
+            EnumWindows(findOwnedWindow, LPARAM(found));
+            HWND edit = nullptr;
+            if (found[1]) EnumChildWindows(found[1], findEdit, LPARAM(&edit));
+            if (!edit) continue;
+            wchar_t text[MAX_PATH] = {};
+            GetWindowTextW(edit, text, MAX_PATH);
+            proposed = text;
+            PostMessageW(found[1], WM_COMMAND, IDCANCEL, 0);
+            answered = true;
+        }
+    });
+    std::filesystem::path path = "C:\\unchanged";
+    const bool chosen =
+        platform::pickSaveFile(path, "Save", "C:\\no such folder\\card.bin", {}, "");
+    closer.join();
+    ASSERT_TRUE(answered) << "the dialog never showed";
+    EXPECT_EQ(proposed, L"card.bin");
+    EXPECT_FALSE(chosen); // cancelled
+    EXPECT_EQ(path, "C:\\unchanged");
 }
 
 TEST_F(Win32Window, ErrorBoxShowsTheMessageAsGivenAndBlocksUntilClosed) {

@@ -246,14 +246,33 @@ def start_grandchild():
     return child
 
 
-def flood(count):
-    """Prints count ordinary lines with a progress message after every 100."""
+def flood(count, kind="lines"):
+    """Prints count ordinary lines with a progress message after every 100; the other kinds
+    print count 1 MiB lines (long), count MiB without a line end (endless), count progress
+    messages (progress) or count stage messages (stages)."""
     stage("flood", "Printing a lot")
-    for i in range(count):
-        sys.stdout.write("flood line %d of %d: %s\n" % (i + 1, count, "." * (i % 60)))
-        if (i + 1) % 100 == 0:
-            sys.stdout.write("@aro " + json.dumps({"progress": i + 1, "total": count}) + "\n")
-    sys.stdout.flush()
+    out = sys.stdout
+    if kind == "long":
+        line = "x" * (1 << 20) + "\n"
+        for _ in range(count):
+            out.write(line)
+    elif kind == "endless":
+        block = "y" * (1 << 20)
+        for _ in range(count):
+            out.write(block)
+        out.write("\n")
+    elif kind in ("progress", "stages"):
+        def message(i):
+            members = {"progress": i, "total": count} if kind == "progress" else {"stage": "s%d" % i}
+            return "@aro " + json.dumps(members) + "\n"
+        for start in range(0, count, 1000):
+            out.write("".join(message(i) for i in range(start, min(start + 1000, count))))
+    else:
+        for i in range(count):
+            out.write("flood line %d of %d: %s\n" % (i + 1, count, "." * (i % 60)))
+            if (i + 1) % 100 == 0:
+                out.write("@aro " + json.dumps({"progress": i + 1, "total": count}) + "\n")
+    out.flush()
 
 
 def begin(script, default_code="python_failed", doctor=False):
@@ -264,7 +283,7 @@ def begin(script, default_code="python_failed", doctor=False):
     count = _switch("SAMPLE_FLOOD")
     if count:
         try:
-            flood(int(count))
+            flood(int(count), os.environ.get("SAMPLE_FLOOD_KIND", "lines"))
         except ValueError:
             pass
     code = _switch("SAMPLE_EXIT")
