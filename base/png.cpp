@@ -1,5 +1,5 @@
-// PNG codec. Contents: checksums, writer, inflate (bit reader, Huffman tables, blocks),
-// reader (chunk walk, unfiltering, conversion to RGBA).
+// PNG codec. Index: Checksum tables / Inflate (bit reader, Huffman tables, blocks) / Reading
+// helpers (header, unfiltering) / Checksums and chunks / Writing / Reading / Inflate entry points.
 #include "base/png.h"
 
 #include <algorithm>
@@ -16,6 +16,8 @@ const uint8_t kSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 
 // Larger files are not read into memory at all.
 constexpr uint64_t kMaxFileBytes = uint64_t(512) << 20;
+
+//~ Checksum tables
 
 // The chunk CRC's 256-entry table, plus seven derived tables that let crc32 take eight bytes
 // per step (the same result as the byte-wise loop).
@@ -53,7 +55,7 @@ uint32_t be32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
-//- Inflate
+//~ Inflate
 
 const uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                   31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
@@ -205,7 +207,7 @@ Inflate inflateStream(const uint8_t* data, size_t size, std::vector<uint8_t>& ou
     }
 }
 
-//- Reading
+//~ Reading helpers
 
 struct Header {
     uint32_t width = 0, height = 0;
@@ -304,7 +306,7 @@ bool decodeImage(const uint8_t* data, size_t size, int32_t& outWidth, int32_t& o
 
 } // namespace
 
-//- Checksums and chunks
+//~ Checksums and chunks
 
 uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc) {
     const uint32_t(*t)[256] = crcTables();
@@ -340,7 +342,7 @@ void appendPngChunk(std::vector<uint8_t>& bytes, const char type[4],
     appendBe32(bytes, crc32(bytes.data() + typeAt, data.size() + 4));
 }
 
-//- Writing
+//~ Writing
 
 std::vector<uint8_t> encodePng(int32_t width, int32_t height, const uint8_t* pixels) {
     size_t rowBytes = size_t(std::max(width, 0)) * 4;
@@ -429,7 +431,7 @@ bool writePng(const std::filesystem::path& path, int32_t width, int32_t height,
     return true;
 }
 
-//- Reading
+//~ Reading
 
 bool decodePng(const uint8_t* data, size_t size, int32_t& width, int32_t& height,
                std::vector<uint8_t>& pixels) {
@@ -459,7 +461,7 @@ bool loadPng(const std::filesystem::path& path, int32_t& width, int32_t& height,
     return decodePng(bytes.data(), bytes.size(), width, height, pixels);
 }
 
-//- Inflate entry points
+//~ Inflate entry points
 
 bool inflateZlib(const uint8_t* data, size_t size, std::vector<uint8_t>& out) {
     return inflateStream(data, size, out, SIZE_MAX) == Inflate::Done;

@@ -4,6 +4,7 @@
 // the group's id, cannot be reused while the record may still signal it. A guardian process
 // ends the groups of kill-on-close children when the launcher dies, as closing the job's last
 // handle does on Windows.
+// Index: State / The reader / The guardian / Exit and release / Interface.
 #include "platform/process.h"
 
 #include "platform/process_rules.h"
@@ -27,6 +28,8 @@
 extern char** environ;
 
 namespace platform {
+
+//~ State
 
 struct ProcessImpl {
     pid_t pid = 0; // the child, also its process group; 0 = none
@@ -52,6 +55,8 @@ void closeFd(int& fd) {
 
 // The reader thread: owns and closes the pipe's read end. The cancel descriptor stops it even
 // while a descendant that left the group (a new session) keeps the pipe open.
+//~ The reader
+
 void readProcessOutput(ProcessImpl* impl, int fd, int cancelFd) {
     char buffer[4096];
     pollfd fds[2] = {{fd, POLLIN, 0}, {cancelFd, POLLIN, 0}};
@@ -69,7 +74,7 @@ void readProcessOutput(ProcessImpl* impl, int fd, int cancelFd) {
     impl->output.finish();
 }
 
-//- The guardian
+//~ The guardian
 
 // One process, forked at the first kill-on-close start, that outlives the launcher: it reads
 // group ids from a pipe whose only writer is the launcher (positive: a group to end, negative:
@@ -139,6 +144,8 @@ bool tellGuardian(int32_t message) {
     while (n < 0 && errno == EINTR);
     return n == ssize_t(sizeof(message));
 }
+
+//~ Exit and release
 
 // The exit wait: one wake when the child ends, unless the record is destroyed first.
 void waitForExit(int pidfd, int cancelFd) {
@@ -224,6 +231,8 @@ void stopChild(ProcessImpl& impl) {
 }
 
 } // namespace
+
+//~ Interface
 
 Process::Process() : impl(new ProcessImpl) {}
 

@@ -2,6 +2,7 @@
 #include "gamedata/game_settings.h"
 #include "base/file_replace.h"
 #include "platform/system.h"
+#include "tests/support/files.h"
 #include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,9 @@
 
 namespace {
 
-std::string readFile(const std::filesystem::path& path) {
-    std::string bytes;
-    launcher::readFileBytes(path, bytes);
-    return bytes;
-}
+using testsupport::readFile;
+using testsupport::writeFile;
+
 
 class SettingsQuery : public ::testing::Test {
   protected:

@@ -1,5 +1,6 @@
 #include "gamedata/game_settings.h"
 #include "base/file_replace.h"
+#include "tests/support/files.h"
 #include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,9 @@
 #include <fstream>
 
 namespace {
+
+using testsupport::readFile;
+using testsupport::writeFile;
 
 using launcher::GameSettings;
 
@@ -34,15 +38,7 @@ std::vector<std::string> documentLines(const std::string& text) {
     return lines;
 }
 
-std::string readFile(const std::filesystem::path& path) {
-    std::string text;
-    launcher::readFileBytes(path, text);
-    return text;
-}
 
-void writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 class GameSettingsTest : public ::testing::Test {
   protected:

@@ -32,6 +32,27 @@ class LayerCheck(unittest.TestCase):
                 self.assertEqual(result.returncode, 1)
                 self.assertIn(expected, result.stdout)
 
+    def test_a_long_file_names_its_sections(self):
+        body = "\n".join(["int x;"] * 450)
+        cases = {
+            "// Index: State / Drawing.\n//~ State\n" + body + "\n//~ Drawing\n": None,
+            "// A module.\n" + body: "without section banners",
+            "// A module.\n//~ State\n" + body: "without an opening index",
+            "// Index: Drawing / State.\n//~ State\n" + body + "\n//~ Drawing\n":
+                "'drawing' in order",
+        }
+        for text, expected in cases.items():
+            with self.subTest(expected=expected), tempfile.TemporaryDirectory() as root:
+                path = pathlib.Path(root, "ui", "long.cpp")
+                path.parent.mkdir(parents=True)
+                path.write_text(text)
+                result = run(root)
+                if expected is None:
+                    self.assertEqual(result.returncode, 0, result.stdout)
+                else:
+                    self.assertEqual(result.returncode, 1)
+                    self.assertIn(expected, result.stdout)
+
     def test_allowed_includes_pass(self):
         with tempfile.TemporaryDirectory() as root:
             for name, text in {

@@ -1,6 +1,7 @@
 // Runs the real launcher executable (under Wine for the Windows build) with Unicode arguments
 // and --out FILE: the arguments must arrive as UTF-8 and the exit code must come back.
 #include "base/paths.h"
+#include "tests/support/files.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_paths.h"
 
@@ -11,12 +12,8 @@
 
 namespace {
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readFile;
+
 
 TEST(Entry, UnicodeArgumentsArriveAsUtf8AndTheExitCodeComesBack) {
     // The launcher in a project folder of its own (it walks up to the first tools/build.py).

@@ -8,7 +8,7 @@
 #include "run/capture.h"
 #include "run/frame.h"
 #include "tests/support/ui_frame.h"
-#include "tests/text/fake_fonts.h"
+#include "tests/support/fake_fonts.h"
 #include "ui/context.h"
 #include "ui/draw.h"
 

@@ -8,7 +8,7 @@
 #include "platform/process.h"
 #include "platform/system.h"
 #include "run/frame.h"
-#include "tests/text/fake_fonts.h"
+#include "tests/support/fake_fonts.h"
 #include "ui/context.h"
 #include "ui/fonts.h"
 

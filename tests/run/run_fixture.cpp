@@ -3,10 +3,10 @@
 #include "base/paths.h"
 #include "platform/input.h"
 #include "run/frame.h"
-#include "tests/app/app_support.h"
+#include "tests/launcher/app_support.h"
 #include "tests/support/test_paths.h"
-#include "tests/tasks/sample_copy.h"
-#include "tests/text/fake_fonts.h"
+#include "tests/launcher/sample_copy.h"
+#include "tests/support/fake_fonts.h"
 #include "ui/context.h"
 #include "ui/fonts.h"
 

@@ -7,8 +7,8 @@
 #include "platform/posix/window_stand_in.h"
 #include "platform/system.h"
 #include "screens/choosers.h"
-#include "tests/app/app_support.h"
-#include "tests/tasks/sample_copy.h"
+#include "tests/launcher/app_support.h"
+#include "tests/launcher/sample_copy.h"
 #include "ui/palette.h"
 
 namespace screenstest {
@@ -38,7 +38,7 @@ class Choosers : public Screens {
         app.scriptsMissing.clear();
         app.pythonCommand = {
             apptest::testPython().at(0),
-            launcher::pathToUtf8(testsupport::sourceDir() / "tests/tasks/scripts/record.py"),
+            launcher::pathToUtf8(testsupport::sourceDir() / "tests/launcher/scripts/record.py"),
             launcher::pathToUtf8(root / "record.jsonl")};
     }
     std::string recorded() { return statetest::readFile(root / "record.jsonl"); }

@@ -5,7 +5,7 @@
 
 #include "launcher/app.h"
 #include "screens/state.h"
-#include "tests/state/state_fixture.h"
+#include "tests/launcher/state_fixture.h"
 #include "tests/support/ui_frame.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 #include "base/png.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_paths.h"
-#include "tests/tasks/sample_copy.h"
+#include "tests/launcher/sample_copy.h"
 
 #include <gtest/gtest.h>
 

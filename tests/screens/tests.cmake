@@ -4,8 +4,7 @@ set(here ${CMAKE_CURRENT_LIST_DIR})
 kol_test(test_screens_scene ${here}/scene_frame.cpp ${here}/alloc_counter.cpp
     ${here}/scene_test.cpp ${here}/city_buildings_test.cpp ${here}/emblem_test.cpp
     ${here}/scene_render_test.cpp)
-target_compile_definitions(test_screens_scene PRIVATE
-    KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
+target_compile_definitions(test_screens_scene PRIVATE KOL_ARTIFACTS_DIR="${KOL_ARTIFACTS_DIR}")
 set_tests_properties(test_screens_scene PROPERTIES FIXTURES_SETUP png_artifacts)
 
 # The frame root, the pages' shared state and actions, the choosers, the dialogs and the toasts,
@@ -16,8 +15,8 @@ if(NOT WIN32)
         ${here}/steps_test.cpp ${here}/actions_test.cpp ${here}/choosers_test.cpp
         ${here}/dialogs_test.cpp ${here}/toasts_test.cpp ${here}/page_helpers_test.cpp
         ${here}/automation_test.cpp ${here}/artefact_test.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/../state/state_fixture.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/../tasks/sample_copy.cpp ${KOL_UI_FRAME_SOURCES})
+        ${KOL_STATE_FIXTURE_SOURCES}
+        ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
     target_compile_definitions(test_screens PRIVATE KOL_DISC_IMAGES="${kol_disc_images}"
         KOL_FAKE_GAME="$<TARGET_FILE:fake_game>" KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
     add_dependencies(test_screens fake_game)
@@ -26,7 +25,7 @@ if(NOT WIN32)
 else()
     # The real program under Wine: the hidden run and the dialogs' screenshots (artefacts).
     kol_test(test_screens_win32 ${here}/screens_win32_test.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/../tasks/sample_copy.cpp)
+        ${KOL_SAMPLE_COPY_SOURCES})
     target_compile_definitions(test_screens_win32 PRIVATE
         KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts" KOL_FAKE_GAME="$<TARGET_FILE:fake_game>")
     add_dependencies(test_screens_win32 fake_game)

@@ -1,7 +1,7 @@
 #include "tests/support/ui_frame.h"
 
 #include "platform/input.h"
-#include "tests/text/fake_fonts.h"
+#include "tests/support/fake_fonts.h"
 #include "ui/context.h"
 #include "ui/palette.h"
 #include "ui/scroll.h"

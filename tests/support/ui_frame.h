@@ -1,5 +1,5 @@
 // Drives the toolkit frame by frame for widget and page tests: a fake clock, input written
-// into platform::input, the fixed-metric fake fonts (tests/text/fake_fonts), and helpers that
+// into platform::input, the fixed-metric fake fonts (tests/support/fake_fonts), and helpers that
 // read the draw list. Add ${KOL_UI_FRAME_SOURCES} to a kol_test to use it.
 #pragma once
 

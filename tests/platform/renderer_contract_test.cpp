@@ -1,0 +1,125 @@
+// What every renderer promises, run against the one this build has (the CPU rasteriser
+// off-screen natively, Direct3D 11 under Wine + Xvfb): the clear and its opaque read-back,
+// frame counters, atlas uploads by dirty rectangle, generation and reset, and the minimised
+// frame that keeps the old target.
+#include "platform/glyph_atlas.h"
+#include "platform/renderer.h"
+#include "ui/draw.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t kAtlas = 64;
+
+class RendererContract : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(platform::initRenderer(nullptr, 32, 16, error)) << error;
+        ui::glyphAtlas = ui::GlyphAtlas{};
+        ui::glyphAtlas.size = kAtlas;
+        ui::glyphAtlas.pixels.assign(kAtlas * kAtlas, 0);
+        ui::markAtlasDirty(ui::glyphAtlas);
+    }
+    void TearDown() override {
+        platform::shutdownRenderer();
+        draw::beginFrame(1, 1);
+        draw::endFrame();
+        ui::glyphAtlas = ui::GlyphAtlas{};
+    }
+    static bool readBack(std::vector<uint8_t>& rgba, int32_t& w, int32_t& h) {
+        return platform::readFramePixels(rgba, w, h);
+    }
+};
+
+TEST_F(RendererContract, EmptyFrameClearsOpaqueAndCountsNothing) {
+    draw::beginFrame(32, 16);
+    draw::endFrame();
+    platform::renderFrame(0x80336699, 32, 16);
+    EXPECT_EQ(platform::rendererInfo.instances, 0);
+    EXPECT_EQ(platform::rendererInfo.drawCalls, 0);
+    platform::present(true); // off-screen: only flushes
+    std::vector<uint8_t> rgba;
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(readBack(rgba, w, h));
+    ASSERT_EQ(w, 32);
+    ASSERT_EQ(h, 16);
+    ASSERT_EQ(rgba.size(), 32u * 16u * 4u);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        ASSERT_EQ(rgba[i], 0x99);
+        ASSERT_EQ(rgba[i + 1], 0x66);
+        ASSERT_EQ(rgba[i + 2], 0x33);
+        ASSERT_EQ(rgba[i + 3], 255); // the read-back is opaque whatever the clear's alpha
+    }
+}
+
+TEST_F(RendererContract, UploadsTheDirtyRectangleAndTheWholeAtlasWhenItIsNew) {
+    ui::GlyphAtlas& a = ui::glyphAtlas;
+    draw::beginFrame(32, 16);
+    draw::fillRoundRect({0, 0, 8, 8}, 0xFFFFFFFF, {});
+    draw::endFrame();
+    platform::renderFrame(0, 32, 16); // first frame: a new texture, the whole atlas
+    EXPECT_EQ(platform::rendererInfo.bytesUploaded, uint64_t(kAtlas) * kAtlas + 96);
+    EXPECT_EQ(platform::rendererInfo.instances, 1);
+    EXPECT_EQ(platform::rendererInfo.drawCalls, 1);
+    EXPECT_EQ(a.dirtyX0, kAtlas); // marked clean
+    EXPECT_EQ(a.dirtyY0, kAtlas);
+    EXPECT_EQ(a.dirtyX1, 0);
+    EXPECT_EQ(a.dirtyY1, 0);
+
+    platform::renderFrame(0, 32, 16);
+    EXPECT_EQ(platform::rendererInfo.bytesUploaded, 96u); // clean atlas: the instance only
+
+    a.dirtyX0 = 4, a.dirtyY0 = 2, a.dirtyX1 = 10, a.dirtyY1 = 5;
+    platform::renderFrame(0, 32, 16);
+    EXPECT_EQ(platform::rendererInfo.bytesUploaded, 6u * 3 + 96);
+
+    platform::requestDeviceReset();
+    platform::present(true);
+    platform::renderFrame(0, 32, 16);
+    EXPECT_EQ(platform::rendererInfo.bytesUploaded, uint64_t(kAtlas) * kAtlas + 96);
+
+    // Growth: a new size and generation, clean but a new texture.
+    a.size = 2 * kAtlas;
+    a.generation++;
+    a.pixels.assign(size_t(a.size) * a.size, 7);
+    a.dirtyX0 = a.dirtyY0 = a.size, a.dirtyX1 = a.dirtyY1 = 0;
+    platform::renderFrame(0, 32, 16);
+    EXPECT_EQ(platform::rendererInfo.bytesUploaded, uint64_t(a.size) * a.size + 96);
+    EXPECT_EQ(a.dirtyX0, a.size);
+
+    // A cleared atlas of the same size is a new generation too.
+    a.generation++;
+    platform::renderFrame(0, 32, 16);
+    EXPECT_EQ(platform::rendererInfo.bytesUploaded, uint64_t(a.size) * a.size + 96);
+}
+
+TEST_F(RendererContract, MinimisedFrameDrawsNothingAndKeepsTheOldTarget) {
+    draw::beginFrame(32, 16);
+    draw::fillRoundRect({0, 0, 8, 8}, 0xFFFFFFFF, {});
+    draw::endFrame();
+    platform::renderFrame(0xFF0000FF, 32, 16);
+    EXPECT_EQ(platform::rendererInfo.drawCalls, 1);
+    platform::renderFrame(0xFF00FF00, 0, 0);
+    EXPECT_EQ(platform::rendererInfo.drawCalls, 0);
+    EXPECT_EQ(platform::rendererInfo.instances, 0);
+    std::vector<uint8_t> rgba;
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(readBack(rgba, w, h));
+    EXPECT_EQ(w, 32);
+    EXPECT_EQ(h, 16);
+    EXPECT_EQ(rgba[size_t(w) * 4 * (h - 1)], 255); // the red clear, below the square
+
+    platform::renderFrame(0xFF00FF00, 40, 20); // restored at a new size
+    EXPECT_EQ(platform::rendererInfo.drawCalls, 1);
+    ASSERT_TRUE(readBack(rgba, w, h));
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 20);
+    EXPECT_EQ(rgba[size_t(w) * 4 * (h - 1) + 1], 255);
+
+    platform::shutdownRenderer();
+    EXPECT_FALSE(readBack(rgba, w, h));
+}
+
+} // namespace
