@@ -8,7 +8,7 @@
 #include "platform/glyph_atlas.h"
 #include "screens/frame.h"
 #include "screens/sheets/game_settings.h"
-#include "tests/text/fake_fonts.h"
+#include "tests/support/fake_fonts.h"
 #include "ui/draw.h"
 #include "ui/fonts.h"
 

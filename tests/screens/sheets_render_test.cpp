@@ -7,7 +7,7 @@
 #include "platform/cpu_renderer.h"
 #include "platform/glyph_atlas.h"
 #include "screens/sheets/thumbnails.h"
-#include "tests/text/fake_fonts.h"
+#include "tests/support/fake_fonts.h"
 #include "ui/draw.h"
 #include "ui/fonts.h"
 

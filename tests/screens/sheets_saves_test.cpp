@@ -9,8 +9,8 @@
 #include "platform/system.h"
 #include "screens/sheets/saves.h"
 #include "screens/sheets/thumbnails.h"
-#include "tests/app/app_support.h"
-#include "tests/tasks/sample_copy.h"
+#include "tests/launcher/app_support.h"
+#include "tests/launcher/sample_copy.h"
 #include "ui/context.h"
 #include "ui/palette.h"
 

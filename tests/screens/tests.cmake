@@ -35,33 +35,19 @@ endif()
 # The sheets: the sliding layer, the saves (thumbnails from real PNGs, backup and restore through
 # the sample project's backup tool), the launcher settings and help, and their screenshots.
 if(NOT WIN32)
-    kol_test(test_screens_sheets ${here}/screens_fixture.cpp ${here}/sheets_fixture.cpp
-        ${here}/sheets_layer_test.cpp ${here}/sheets_saves_test.cpp
+    kol_test(test_screens_sheets FAKE_GAME DISC_IMAGES ARTIFACTS ${here}/screens_fixture.cpp
+        ${here}/sheets_fixture.cpp ${here}/sheets_layer_test.cpp ${here}/sheets_saves_test.cpp
         ${here}/sheets_settings_test.cpp ${here}/sheets_help_test.cpp
         ${here}/sheets_render_test.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/../state/state_fixture.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/../tasks/sample_copy.cpp ${KOL_UI_FRAME_SOURCES})
-    target_compile_definitions(test_screens_sheets PRIVATE
-        KOL_DISC_IMAGES="${kol_disc_images}" KOL_FAKE_GAME="$<TARGET_FILE:fake_game>"
-        KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
-    add_dependencies(test_screens_sheets fake_game)
-    set_tests_properties(test_screens_sheets PROPERTIES FIXTURES_REQUIRED disc_images
-        FIXTURES_SETUP png_artifacts)
+        ${KOL_STATE_FIXTURE_SOURCES} ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
 endif()
 
 # The game settings page and its rows: the pure rules, the rows frame by frame, the page end to
 # end through the stand-in game, and its screenshots.
 if(NOT WIN32)
-    kol_test(test_screens_game_settings ${here}/screens_fixture.cpp ${here}/sheets_fixture.cpp
-        ${here}/game_settings_fixture.cpp ${here}/game_settings_rules_test.cpp
-        ${here}/game_settings_rows_test.cpp ${here}/game_settings_page_test.cpp
-        ${here}/game_settings_render_test.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/../state/state_fixture.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/../tasks/sample_copy.cpp ${KOL_UI_FRAME_SOURCES})
-    target_compile_definitions(test_screens_game_settings PRIVATE
-        KOL_DISC_IMAGES="${kol_disc_images}" KOL_FAKE_GAME="$<TARGET_FILE:fake_game>"
-        KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
-    add_dependencies(test_screens_game_settings fake_game)
-    set_tests_properties(test_screens_game_settings PROPERTIES FIXTURES_REQUIRED disc_images
-        FIXTURES_SETUP png_artifacts)
+    kol_test(test_screens_game_settings FAKE_GAME DISC_IMAGES ARTIFACTS
+        ${here}/screens_fixture.cpp ${here}/sheets_fixture.cpp ${here}/game_settings_fixture.cpp
+        ${here}/game_settings_rules_test.cpp ${here}/game_settings_rows_test.cpp
+        ${here}/game_settings_page_test.cpp ${here}/game_settings_render_test.cpp
+        ${KOL_STATE_FIXTURE_SOURCES} ${KOL_UI_FRAME_SOURCES})
 endif()
