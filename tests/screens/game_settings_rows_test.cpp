@@ -142,6 +142,51 @@ TEST_F(Rows, RowDroppedMidDragAppliesNothing) {
     }
 }
 
+TEST_F(Rows, AGameStartedUnderADragTakesNoChange) {
+    bool disabled = false;
+    const auto draw = [&] {
+        screens::settingRow(app, item("fps_limit"), {40, 40, 500, 0}, disabled);
+    };
+    ui.mouse(trackX(0.5f), trackY);
+    ui.frame(draw);
+    ui.press();
+    ui.frame(draw);
+    disabled = true; // the game started while the knob was held
+    ui.frame(draw);
+    ui.release();
+    ui.frame(draw);
+    disabled = false;
+    ui.frames(2, draw);
+    EXPECT_EQ(screens::gameSettings.value("fps_limit"), 60);
+    EXPECT_FALSE(iniWritten());
+}
+
+TEST_F(Rows, ChangedDotAndNameColour) {
+    struct Case {
+        const char* key;
+        bool disabled;
+        bool dot;
+        int32_t nameRole;
+    };
+    const Case cases[] = {
+        {"fps_limit", false, false, ui::role::text},             // at its default
+        {"vsync", false, true, ui::role::text},                  // 2, default 1
+        {"locked_vsync", false, false, ui::role::textSecondary}, // locked: never changed
+        {"scale", false, false, ui::role::textSecondary},        // overridden
+        {"scale", true, false, ui::role::text},                  // the game runs: text colour
+    };
+    for (const Case& c : cases) {
+        ui.frame(row(c.key, c.disabled));
+        const bool dot = !testui::instancesIn({27, 50, 4, 4}, draw::KindRoundRect).empty();
+        EXPECT_EQ(dot, c.dot) << c.key;
+        const std::vector<draw::Instance> name =
+            testui::instancesIn({40, 40, 60, 24}, draw::KindGlyph);
+        ASSERT_FALSE(name.empty()) << c.key;
+        EXPECT_EQ(name.front().color0, ui::palette[size_t(c.nameRole)])
+            << c.key << " " << c.disabled;
+    }
+}
+
 TEST_F(Rows, ArrowKeysOnlyWithTheFocusRing) {
     const auto draw = row("fps_limit");
     const uint64_t slider = idIn("fps_limit", "fps_limit#slider");
