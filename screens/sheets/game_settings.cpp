@@ -103,6 +103,13 @@ std::string settingHeading(const launcher::Json& item) {
     return itemPage + "  \u00B7  " + section;
 }
 
+bool iniOpenable(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    // The game's answer names the file: the shell opens only a settings file, never a program.
+    return lowerAscii(launcher::pathToUtf8(path.extension())) == ".ini";
+}
+
 //~ Environment setting
 
 bool parseEnvSetting(std::string_view text, EnvSetting& out) {
@@ -291,8 +298,7 @@ float gameSettingsPage(launcher::App& app, ui::Rect area) {
                 setGameSettingsStatus(error, roleColour(ui::role::danger));
         }
     }
-    std::error_code ec;
-    const bool iniExists = std::filesystem::is_regular_file(gameSettings.iniPath, ec);
+    const bool iniExists = iniOpenable(gameSettings.iniPath);
     const char* openLabel = "Open aro.ini";
     if (ui::button(openLabel,
                    {area.x + resetWidth + 8 * s, row, ui::buttonWidth(openLabel, true), 38 * s},

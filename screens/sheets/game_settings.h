@@ -7,6 +7,7 @@
 #include "ui/rect.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,8 @@ void resetGameSettingsPage();
 
 // The heading a shown item is filed under on its tab.
 std::string settingHeading(const launcher::Json& item);
+// "Open aro.ini" opens the path: an existing regular file named *.ini (any case).
+bool iniOpenable(const std::filesystem::path& path);
 
 // ARO_GAME_SETTING's text split as "key=number": false when there is no "=" (nothing to set).
 // A number outside the int range leaves inRange false; no digits read as 0.

@@ -158,6 +158,31 @@ TEST_F(GameSettingsSheet, TabsEmptyTabsAndTheIniButton) {
     EXPECT_TRUE(enabled(ui::getId("Open aro.ini"))) << "the reset wrote it";
 }
 
+TEST_F(GameSettingsSheet, OnlyASettingsFileIsOpened) {
+    const std::filesystem::path dir = exe.parent_path();
+    std::filesystem::create_directories(dir);
+    for (const char* name : {"aro.ini", "other.INI", "game.cmd", "run.exe", "ini"})
+        statetest::writeFile(dir / name, "x=1\n");
+    std::filesystem::create_directories(dir / "folder.ini");
+    struct Case {
+        const char* name;
+        bool openable;
+    };
+    const Case cases[] = {{"aro.ini", true},     {"other.INI", true}, {"game.cmd", false},
+                          {"run.exe", false},    {"ini", false},      {"folder.ini", false},
+                          {"missing.ini", false}};
+    for (const Case& c : cases) EXPECT_EQ(screens::iniOpenable(dir / c.name), c.openable) << c.name;
+
+    // A game whose answer names a program as its ini file: the button stays off.
+    placeScript(R"(echo '{"ini": "run.exe", "settings": [{"key": "a", "type": "toggle"}]}')"
+                "\n");
+    ASSERT_TRUE(openPage());
+    ASSERT_TRUE(screens::gameSettings.schema.isObject()) << screens::gameSettings.status;
+    EXPECT_EQ(screens::gameSettings.iniPath, dir / "run.exe");
+    EXPECT_TRUE(drawn(ui::getId("Open aro.ini")));
+    EXPECT_FALSE(enabled(ui::getId("Open aro.ini")));
+}
+
 TEST_F(GameSettingsSheet, TheEnvironmentSettingIsAppliedOnce) {
     struct Case {
         const char* env;
