@@ -72,7 +72,13 @@ TEST(Restart, TheNewLauncherWaitsAndOutlivesItsRecord) {
     kill(pid_t(pid), SIGKILL);
 #endif
     platform::waitForProcessExit(pid, 5);
-    std::filesystem::remove_all(project);
+    // Under Wine a killed process may hold its log a moment longer than its exit shows.
+    std::error_code removeError;
+    for (double end = platform::now() + 10; platform::now() < end; platform::sleepSeconds(0.1)) {
+        std::filesystem::remove_all(project, removeError);
+        if (!removeError) break;
+    }
+    EXPECT_FALSE(removeError) << removeError.message();
 }
 
 } // namespace
