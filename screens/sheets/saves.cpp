@@ -20,8 +20,10 @@
 #include "ui/palette.h"
 #include "ui/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <vector>
 
 namespace screens {
 
@@ -52,10 +54,12 @@ draw::Radii corners(float r) {
 
 //~ Saved games
 
-void picture(ui::Rect p, int32_t slot, const launcher::Json& save) {
+// cached: the slot's thumbnail may be looked up (false for a second row of the same slot,
+// which would otherwise replace the first one's picture and decode both every frame).
+void picture(ui::Rect p, int32_t slot, const launcher::Json& save, bool cached) {
     const float s = ui::context.scale;
     const SaveThumbnail* t =
-        thumbnailFor(slot, save.get("shot").str(), save.get("shot_time").num());
+        cached ? thumbnailFor(slot, save.get("shot").str(), save.get("shot_time").num()) : nullptr;
     if (t && t->ready) {
         drawThumbnail(p, t->pixels);
         draw::strokeRoundRect(p, ui::scaleAlpha(ui::palette[ui::role::ink], 0.12f), 1, {});
@@ -68,14 +72,14 @@ void picture(ui::Rect p, int32_t slot, const launcher::Json& save) {
                        std::to_string(slot), 1);
 }
 
-void saveRow(launcher::App& app, const launcher::Json& save, int32_t i, float x0, float cw,
-             float& y) {
+void saveRow(launcher::App& app, const launcher::Json& save, int32_t i, bool firstOfSlot, float x0,
+             float cw, float& y) {
     const float s = ui::context.scale;
     const int32_t slot = save.get("slot").int32();
     const ui::Rect r{x0 - 10 * s, y, cw + 20 * s, 66 * s};
     ui::pushIndexId(i + 1000);
     hoverFill(r);
-    picture({x0, y + 6 * s, 96 * s, 54 * s}, slot, save);
+    picture({x0, y + 6 * s, 96 * s, 54 * s}, slot, save, firstOfSlot);
 
     const float tx = x0 + 110 * s, tw = cw - 210 * s;
     std::string title = save.get("name").str();
@@ -184,7 +188,13 @@ float savesSheet(launcher::App& app, ui::Rect column) {
                            ? "Loading..."
                            : "None yet: save in the game and it shows here.");
     } else {
-        for (size_t i = 0; i < saves.size(); ++i) saveRow(app, saves.at(i), int32_t(i), x0, cw, y);
+        std::vector<int32_t> slots;
+        for (size_t i = 0; i < saves.size(); ++i) {
+            const int32_t slot = saves.at(i).get("slot").int32();
+            const bool first = std::find(slots.begin(), slots.end(), slot) == slots.end();
+            if (first) slots.push_back(slot);
+            saveRow(app, saves.at(i), int32_t(i), first, x0, cw, y);
+        }
     }
     y += 4 * s;
 

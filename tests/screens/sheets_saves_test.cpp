@@ -173,6 +173,16 @@ TEST_F(SavesSheet, AScreenshotIsDecodedOncePerVersion) {
     EXPECT_EQ(screens::saveThumbnails.count(1), 0u);
 }
 
+TEST_F(SavesSheet, TwoRowsOfOneSlotDoNotDecodeEveryFrame) {
+    const std::string a = launcher::pathToUtf8(writeShot("a.png", 64, 36));
+    const std::string b = launcher::pathToUtf8(writeShot("b.png", 64, 36));
+    app.saves = launcher::Json::parse(R"([{"slot": 1, "shot": ")" + a + R"(", "shot_time": 1},
+        {"slot": 1, "shot": ")" + b + R"(", "shot_time": 2}])");
+    openAndSettle(screens::SheetSaves);
+    EXPECT_EQ(screens::saveThumbnails[1].path, a) << "the first row of the slot keeps its picture";
+    EXPECT_EQ(screens::saveThumbnails[1].decodes, 1);
+}
+
 TEST_F(SavesSheet, PlayOnlyForTheSlotsTheGameLoads) {
     for (int32_t slot : {-1, 0, 9, 12}) EXPECT_FALSE(screens::saveSlotPlayable(slot)) << slot;
     for (int32_t slot : {1, 4, 8}) EXPECT_TRUE(screens::saveSlotPlayable(slot)) << slot;
