@@ -86,7 +86,9 @@ void resetGameSettingsPage() {
 }
 
 bool gameSettingsBusy() {
-    return gameSettings.query != nullptr;
+    // Only the page polls the query: once the sheet is gone, frames would not bring the answer
+    // nearer, so the run loops may rest until it is opened again.
+    return gameSettings.query != nullptr && page.lastFrame + 1 >= ui::context.frame;
 }
 
 void selectGameSettingsGroup(const std::string& text) {

@@ -22,7 +22,8 @@ extern launcher::GameSettings gameSettings;
 
 // Draws the page down from area.y (x and width used); returns the y below it.
 float gameSettingsPage(launcher::App& app, ui::Rect column);
-// True while the built game is being asked for its settings; the run loops keep drawing.
+// True while the built game is being asked for its settings and the page is drawn (the page
+// polls the query); the run loops keep drawing.
 bool gameSettingsBusy();
 // Selects the tab whose name in ASCII lower case equals text; no match changes nothing.
 void selectGameSettingsGroup(const std::string& text);

@@ -158,6 +158,23 @@ TEST_F(GameSettingsSheet, TabsEmptyTabsAndTheIniButton) {
     EXPECT_TRUE(enabled(ui::getId("Open aro.ini"))) << "the reset wrote it";
 }
 
+TEST_F(GameSettingsSheet, BusyOnlyWhileThePageIsDrawn) {
+    placeScript("sleep 2\nexit 3\n");
+    openAndSettle(screens::SheetGameSettings);
+    EXPECT_TRUE(screens::gameSettingsBusy()) << "asking, and the page polls";
+    EXPECT_TRUE(drew("Asking the game for its settings..."));
+
+    screens::openSheet(screens::SheetNone);
+    frames(90); // slid out
+    EXPECT_TRUE(screens::gameSettings.query) << "the question stays asked";
+    EXPECT_FALSE(screens::gameSettingsBusy()) << "no frames are needed while nothing polls";
+
+    screens::openSheet(screens::SheetGameSettings);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(screens::gameSettings.status.find(app.gameExeName() + " ended with code 3"), 0u)
+        << screens::gameSettings.status;
+}
+
 TEST_F(GameSettingsSheet, OnlyASettingsFileIsOpened) {
     const std::filesystem::path dir = exe.parent_path();
     std::filesystem::create_directories(dir);
