@@ -38,6 +38,7 @@ constexpr size_t taskTickBytes = 1u << 20;
 
 // One run of a tool script.
 struct Task {
+    uint64_t serial = 0; // given by App::startTask, one per task of the run; 0 for made-up tasks
     std::string kind;
     std::string gameId; // build tasks only
     std::string title;
@@ -104,6 +105,7 @@ struct App {
 
     //- The current task and the results of list and check tasks
     std::unique_ptr<Task> task;
+    uint64_t lastTaskSerial = 0; // the serial of the last task started
     Json buildDirCheck;
     Json backups;
     Json drives;

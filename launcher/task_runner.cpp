@@ -19,6 +19,7 @@ void App::startTask(const std::string& kind, const std::string& title,
     task = std::make_unique<Task>();
     previous.reset();
     Task& t = *task;
+    t.serial = ++lastTaskSerial;
     t.kind = kind;
     t.title = title;
     t.startTime = now;

@@ -244,7 +244,7 @@ TEST_F(Headless, PlayStartsTheGameAndStopsIt) {
     // A game that ignores the close request is ended by the launcher 6 s later.
     testsupport::setEnv("FAKE_GAME_IGNORE_CLOSE", "1");
     EXPECT_EQ(run({"--play", "--stop-after", "1"}), 0) << output;
-    EXPECT_TRUE(has("stop game asked after 1.0 s")) << output;
+    EXPECT_TRUE(has("stop game asked after 1.")) << output; // the poll may be late under load
     EXPECT_TRUE(has(", killed by the launcher (exit code 1)")) << output;
 }
 

@@ -51,3 +51,19 @@ if(NOT WIN32)
         ${here}/game_settings_page_test.cpp ${here}/game_settings_render_test.cpp
         ${KOL_STATE_FIXTURE_SOURCES} ${KOL_UI_FRAME_SOURCES})
 endif()
+
+# The task progress page: outcomes, texts, buttons and their actions frame by frame, a failing
+# build of the sample project end to end, and PNGs of each outcome (the machine's fonts).
+if(NOT WIN32)
+    kol_test(test_screens_task FAKE_GAME DISC_IMAGES ARTIFACTS ${here}/screens_fixture.cpp
+        ${here}/drawn_text.cpp ${here}/task_page_test.cpp ${KOL_STATE_FIXTURE_SOURCES}
+        ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
+endif()
+
+# The title bar: hit regions against what it drew, tabs, sheet and window buttons, a dialog
+# blocking it, the product label's width rule; PNGs of its looks (the machine's fonts).
+if(NOT WIN32)
+    kol_test(test_screens_title DISC_IMAGES ARTIFACTS ${here}/screens_fixture.cpp
+        ${here}/drawn_text.cpp ${here}/title_bar_test.cpp ${KOL_STATE_FIXTURE_SOURCES}
+        ${KOL_UI_FRAME_SOURCES})
+endif()
