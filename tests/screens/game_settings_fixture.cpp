@@ -1,10 +1,11 @@
 #include "tests/screens/game_settings_fixture.h"
 
+#include "tests/screens/drawn_text.h"
+
 #include "platform/system.h"
 #include "screens/frame.h"
 #include "screens/sheets/game_settings.h"
 #include "ui/context.h"
-#include "ui/fonts.h"
 
 #include <fstream>
 
@@ -70,52 +71,9 @@ uint64_t rowId(const std::string& key, const std::string& label, int32_t index) 
     return id;
 }
 
-namespace {
-
-void appendUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
-} // namespace
-
-std::string drawnLetters() {
-    // The fake back end fills a glyph's bitmap with its glyph index, the code point's low bits:
-    // enough for the Latin texts of these pages.
-    const ui::GlyphAtlas& atlas = ui::glyphAtlas;
-    std::string out;
-    for (const draw::Instance& i : draw::list.main) {
-        if (i.kind != draw::KindGlyph) continue;
-        const int32_t u = int32_t(i.uv[0]), v = int32_t(i.uv[1]);
-        if (u < 0 || v < 0 || u >= atlas.size || v >= atlas.size) continue;
-        appendUtf8(out, atlas.pixels[size_t(v) * size_t(atlas.size) + size_t(u)]);
-    }
-    return out;
-}
-
-std::string withoutSpaces(std::string_view text) {
-    std::string out;
-    for (char c : text)
-        if (c != ' ') out += c;
-    return out;
-}
-
 bool GameSettingsSheet::drew(std::string_view text) {
     ui.frame([this] { screens::gameSettingsPage(app, {20, 20, 560, 0}); });
-    const bool found = drawnLetters().find(withoutSpaces(text)) != std::string::npos;
+    const bool found = drewText(text);
     frame(); // the sheet's frame again, for what follows
     return found;
 }

@@ -1,6 +1,6 @@
 // The game settings page's tests: the sheets' fixture with the page's model fresh, a game placed
 // where the App looks for it (the stand-in game, or a shell script standing in for one), frames
-// until the game has answered, and the texts the last frame drew.
+// until the game has answered, and whether the page drew a text.
 #pragma once
 
 #include "tests/screens/sheets_fixture.h"
@@ -35,10 +35,5 @@ class GameSettingsSheet : public Sheets {
 
 // The id of a label inside a row's scope (the setting's key); indexed when index >= 0.
 uint64_t rowId(const std::string& key, const std::string& label, int32_t index = -1);
-
-// The code points of the last frame's glyphs in drawing order, as UTF-8. Spaces draw nothing,
-// so compare with withoutSpaces of the expected text.
-std::string drawnLetters();
-std::string withoutSpaces(std::string_view text);
 
 } // namespace screenstest

@@ -31,7 +31,7 @@ TEST_F(GameSettingsSheet, ChangesOneOfEachKindAndTheIniKeepsEveryOtherLine) {
     ASSERT_TRUE(screens::gameSettings.schema.isObject()) << screens::gameSettings.status;
     for (const char* text : {"SPEED", "Frame rate limit", "60 fps", "Vertical sync", "WINDOW",
                              "Window mode", "Borderless", "Frames per second at most."})
-        EXPECT_TRUE(drew(text)) << text << "\n" << drawnLetters();
+        EXPECT_TRUE(drew(text)) << text;
     EXPECT_FALSE(drew("Music volume")) << "on the Game tab";
     EXPECT_TRUE(enabled(ui::getId("Open aro.ini")));
 
@@ -135,7 +135,7 @@ TEST_F(GameSettingsSheet, TabsEmptyTabsAndTheIniButton) {
     screens::selectGameSettingsGroup("game");
     frame();
     for (const char* text : {"SOUND", "Music volume", "80 %", "ADVANCED", "Render scale"})
-        EXPECT_TRUE(drew(text)) << text << "\n" << drawnLetters();
+        EXPECT_TRUE(drew(text)) << text;
     EXPECT_FALSE(drew("Debug overlay")) << "hidden";
 
     screens::selectGameSettingsGroup("controls");

@@ -46,8 +46,8 @@ endif()
 # end through the stand-in game, and its screenshots.
 if(NOT WIN32)
     kol_test(test_screens_game_settings FAKE_GAME DISC_IMAGES ARTIFACTS
-        ${here}/screens_fixture.cpp ${here}/sheets_fixture.cpp ${here}/game_settings_fixture.cpp
-        ${here}/game_settings_rules_test.cpp ${here}/game_settings_rows_test.cpp
+        ${here}/screens_fixture.cpp ${here}/sheets_fixture.cpp ${here}/drawn_text.cpp
+        ${here}/game_settings_fixture.cpp ${here}/game_settings_rules_test.cpp ${here}/game_settings_rows_test.cpp
         ${here}/game_settings_page_test.cpp ${here}/game_settings_render_test.cpp
         ${KOL_STATE_FIXTURE_SOURCES} ${KOL_UI_FRAME_SOURCES})
 endif()
