@@ -1,4 +1,5 @@
-// The automation run's made-up App content and the screens it opens.
+// The automation run's made-up App content and the screens it opens. The demos write the App's
+// fields directly: no task they make has a process.
 #include "screens/automation.h"
 
 #include "launcher/app.h"
@@ -12,7 +13,8 @@ namespace screens {
 
 namespace {
 
-std::unique_ptr<launcher::Task> demoBuildTask(double now) {
+// The made-up running build: five stages, the last one open, 60 lines of compiler output.
+std::unique_ptr<launcher::Task> demoBuildTask(launcher::App& app, double now) {
     auto t = std::make_unique<launcher::Task>();
     t->kind = "build";
     t->title = "Building the game";
@@ -29,13 +31,14 @@ std::unique_ptr<launcher::Task> demoBuildTask(double now) {
     t->eta = 1420;
     t->note = "compiling";
     for (int i = 0; i < 60; ++i)
-        t->log.push_back("[build] [" + std::to_string(400 + 13 * i) +
-                         "/3400] Building CXX object CMakeFiles/gameEntryRunner.dir/generated/"
-                         "game_recomp_" +
-                         std::to_string(i) + ".cpp.obj");
+        app.handleTaskLine(*t, "[build] [" + std::to_string(400 + 13 * i) +
+                                   "/3400] Building CXX object CMakeFiles/gameEntryRunner.dir/"
+                                   "generated/game_recomp_" +
+                                   std::to_string(i) + ".cpp.obj");
     return t;
 }
 
+// The made-up update that has just put version 0.2.1 in place.
 std::unique_ptr<launcher::Task> demoUpdateTask(double now) {
     auto t = std::make_unique<launcher::Task>();
     t->kind = "update";
@@ -80,7 +83,7 @@ void applyDemo(launcher::App& app, const std::string& name) {
         name == "ondrelready")
         return;
 
-    app.task = demoBuildTask(now);
+    app.task = demoBuildTask(app, now);
     launcher::Task& t = *app.task;
     if (name == "ondrelbuild") {
         t.title = "Building Tesmire Ondrel";
@@ -114,7 +117,7 @@ void applyDemo(launcher::App& app, const std::string& name) {
         t.error = "disk_full";
         t.message = "building gameEntryRunner failed";
         t.logPath = "build/build.log";
-        t.log.push_back("LLVM ERROR: IO failure on output stream: no space on device");
+        app.handleTaskLine(t, "LLVM ERROR: IO failure on output stream: no space on device");
     }
     if (name == "done") {
         t.finished = true;

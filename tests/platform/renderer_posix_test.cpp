@@ -1,4 +1,5 @@
-// The POSIX renderer beyond the shared contract: always off-screen, on the CPU.
+// The POSIX renderer beyond the shared contract: it draws off-screen only, on the CPU, also for
+// the stand-in window.
 #include "platform/renderer.h"
 #include "ui/draw.h"
 #include "platform/glyph_atlas.h"

@@ -10,26 +10,40 @@ set_tests_properties(test_screens_scene PROPERTIES FIXTURES_SETUP png_artifacts)
 # The frame root, the pages' shared state and actions, the choosers, the dialogs and the toasts,
 # frame by frame on the POSIX window stand-in (its injected input and scripted dialogs); the
 # choosers also end to end through the sample project's tool scripts.
+# The frame root, the pages' shared state and actions, the choosers, the dialogs and the toasts,
+# frame by frame on the POSIX window stand-in (its injected input and scripted dialogs); the
+# choosers also end to end through the sample project's tool scripts.
 if(NOT WIN32)
-    kol_test(test_screens ${here}/screens_fixture.cpp ${here}/frame_test.cpp
-        ${here}/steps_test.cpp ${here}/actions_test.cpp ${here}/choosers_test.cpp
-        ${here}/dialogs_test.cpp ${here}/toasts_test.cpp ${here}/page_helpers_test.cpp
-        ${here}/automation_test.cpp ${here}/artefact_test.cpp
-        ${KOL_STATE_FIXTURE_SOURCES}
-        ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
-    target_compile_definitions(test_screens PRIVATE KOL_DISC_IMAGES="${kol_disc_images}"
-        KOL_FAKE_GAME="$<TARGET_FILE:fake_game>" KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
-    add_dependencies(test_screens fake_game)
-    set_tests_properties(test_screens PROPERTIES FIXTURES_REQUIRED disc_images
-        FIXTURES_SETUP png_artifacts)
+    kol_test(test_screens FAKE_GAME DISC_IMAGES ARTIFACTS ${here}/screens_fixture.cpp
+        ${here}/frame_test.cpp ${here}/steps_test.cpp ${here}/actions_test.cpp
+        ${here}/choosers_test.cpp ${here}/dialogs_test.cpp ${here}/toasts_test.cpp
+        ${here}/page_helpers_test.cpp ${here}/automation_test.cpp ${here}/artefact_test.cpp
+        ${KOL_STATE_FIXTURE_SOURCES} ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
 else()
     # The real program under Wine: the hidden run and the dialogs' screenshots (artefacts).
-    kol_test(test_screens_win32 ${here}/screens_win32_test.cpp
+    kol_test(test_screens_win32 LAUNCHER FAKE_GAME ARTIFACTS ${here}/screens_win32_test.cpp
         ${KOL_SAMPLE_COPY_SOURCES})
-    target_compile_definitions(test_screens_win32 PRIVATE
-        KOL_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts" KOL_FAKE_GAME="$<TARGET_FILE:fake_game>")
-    add_dependencies(test_screens_win32 fake_game)
-    set_tests_properties(test_screens_win32 PROPERTIES FIXTURES_SETUP png_artifacts)
+endif()
+
+# The automation scenarios (every --screen value and --demo name) and the component gallery,
+# frame by frame.
+if(NOT WIN32)
+    kol_test(test_screens_scenarios DISC_IMAGES ${here}/screens_fixture.cpp
+        ${here}/automation_scenarios_test.cpp ${here}/gallery_test.cpp
+        ${KOL_STATE_FIXTURE_SOURCES} ${KOL_UI_FRAME_SOURCES})
+endif()
+
+# The screenshot set through the real launcher's automation run (CPU rasteriser natively,
+# Direct3D 11 under Wine), kept in artifacts/screens; natively also the comparison of the two
+# builds' sets, which scripts/test runs again once the Wine tests have written theirs.
+kol_test(test_screens_shots LAUNCHER FAKE_GAME ARTIFACTS ${here}/screenshots_test.cpp
+    ${KOL_SAMPLE_COPY_SOURCES})
+set_tests_properties(test_screens_shots PROPERTIES TIMEOUT 1800)
+if(NOT WIN32)
+    kol_test(test_screens_shots_compare ARTIFACTS ${here}/screenshots_compare_test.cpp)
+    target_compile_definitions(test_screens_shots_compare PRIVATE
+        KOL_WIN_SHOTS_DIR="${CMAKE_SOURCE_DIR}/build/win/artifacts/screens")
+    set_tests_properties(test_screens_shots_compare PROPERTIES DEPENDS test_screens_shots)
 endif()
 
 # The sheets: the sliding layer, the saves (thumbnails from real PNGs, backup and restore through
@@ -79,4 +93,13 @@ if(NOT WIN32)
 else()
     kol_test(test_screens_setup_win32 LAUNCHER FAKE_GAME DISC_IMAGES ARTIFACTS
         ${here}/setup_win32_test.cpp ${KOL_SAMPLE_COPY_SOURCES})
+endif()
+
+# The home pages: App states made in the test drawn frame by frame, the sample project end to
+# end with the stand-in game, and PNGs of the pages from the CPU rasteriser.
+if(NOT WIN32)
+    kol_test(test_screens_home FAKE_GAME DISC_IMAGES ARTIFACTS ${here}/screens_fixture.cpp
+        ${here}/home_fixture.cpp ${here}/home_page_test.cpp ${here}/home_combined_test.cpp
+        ${here}/home_play_test.cpp ${here}/home_render_test.cpp ${KOL_STATE_FIXTURE_SOURCES}
+        ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
 endif()

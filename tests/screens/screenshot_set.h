@@ -1,0 +1,46 @@
+// The screenshot set: every --screen value with the --demo variants that change what it shows,
+// each in the dark and the light theme at scale 1 and 1.5, and the file name each picture is
+// kept under (the same in both builds, so the comparison pairs them by name).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace shots {
+
+struct Shot {
+    std::string screen, demo, theme, scale;
+    std::string fileName; // without the extension
+};
+
+inline std::vector<Shot> everyShot() {
+    struct Scenario {
+        const char *screen, *demo;
+    };
+    static const Scenario scenarios[] = {
+        {"home", ""},          {"home", "update"},     {"home", "playing"},
+        {"home", "gameerror"}, {"home", "stale"},      {"task", ""},
+        {"task", "count"},     {"task", "link"},       {"task", "firstlink"},
+        {"task", "error"},     {"task", "done"},       {"task", "ondrelbuild"},
+        {"task", "updated"},   {"setup", ""},          {"setup:folder", ""},
+        {"setup:disc", ""},    {"setup:tools", ""},    {"setup:game", ""},
+        {"sheet:saves", ""},   {"sheet:settings", ""}, {"sheet:settings", "update"},
+        {"sheet:help", ""},    {"sheet:mods", ""},     {"sheet:game", ""},
+        {"sheet:folder", ""},  {"dialog:restore", ""}, {"dialog:quit", ""},
+        {"dialog:cancel", ""}, {"gallery", ""},
+    };
+    std::vector<Shot> all;
+    for (const char* theme : {"dark", "light"})
+        for (const char* scale : {"1", "1.5"})
+            for (const Scenario& s : scenarios) {
+                std::string name = s.screen;
+                for (char& c : name)
+                    if (c == ':') c = '_';
+                if (*s.demo) name += std::string("-") + s.demo;
+                name += std::string("-") + theme + (std::string(scale) == "1" ? "-x1" : "-x1.5");
+                all.push_back({s.screen, s.demo, theme, scale, name});
+            }
+    return all;
+}
+
+} // namespace shots

@@ -1,0 +1,128 @@
+// The whole product as a user sees it: the real launcher's automation run writes one screenshot
+// per scenario (every page, step, sheet and dialog, with the demo variants), in the dark and the
+// light theme, at scale 1 and 1.5, into the artefacts' screens folder. Natively the CPU
+// rasteriser draws them, under Wine Direct3D 11; the native comparison test sets the two side
+// by side afterwards. Each run shoots its first frame with the launcher's reduced-motion option
+// on, so that entrances are complete and the picture does not depend on how fast frames come;
+// a warm-up run per project copy leaves the doctor's report in the cache, so every first frame
+// shows the same checked state.
+#include "base/file_replace.h"
+#include "base/paths.h"
+#include "base/png.h"
+#include "tests/launcher/sample_copy.h"
+#include "tests/screens/screenshot_set.h"
+#include "tests/support/run_program.h"
+#include "tests/support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifdef _WIN32
+constexpr const char* exeName = "KavroOndrelLauncher.exe";
+#else
+constexpr const char* exeName = "KavroOndrelLauncher";
+#endif
+
+// A project copy with the launcher beside it and the reduced-motion option; the warm-up run
+// waits for a fresh doctor report, which the launcher keeps in its cache.
+fs::path makeProject(const fs::path& root, int32_t index, std::string& error) {
+    const fs::path project = root / ("project-" + std::to_string(index));
+    tasktest::copySampleProject(project);
+    fs::copy_file(testsupport::launcherExe(), project / exeName);
+    fs::create_directories(project / "build");
+    if (!launcher::replaceFile(project / "build" / "launcher.ini", "reduce_motion=1\n", error))
+        return {};
+    const int rc =
+        testsupport::runProgram({launcher::pathToUtf8(project / exeName), "--screenshot",
+                                 launcher::pathToUtf8(project / "warm-up.png"), "--wait", "0",
+                                 "--out", launcher::pathToUtf8(project / "warm-up.txt")});
+    if (rc != 0) {
+        error = "the warm-up run ended with " + std::to_string(rc);
+        return {};
+    }
+    return project;
+}
+
+TEST(Screenshots, EveryScenarioInBothThemesAtBothScales) {
+    const fs::path dir = testsupport::hostPath(KOL_ARTIFACTS_DIR) / "screens";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path root = testsupport::freshTempDir("kol-screenshots");
+
+    std::vector<shots::Shot> all = shots::everyShot();
+    const int32_t workers = 6;
+    std::vector<fs::path> projects;
+    for (int32_t i = 0; i < workers; ++i) {
+        std::string error;
+        projects.push_back(makeProject(root, i, error));
+        ASSERT_FALSE(projects.back().empty()) << error;
+    }
+
+    std::atomic<size_t> next{0};
+    std::mutex failuresLock;
+    std::vector<std::string> failures;
+    auto work = [&](const fs::path& project) {
+        for (size_t i = next++; i < all.size(); i = next++) {
+            const shots::Shot& shot = all[i];
+            // The frame shots are numbered: the first frame's file carries "-000".
+            const fs::path base = project / (shot.fileName + ".png");
+            const fs::path written = project / (shot.fileName + "-000.png");
+            std::vector<std::string> args = {launcher::pathToUtf8(project / exeName),
+                                             "--screenshot",
+                                             launcher::pathToUtf8(base),
+                                             "--frames",
+                                             "1",
+                                             "--theme",
+                                             shot.theme,
+                                             "--scale",
+                                             shot.scale,
+                                             "--out",
+                                             launcher::pathToUtf8(project / "run.txt")};
+            if (!shot.screen.empty()) args.insert(args.end(), {"--screen", shot.screen});
+            if (!shot.demo.empty()) args.insert(args.end(), {"--demo", shot.demo});
+            std::error_code ec;
+            fs::remove(written, ec);
+            const int rc = testsupport::runProgram(args);
+            int32_t w = 0, h = 0;
+            std::vector<uint8_t> rgba;
+            const bool loaded = launcher::loadPng(written, w, h, rgba);
+            const int32_t expectW = shot.scale == std::string("1.5") ? 1650 : 1100;
+            const int32_t expectH = shot.scale == std::string("1.5") ? 1050 : 700;
+            std::string problem;
+            if (!loaded)
+                problem = "no picture";
+            else if (w != expectW || h != expectH)
+                problem = "wrong size";
+            // A finished failed build gives exit code 1 by design; anything else is a fault.
+            else if (rc != 0 && !(rc == 1 && shot.demo == "error"))
+                problem = "exit code";
+            if (!problem.empty()) {
+                std::lock_guard<std::mutex> hold(failuresLock);
+                failures.push_back(shot.fileName + ": " + problem + " (" + std::to_string(rc) +
+                                   ")");
+                continue;
+            }
+            fs::copy_file(written, dir / (shot.fileName + ".png"),
+                          fs::copy_options::overwrite_existing, ec);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (const fs::path& project : projects) threads.emplace_back(work, project);
+    for (std::thread& t : threads) t.join();
+
+    for (const std::string& f : failures) ADD_FAILURE() << f;
+    std::printf("screenshots: %zu of %zu written to %s\n", all.size() - failures.size(), all.size(),
+                launcher::pathToUtf8(dir).c_str());
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+}
+
+} // namespace
