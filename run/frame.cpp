@@ -131,6 +131,8 @@ void drawFrame() {
 
     const double frameTime = fs.capture ? fs.virtualNow : t;
     if (fs.app) fs.app->tick(frameTime);
+    // A tick takes a bounded share of a flood of output: the rest is taken in the next frame.
+    if (fs.app && fs.app->outputWaiting) fs.pendingFrames = std::max(fs.pendingFrames, 1);
     handleHotKeys();
 
     ui::flushAtlasIfFull();

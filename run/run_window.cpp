@@ -153,7 +153,8 @@ void shutdown(App& app, bool hasWindow) {
 bool childRunning() {
     const App* app = frameState.app;
     if (!app) return false;
-    return app->doctorRunning || (app->task && !app->task->finished) || app->gameRunning;
+    return app->doctorRunning || app->otherDoctorRunning || app->taskUnfinished() ||
+           app->gameRunning;
 }
 
 void redrawNow() {

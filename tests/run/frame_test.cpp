@@ -7,6 +7,7 @@
 #include "platform/system.h"
 #include "run/capture.h"
 #include "run/frame.h"
+#include "run/run_window.h"
 #include "tests/support/ui_frame.h"
 #include "tests/support/fake_fonts.h"
 #include "ui/context.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -57,6 +60,28 @@ TEST_F(FrameDriver, AnIdleWaitAnimatesByOneRefreshAndAStallByAtMostATenth) {
     EXPECT_FLOAT_EQ(dts.back(), 0.1f);
     EXPECT_EQ(frameState.framesDrawn, 2u);
     EXPECT_FALSE(frameState.redrawAfterWait);
+}
+
+// Each child the loop must follow keeps its wait bounded, so the child's end is ticked.
+TEST_F(FrameDriver, EveryKindOfChildKeepsTheWaitBounded) {
+    EXPECT_FALSE(launcher::childRunning());
+    const std::vector<std::function<void(launcher::App&)>> children = {
+        [](launcher::App& a) { a.doctorRunning = true; },
+        [](launcher::App& a) { a.otherDoctorRunning = true; }, // the combined mode's second
+        [](launcher::App& a) { a.task = std::make_unique<launcher::Task>(); },
+        [](launcher::App& a) { a.gameRunning = true; },
+    };
+    for (size_t i = 0; i < children.size(); ++i) {
+        launcher::App other;
+        children[i](other);
+        frameState.app = &other;
+        EXPECT_TRUE(launcher::childRunning()) << i;
+        if (other.task) {
+            other.task->finished = true;
+            EXPECT_FALSE(launcher::childRunning()) << "a finished task";
+        }
+    }
+    frameState.app = &app;
 }
 
 TEST_F(FrameDriver, ARedrawRequestOwesExactlyOneFrame) {
