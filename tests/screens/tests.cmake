@@ -46,6 +46,26 @@ if(NOT WIN32)
     set_tests_properties(test_screens_shots_compare PROPERTIES DEPENDS test_screens_shots)
 endif()
 
+# The sheets: the sliding layer, the saves (thumbnails from real PNGs, backup and restore through
+# the sample project's backup tool), the launcher settings and help, and their screenshots.
+if(NOT WIN32)
+    kol_test(test_screens_sheets FAKE_GAME DISC_IMAGES ARTIFACTS ${here}/screens_fixture.cpp
+        ${here}/sheets_fixture.cpp ${here}/sheets_layer_test.cpp ${here}/sheets_saves_test.cpp
+        ${here}/sheets_settings_test.cpp ${here}/sheets_help_test.cpp
+        ${here}/sheets_render_test.cpp
+        ${KOL_STATE_FIXTURE_SOURCES} ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
+endif()
+
+# The game settings page and its rows: the pure rules, the rows frame by frame, the page end to
+# end through the stand-in game, and its screenshots.
+if(NOT WIN32)
+    kol_test(test_screens_game_settings FAKE_GAME DISC_IMAGES ARTIFACTS
+        ${here}/screens_fixture.cpp ${here}/sheets_fixture.cpp ${here}/drawn_text.cpp
+        ${here}/game_settings_fixture.cpp ${here}/game_settings_rules_test.cpp ${here}/game_settings_rows_test.cpp
+        ${here}/game_settings_page_test.cpp ${here}/game_settings_render_test.cpp
+        ${KOL_STATE_FIXTURE_SOURCES} ${KOL_UI_FRAME_SOURCES})
+endif()
+
 # The task progress page: outcomes, texts, buttons and their actions frame by frame, a failing
 # build of the sample project end to end, and PNGs of each outcome (the machine's fonts).
 if(NOT WIN32)
@@ -82,16 +102,6 @@ if(NOT WIN32)
         ${here}/home_fixture.cpp ${here}/home_page_test.cpp ${here}/home_combined_test.cpp
         ${here}/home_play_test.cpp ${here}/home_render_test.cpp ${KOL_STATE_FIXTURE_SOURCES}
         ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
-endif()
-
-# The sheets: the sliding layer, the saves (thumbnails from real PNGs, backup and restore through
-# the sample project's backup tool), the launcher settings and help, and their screenshots.
-if(NOT WIN32)
-    kol_test(test_screens_sheets FAKE_GAME DISC_IMAGES ARTIFACTS ${here}/screens_fixture.cpp
-        ${here}/sheets_fixture.cpp ${here}/sheets_layer_test.cpp ${here}/sheets_saves_test.cpp
-        ${here}/sheets_settings_test.cpp ${here}/sheets_help_test.cpp
-        ${here}/sheets_render_test.cpp ${KOL_STATE_FIXTURE_SOURCES} ${KOL_SAMPLE_COPY_SOURCES}
-        ${KOL_UI_FRAME_SOURCES})
 endif()
 
 # The mods page: the listing's readers, the page frame by frame, its commands end to end
