@@ -1,8 +1,8 @@
 // The two builds' screenshot sets side by side, paired by file name: the CPU rasteriser's
 // (native) and Direct3D 11's (under Wine). The fonts differ (FreeType here, DirectWrite there),
 // so glyphs never match to the renderer tests' tolerance; every other pixel must. Differences
-// are grouped into connected patches; a patch no taller than a line of text (40 units) is taken
-// as glyphs and masked. Outside the masked patches every pixel must agree within the renderer
+// are grouped into connected patches; a patch no taller than the tallest line of text (the home
+// page's 66-unit title: 72 units) is taken as glyphs and masked. Outside the masked patches every pixel must agree within the renderer
 // tests' maximum of 4 per channel, so a difference patch taller than a text line (a wrong
 // shadow, a missing card, a shifted panel) fails. The renderer tests' mean of 0.1 does not hold
 // for whole windows: the backdrop's and the scrim's stacked translucent layers leave about half
@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 constexpr int maxTolerance = 4;
 constexpr double meanTolerance = 0.1;        // the renderer tests' mean
 constexpr double wholeWindowMeanBound = 0.5; // one-step rounding spread over a whole window
-constexpr float textLineUnits = 40;
+constexpr float textLineUnits = 72; // the home page's title is drawn at 66 units
 
 struct Picture {
     int32_t w = 0, h = 0;
