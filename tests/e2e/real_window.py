@@ -81,9 +81,9 @@ def capture_screen():
     return width, height, rows
 
 
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True,
-                          text=True).stdout.strip()
+def xdotool(*args, timeout=60):
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
+                          timeout=timeout).stdout.strip()
 
 
 def press(window, keys):
@@ -314,7 +314,9 @@ def map_state(window):
 def start_launcher(exe, project, env):
     launcher = subprocess.Popen(["wine", os.path.join(project, os.path.basename(exe))],
                                 env=env, cwd=project)
-    window = xdotool("search", "--sync", "--onlyvisible", "--name", TITLE).split()[0]
+    # A loaded machine and a fresh prefix can take long over the first start.
+    window = xdotool("search", "--sync", "--onlyvisible", "--name", TITLE,
+                     timeout=180).split()[0]
     return launcher, window
 
 
@@ -346,8 +348,8 @@ def main(exe, sample):
         frame = dump_frame(window, dump)
         share, dx, dy = best_match(frame, capture_screen(), origin)
         check(share >= 0.97, "%s: the screen shows the launcher's frame: %.1f %% of %dx%d at "
-              "%+d%+d" % (label, share * 100, frame[0], frame[1], dx, dy))
-        return frame
+              "%d,%d" % (label, share * 100, frame[0], frame[1], origin[0] + dx, origin[1] + dy))
+        return frame, (origin[0] + dx, origin[1] + dy)
 
     work = tempfile.mkdtemp(prefix="kol-real-window-")
     try:
@@ -399,7 +401,9 @@ def main(exe, sample):
                   "Ctrl+Shift+F11 again hides the overlay (press %d)" % attempt)
 
             layout = title_bar_layout(frame)
-            print("title bar: %s" % layout, flush=True)
+            check(TABS_LEFT < layout["second_tab"][0] < layout["caption"][0] <
+                  layout["settings"][0] < layout["minimise"][0],
+                  "the title bar's places, from the read-back: %s" % layout)
 
             # Dragging the caption: Wine's move loop moves the X window with the pointer.
             before = window_origin(window)
@@ -432,7 +436,7 @@ def main(exe, sample):
                   "(settled after %.1f s, %.1f %% of the pixels differ)" %
                   (took, 100 * differing_share(switched, unchanged) if switched else 0))
             keep("03-second-game", switched)
-            switched_frame = agrees("after the game switch", window)
+            switched_frame, _ = agrees("after the game switch", window)
             mark = (TABS_LEFT - 10, BAR_HEIGHT // 2 + 4)
             old_accent = list(frame[2][mark[1]][mark[0] * 4:mark[0] * 4 + 3])
             new_accent = list(switched_frame[2][mark[1]][mark[0] * 4:mark[0] * 4 + 3])
@@ -485,10 +489,10 @@ def main(exe, sample):
             check(bool(full), "the maximise button covers the screen: %s -> %s (%.1f s)" %
                   (before, window_origin(window), time.monotonic() - started))
             settled_window(window)
-            big_frame = agrees("maximised", window)
+            big_frame, at = agrees("maximised", window)
             keep("05-maximised", crop(capture_screen(), (0, 0, screen_w, screen_h)))
-            check(big_frame[:2] == (screen_w, screen_h), "the maximised frame is %dx%d" %
-                  big_frame[:2])
+            check(big_frame[:2] == (screen_w, screen_h) and at == (0, 0),
+                  "the maximised frame is the screen: %dx%d at %d,%d" % (*big_frame[:2], *at))
             restore = title_bar_layout(big_frame)["maximise"]
             hover_click(window, *restore)
             back = wait_until(lambda: window_origin(window) == before, 10)
