@@ -375,8 +375,9 @@ def main(exe, sample):
             keep("01-start", crop(screen, origin))
 
             # The overlay's hot key reaches the frame driver: the top right corner darkens.
-            xdotool("mousemove", "--window", window, "200", "300")
-            xdotool("click", "1")
+            # A click on the empty caption activates the window and presses nothing.
+            layout = title_bar_layout(frame)
+            hover_click(window, *layout["caption"])
             press(window, "ctrl+shift+F11")
             time.sleep(0.5)
             with_overlay = dump_frame(window, dump)
@@ -400,7 +401,6 @@ def main(exe, sample):
             check(plain[2][corner[1]][corner[0] * 4:corner[0] * 4 + 3] == before,
                   "Ctrl+Shift+F11 again hides the overlay (press %d)" % attempt)
 
-            layout = title_bar_layout(frame)
             check(TABS_LEFT < layout["second_tab"][0] < layout["caption"][0] <
                   layout["settings"][0] < layout["minimise"][0],
                   "the title bar's places, from the read-back: %s" % layout)
@@ -528,7 +528,7 @@ def main(exe, sample):
         try:
             shown, box, _ = settled_window(window)
             layout = title_bar_layout(dump_frame(window, dump))
-            hover_click(window, 600, 400)  # the first click into a fresh window activates it
+            hover_click(window, *layout["caption"])  # activates the window, presses nothing
             time.sleep(0.3)
             hover_click(window, *layout["minimise"])
             # Without a window manager Wine shows a minimised window as a small title at the
