@@ -6,6 +6,7 @@
 #include "launcher/app.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
+#include "screens/setup.h"
 #include "screens/state.h"
 #include "ui/palette.h"
 
@@ -37,6 +38,14 @@ void refuseDisc(const launcher::App& app, const launcher::DiscCheck& check) {
     state.lastNoticeTime = app.noticeTime;
 }
 
+// The running game may be writing the ini file whose iso= line a new disc rewrites: a disc
+// chosen meanwhile is refused with the reason the disc step shows.
+bool refuseWhileGameRuns(const launcher::App& app) {
+    if (discChangeable(app)) return false;
+    toast(discLockedReason, ui::palette[ui::role::warning]);
+    return true;
+}
+
 void addMod(const std::filesystem::path& path, bool keepInPlace) {
     std::vector<std::string> args = {"import", launcher::pathToUtf8(path)};
     if (keepInPlace) args.push_back("--in-place");
@@ -53,6 +62,7 @@ void chooseIso() {
         const std::string title =
             std::string("Choose your Kavro: ") + app.gameTitle() + " disc image";
         if (!platform::pickOpenFile(path, title, discFilters())) return;
+        if (refuseWhileGameRuns(app)) return;
         app.chooseDisc(path, false);
         if (!app.discCheck.ok) openSetupStep(1);
     };
@@ -65,6 +75,7 @@ void chooseOndrelDisc(const std::string& key) {
         const std::string title =
             std::string("Choose your Kavro: ") + launcher::gameTitle(key) + " disc image";
         if (!platform::pickOpenFile(path, title, discFilters())) return;
+        if (refuseWhileGameRuns(app)) return;
         const launcher::DiscCheck check = app.chooseDiscFile(path);
         if (!check.ok) refuseDisc(app, check);
     };
@@ -89,6 +100,7 @@ void chooseRipTarget() {
         if (!platform::pickSaveFile(path, "Save the disc image as", initial,
                                     {{"Disc image (*.iso)", "*.iso"}}, "iso"))
             return;
+        if (refuseWhileGameRuns(app)) return;
         app.ripDisc(state.opticalDrive, path);
     };
 }

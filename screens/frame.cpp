@@ -99,6 +99,11 @@ void blendTheme(const launcher::App& app) {
 
 void takeDroppedFile(launcher::App& app) {
     if (platform::input.dropped.empty()) return;
+    // The running game may be writing the ini file whose iso= line a new disc rewrites.
+    if (app.gameRunning) {
+        toast(discLockedReason, ui::palette[ui::role::warning]);
+        return;
+    }
     const std::filesystem::path path = platform::input.dropped.front();
     if (app.combinedMode) {
         const launcher::DiscCheck check = app.chooseDiscFile(path);

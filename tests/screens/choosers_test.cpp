@@ -140,6 +140,32 @@ TEST_F(Choosers, DiscChoices) {
     EXPECT_EQ(screens::state.toasts[0].colour, ui::palette[ui::role::warning]);
 }
 
+// The running game may be writing the ini whose iso= line a disc choice rewrites: a disc or a
+// rip target chosen while it runs changes nothing and says why.
+TEST_F(Choosers, NoDiscChangesWhileTheGameRuns) {
+    const auto disc = placeImage("tmo", root / "tmo.iso");
+    screens::chooseIso();
+    answer(disc);
+    ASSERT_TRUE(app.discCheck.ok);
+    app.gameRunning = true;
+    const std::vector<std::function<void()>> choosers = {
+        [] { screens::chooseIso(); },
+        [] { screens::chooseOndrelDisc("aro"); },
+        [] { screens::chooseRipTarget(); },
+    };
+    for (const auto& choose : choosers) {
+        screens::state.toasts.clear();
+        choose();
+        answer(root / "other.iso");
+        EXPECT_EQ(app.disc, disc);
+        EXPECT_FALSE(app.task);
+        ASSERT_EQ(toastTexts().size(), 1u);
+        EXPECT_EQ(toastTexts()[0], "Quit the game to change the disc.");
+        EXPECT_EQ(screens::state.toasts[0].colour, ui::palette[ui::role::warning]);
+    }
+    app.gameRunning = false;
+}
+
 TEST_F(Choosers, TheFolderAndRipChoicesStartTheirTasks) {
     recordTasks();
     screens::chooseBuildDir(root);

@@ -47,3 +47,16 @@ if(NOT WIN32)
         ${here}/drawn_text.cpp ${here}/title_bar_test.cpp ${KOL_STATE_FIXTURE_SOURCES}
         ${KOL_UI_FRAME_SOURCES})
 endif()
+
+# The set-up wizard: its frame, the four steps, the walk through them on the sample project and
+# the steps' screenshots; under Wine the real program's screenshot of each step.
+if(NOT WIN32)
+    kol_test(test_screens_setup FAKE_GAME DISC_IMAGES ARTIFACTS
+        ${here}/screens_fixture.cpp ${here}/setup_support.cpp
+        ${here}/setup_frame_test.cpp ${here}/setup_steps_test.cpp ${here}/setup_walk_test.cpp
+        ${here}/setup_shots_test.cpp
+        ${KOL_STATE_FIXTURE_SOURCES} ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
+else()
+    kol_test(test_screens_setup_win32 LAUNCHER FAKE_GAME DISC_IMAGES ARTIFACTS
+        ${here}/setup_win32_test.cpp ${KOL_SAMPLE_COPY_SOURCES})
+endif()
