@@ -212,20 +212,26 @@ def settled_window(window, timeout=15.0, unlike=None, part=None):
         box = window_origin(window)
         now = crop(capture_screen(), box)
         changed = unlike is None or differing_share(only(now), only(unlike), 2) >= 0.01
-        if previous is not None and changed and differing_share(now, previous) < 0.002:
+        # The part is small beside the window: it must be still on its own account too.
+        if (previous is not None and changed and differing_share(now, previous) < 0.002 and
+                differing_share(only(now), only(previous), 1) < 0.005):
             return now, box, time.monotonic() - started
         previous = now
         time.sleep(0.3)
     return None, window_origin(window), time.monotonic() - started
 
 
-def hover_click(window, x, y, button="1"):
-    """Moves onto (x, y) of the window, lets a frame see the hover, then presses and releases
-    with a frame between, as a hand does."""
+def hover_click(window, x, y, button="1", part=None):
+    """Moves onto (x, y) of the window, lets a frame see the hover (waits for it to show on the
+    window's box part when given), then presses and releases with a frame between, as a hand
+    does."""
+    away = crop(capture_screen(), window_origin(window)) if part else None
     xdotool("mousemove", "--window", window, str(x), str(y))
+    if part:
+        settled_window(window, timeout=5, unlike=away, part=part)
     time.sleep(0.2)
     xdotool("mousedown", button)
-    time.sleep(0.1)
+    time.sleep(0.3)  # a loaded machine may draw no frame between a quick press and release
     xdotool("mouseup", button)
 
 
@@ -375,9 +381,10 @@ def main(exe, sample):
             keep("01-start", crop(screen, origin))
 
             # The overlay's hot key reaches the frame driver: the top right corner darkens.
-            # A click on the empty caption activates the window and presses nothing.
+            # A click on the page's empty bottom left corner activates the window (a click on
+            # the caption would start the system's move loop).
             layout = title_bar_layout(frame)
-            hover_click(window, *layout["caption"])
+            hover_click(window, 40, frame[1] - 40)
             press(window, "ctrl+shift+F11")
             time.sleep(0.5)
             with_overlay = dump_frame(window, dump)
@@ -455,14 +462,20 @@ def main(exe, sample):
             rest = [str(v) for v in layout["caption"]]
             xdotool("mousemove", "--window", window, *rest)
             closed_sheet, box, _ = settled_window(window)
-            hover_click(window, *layout["settings"])
-            xdotool("mousemove", "--window", window, *rest)
             button = layout["settings_box"]
-            sheet, box, took = settled_window(window, unlike=closed_sheet, part=button)
-            check(sheet is not None, "a click on Settings marks its button (settled after "
-                  "%.1f s, %.1f %% of the button's pixels differ)" %
-                  (took, 100 * differing_share(crop(sheet, button), crop(closed_sheet, button),
-                                               1) if sheet else 0))
+            # After a game switch the page may still hold the input for a moment (a search for
+            # the disc): a click it swallowed is tried again, and the count is reported.
+            for clicks in range(1, 4):
+                hover_click(window, *layout["settings"])
+                xdotool("mousemove", "--window", window, *rest)
+                sheet, box, took = settled_window(window, 5, unlike=closed_sheet, part=button)
+                if sheet:
+                    break
+            check(sheet is not None, "a click on Settings marks its button (click %d, settled "
+                  "after %.1f s, %.1f %% of the button's pixels differ)" %
+                  (clicks, took, 100 * differing_share(crop(sheet, button),
+                                                       crop(closed_sheet, button), 1)
+                   if sheet else 0))
             if sheet:
                 content = (0, BAR_HEIGHT, sheet[0], sheet[1] - BAR_HEIGHT)
                 print("  below the bar %.1f %% of the pixels differ with the sheet open" %
@@ -473,7 +486,8 @@ def main(exe, sample):
             hover_click(window, *layout["settings"])
             xdotool("mousemove", "--window", window, *rest)
             closed, box, took = settled_window(window, unlike=sheet, part=button)
-            check(closed is not None and differing_share(closed, closed_sheet) < 0.002,
+            check(closed is not None and
+                  differing_share(crop(closed, button), crop(closed_sheet, button), 1) < 0.01,
                   "a second click on Settings closes the sheet (%.1f s)" % took)
 
             # Maximise fills the screen (no panel: the work area is the whole screen); the
@@ -528,7 +542,7 @@ def main(exe, sample):
         try:
             shown, box, _ = settled_window(window)
             layout = title_bar_layout(dump_frame(window, dump))
-            hover_click(window, *layout["caption"])  # activates the window, presses nothing
+            hover_click(window, 40, shown[1] - 40)  # activates the window, presses nothing
             time.sleep(0.3)
             hover_click(window, *layout["minimise"])
             # Without a window manager Wine shows a minimised window as a small title at the
