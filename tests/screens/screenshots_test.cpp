@@ -89,11 +89,17 @@ TEST(Screenshots, EveryScenarioInBothThemesAtBothScales) {
             if (!shot.screen.empty()) args.insert(args.end(), {"--screen", shot.screen});
             if (!shot.demo.empty()) args.insert(args.end(), {"--demo", shot.demo});
             std::error_code ec;
-            fs::remove(written, ec);
-            const int rc = testsupport::runProgram(args);
+            int rc = -1;
             int32_t w = 0, h = 0;
             std::vector<uint8_t> rgba;
-            const bool loaded = launcher::loadPng(written, w, h, rgba);
+            bool loaded = false;
+            // A run that never got going (under a loaded Wine a start can fail outright, -1)
+            // is tried once more; any other result counts as it is.
+            for (int attempt = 0; attempt < 2 && !loaded && rc == -1; ++attempt) {
+                fs::remove(written, ec);
+                rc = testsupport::runProgram(args);
+                loaded = launcher::loadPng(written, w, h, rgba);
+            }
             const int32_t expectW = shot.scale == std::string("1.5") ? 1650 : 1100;
             const int32_t expectH = shot.scale == std::string("1.5") ? 1050 : 700;
             std::string problem;

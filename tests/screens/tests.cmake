@@ -38,7 +38,8 @@ endif()
 # builds' sets, which scripts/test runs again once the Wine tests have written theirs.
 kol_test(test_screens_shots LAUNCHER FAKE_GAME ARTIFACTS ${here}/screenshots_test.cpp
     ${KOL_SAMPLE_COPY_SOURCES})
-set_tests_properties(test_screens_shots PROPERTIES TIMEOUT 1800)
+# Alone: its six launchers at once beside other Wine tests overload the Wine server.
+set_tests_properties(test_screens_shots PROPERTIES TIMEOUT 1800 RUN_SERIAL TRUE)
 if(NOT WIN32)
     kol_test(test_screens_shots_compare ARTIFACTS ${here}/screenshots_compare_test.cpp)
     target_compile_definitions(test_screens_shots_compare PRIVATE
