@@ -143,6 +143,12 @@ TEST(ScreenshotComparison, Direct3dAndCpuAgreeOutsideTheGlyphs) {
     int32_t compared = 0, overRendererMean = 0;
     for (const shots::Shot& shot : shots::everyShot()) {
         const std::string file = shot.fileName + ".png";
+        // The mods sheet shows the sample mods tool's live listing, which each build's first
+        // frame may or may not have yet: its two pictures need not hold the same content.
+        if (shot.screen == "sheet:mods") {
+            std::printf("%-40s not compared: live tool content\n", file.c_str());
+            continue;
+        }
         Picture a, b;
         if (!launcher::loadPng(native / file, a.w, a.h, a.rgba)) {
             ADD_FAILURE() << file << ": missing in the native set";
