@@ -2,6 +2,7 @@
 
 #include "platform/posix/window_stand_in.h"
 #include "screens/frame.h"
+#include "tests/support/frame_png.h"
 
 namespace screenstest {
 
@@ -52,6 +53,11 @@ void Screens::verifiedDisc() {
     app.discSet = true;
     app.discCheck.ok = true;
     app.discCheck.code = "ok";
+}
+
+void Screens::keepPng(const std::string& file, float rows) const {
+    testsupport::keepFramePng(file, int32_t(ui.width), int32_t(ui.height),
+                              screens::backgroundColour(), int32_t(rows));
 }
 
 std::vector<std::string> toastTexts() {

@@ -26,6 +26,9 @@ class Screens : public statetest::GameState {
                              const std::string& error = {});
     // A usable disc of the current game, as the App would have it after a check.
     void verifiedDisc();
+    // The last frame drawn by the CPU rasteriser over the page colour and kept as an artefact
+    // PNG, only its top rows when rows >= 0.
+    void keepPng(const std::string& file, float rows = -1) const;
 
     testui::Frames ui;
 };

@@ -114,4 +114,10 @@ void stop() {
     ui::setFontBackend(ui::platformFontBackend());
 }
 
+void useMachineFonts() {
+    stop();
+    std::string error;
+    ASSERT_TRUE(ui::initFonts(error)) << error;
+}
+
 } // namespace fake

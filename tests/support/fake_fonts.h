@@ -24,5 +24,8 @@ extern Fonts fonts;
 // Installs the fake back end with the usual families and starts the font module.
 void start(std::set<std::string> installed = {"Segoe UI", "Segoe UI Symbol", "Consolas"});
 void stop();
+// The platform's back end (FreeType with the machine's fonts natively) started in place of the
+// fake one, for pictures with legible text.
+void useMachineFonts();
 
 } // namespace fake
