@@ -1,6 +1,7 @@
 #include "tests/screens/screens_fixture.h"
 
 #include "platform/posix/window_stand_in.h"
+#include "platform/system.h"
 #include "screens/frame.h"
 #include "tests/support/frame_png.h"
 
@@ -36,6 +37,17 @@ void Screens::frame() {
 
 void Screens::frames(int n) {
     for (int i = 0; i < n; ++i) frame();
+}
+
+bool Screens::framesUntil(const std::function<bool()>& done, double limit, double pause) {
+    const double end = platform::now() + limit;
+    while (platform::now() < end) {
+        app.tick(platform::now());
+        frame();
+        if (done()) return true;
+        platform::sleepSeconds(pause);
+    }
+    return false;
 }
 
 launcher::Task& Screens::giveTask(const std::string& kind, bool finished, int32_t exitCode,
