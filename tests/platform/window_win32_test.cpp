@@ -224,6 +224,15 @@ TEST_F(Win32Window, WindowCommandsThemeAndCursor) {
     EXPECT_TRUE(in.closeRequested);
 }
 
+// Waits for and handles the window's messages for that many seconds.
+void pumpFor(double seconds) {
+    const double until = platform::now() + seconds;
+    while (platform::now() < until) {
+        platform::waitForEvents(until - platform::now());
+        platform::pumpMessages();
+    }
+}
+
 int callbackFrames = 0;
 void countFrame() {
     ++callbackFrames;
@@ -246,11 +255,7 @@ TEST_F(Win32Window, DrawsThroughTheFrameCallbackInModalLoops) {
     EXPECT_EQ(callbackFrames, 1);
     send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(1100, 700));
     EXPECT_EQ(callbackFrames, 2);
-    const double until = platform::now() + 0.3;
-    while (platform::now() < until) {
-        platform::waitForEvents(until - platform::now());
-        platform::pumpMessages();
-    }
+    pumpFor(0.3);
     EXPECT_GE(callbackFrames, 5);
     send(WM_EXITSIZEMOVE, 0, 0);
     const int afterLoop = callbackFrames;
@@ -285,13 +290,6 @@ TEST_F(Win32Window, InputThroughTheSystemQueue) {
     POINT p{300, 200};
     ClientToScreen(hwnd(), &p);
     SetCursorPos(p.x, p.y);
-    auto pumpFor = [](double seconds) {
-        const double until = platform::now() + seconds;
-        while (platform::now() < until) {
-            platform::waitForEvents(until - platform::now());
-            platform::pumpMessages();
-        }
-    };
     pumpFor(0.1);
     platform::beginInputFrame();
     INPUT mouse[3] = {};
@@ -367,13 +365,6 @@ TEST_F(Win32Window, CaptionDragMovesTheWindowAndKeepsDrawing) {
     POINT p{500, 20};
     ClientToScreen(hwnd(), &p);
     SetCursorPos(p.x, p.y);
-    auto pumpFor = [](double seconds) {
-        const double until = platform::now() + seconds;
-        while (platform::now() < until) {
-            platform::waitForEvents(until - platform::now());
-            platform::pumpMessages();
-        }
-    };
     pumpFor(0.1);
     // The moves and the release come from another thread while the UI thread is in the loop.
     std::thread mover([p] {
