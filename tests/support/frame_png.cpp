@@ -29,4 +29,13 @@ void keepFramePng(const std::string& file, int32_t width, int32_t height, uint32
     EXPECT_TRUE(launcher::writePng(artifactsDir() / file, t.width, kept, t.rgba.data())) << file;
 }
 
+int Picture::brightness(int32_t x, int32_t y) const {
+    const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+    return int(p[0]) + int(p[1]) + int(p[2]);
+}
+
+bool loadPicture(const std::filesystem::path& path, Picture& picture) {
+    return launcher::loadPng(path, picture.width, picture.height, picture.rgba);
+}
+
 } // namespace testsupport
