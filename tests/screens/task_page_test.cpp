@@ -578,11 +578,7 @@ TEST_F(TaskPage, NoShakeUnderReducedMotion) {
 // A failing build of the sample project, then Try again.
 
 TEST_F(TaskPage, AFailingBuildShowsItsProblemAndTryAgainBuildsAgain) {
-    const auto python = apptest::testPython();
-    if (python.empty()) GTEST_SKIP() << "no python3";
-    tasktest::copySampleProject(project);
-    app.pythonCommand = python;
-    app.scriptsMissing.clear();
+    if (!tasktest::useSampleProject(app, project)) GTEST_SKIP() << "no python3";
     app.chooseDisc(placeImage("tmo", root / "tmo.iso"), false);
     testsupport::setEnv("SAMPLE_DELAY", "0");
     testsupport::setEnv("SAMPLE_ONLY", "build.py");
