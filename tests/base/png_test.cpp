@@ -1,5 +1,6 @@
 // The PNG codec: the writer's exact layout, round trips, files made by zlib, and hostile input.
 #include "base/png.h"
+#include "tests/support/frame_png.h"
 #include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,6 @@ std::vector<uint8_t> readBytes(const fs::path& path) {
 
 fs::path fixtures() {
     return testsupport::hostPath(KOL_PNG_FIXTURES);
-}
-fs::path artifacts() {
-    fs::path dir = testsupport::hostPath(KOL_ARTIFACTS_DIR);
-    fs::create_directories(dir);
-    return dir;
 }
 
 // Bits least significant first, as deflate reads them.
@@ -95,7 +91,7 @@ TEST(PngWriter, HeightZeroWritesAnEmptyStreamTheReaderRefuses) {
 
 TEST(PngWriter, RoundTripThroughAFileWrittenWhole) {
     std::vector<uint8_t> px = gradient(300, 250); // several stored blocks
-    fs::path path = artifacts() / "png_round_trip.png";
+    fs::path path = testsupport::artifactsDir() / "png_round_trip.png";
     ASSERT_TRUE(launcher::writePng(path, 300, 250, px.data()));
     EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
     int32_t w = 0, h = 0;
@@ -104,9 +100,10 @@ TEST(PngWriter, RoundTripThroughAFileWrittenWhole) {
     EXPECT_EQ(w, 300);
     EXPECT_EQ(h, 250);
     EXPECT_EQ(out, px);
-    EXPECT_FALSE(launcher::writePng(artifacts() / "no-such-folder" / "x.png", 1, 1, px.data()));
+    EXPECT_FALSE(launcher::writePng(testsupport::artifactsDir() / "no-such-folder" / "x.png", 1, 1,
+                                    px.data()));
     EXPECT_FALSE(launcher::writePng(path.string() + "-neg.png", -1, 4, px.data()));
-    EXPECT_FALSE(launcher::loadPng(artifacts() / "missing.png", w, h, out));
+    EXPECT_FALSE(launcher::loadPng(testsupport::artifactsDir() / "missing.png", w, h, out));
 }
 
 TEST(PngReader, ReadsWhatZlibWrote) {

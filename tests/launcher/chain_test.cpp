@@ -1,6 +1,6 @@
 #include "tests/launcher/app_support.h"
-#include "tests/launcher/state_fixture.h"
 #include "tests/launcher/sample_copy.h"
+#include "tests/launcher/state_fixture.h"
 
 #include "base/paths.h"
 
@@ -145,11 +145,7 @@ class RealChain : public GameState {
   protected:
     void SetUp() override {
         GameState::SetUp();
-        python = apptest::testPython();
-        if (python.empty()) GTEST_SKIP() << "no Python for the fixtures";
-        tasktest::copySampleProject(project);
-        app.pythonCommand = python;
-        app.scriptsMissing.clear();
+        if (!tasktest::useSampleProject(app, project)) GTEST_SKIP() << "no Python for the fixtures";
         app.combinedMode = true;
         app.chooseDisc(placeImage("tmo", root / "tmo.iso"), false);
         app.chooseDisc(placeImage("aro", root / "aro.iso"), false);
@@ -175,7 +171,6 @@ class RealChain : public GameState {
         ADD_FAILURE() << "no end in " << limit << " s";
         return false;
     }
-    std::vector<std::string> python;
 };
 
 TEST_F(RealChain, FailRetryBuildBothAndPlay) {

@@ -98,6 +98,14 @@ class PlayFakeGame : public GameState {
         }
         return false;
     }
+    // Ticks at that clock (past the kill) until the game's process is gone, 20 s at most.
+    void tickWhileRunning(double clock) {
+        double end = platform::now() + 20;
+        while (app.gameRunning && platform::now() < end) {
+            app.tick(clock);
+            platform::sleepSeconds(0.01);
+        }
+    }
     std::filesystem::path disc;
 };
 
@@ -144,11 +152,7 @@ TEST_F(PlayFakeGame, AGameThatIgnoresTheCloseRequestIsEndedAfterSixSeconds) {
     EXPECT_TRUE(app.gameRunning);
     app.tick(16.0);
     EXPECT_TRUE(app.gameKilled);
-    double end = platform::now() + 20;
-    while (app.gameRunning && platform::now() < end) {
-        app.tick(16.1);
-        platform::sleepSeconds(0.01);
-    }
+    tickWhileRunning(16.1);
     EXPECT_TRUE(app.gameEnded);
     EXPECT_EQ(app.gameExitCode, 1);
     EXPECT_EQ(app.gameExitMessage(),
@@ -171,11 +175,7 @@ TEST_F(PlayFakeGame, TheGraceCountsFromTheRequest) {
     EXPECT_FALSE(app.gameKilled);
     app.tick(36.0);
     EXPECT_TRUE(app.gameKilled);
-    double end = platform::now() + 20;
-    while (app.gameRunning && platform::now() < end) {
-        app.tick(36.1);
-        platform::sleepSeconds(0.01);
-    }
+    tickWhileRunning(36.1);
     EXPECT_TRUE(app.gameEnded);
 }
 

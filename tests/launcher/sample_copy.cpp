@@ -1,5 +1,6 @@
 #include "tests/launcher/sample_copy.h"
 
+#include "tests/launcher/app_support.h"
 #include "tests/support/test_paths.h"
 
 namespace tasktest {
@@ -26,6 +27,15 @@ void copySampleProject(const std::filesystem::path& dest) {
     fs::create_directories(dest / "python");
     fs::copy_file(sample / "python" / "python.exe", dest / "python" / "python.exe");
 #endif
+}
+
+bool useSampleProject(launcher::App& app, const std::filesystem::path& dest) {
+    std::vector<std::string> python = apptest::testPython();
+    if (python.empty()) return false;
+    copySampleProject(dest);
+    app.pythonCommand = python;
+    app.scriptsMissing.clear();
+    return true;
 }
 
 } // namespace tasktest

@@ -1,5 +1,5 @@
-#include "launcher/app.h"
 #include "base/file_replace.h"
+#include "launcher/app.h"
 #include "launcher/settings.h"
 #include "tests/support/files.h"
 #include "tests/support/test_paths.h"
@@ -12,7 +12,6 @@ namespace {
 
 using launcher::App;
 using namespace std::string_literals;
-
 
 void writeAll(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -171,22 +170,27 @@ TEST(Settings, LoadKeepsFieldsAndNamesTheTrouble) {
     EXPECT_EQ(app.settingsMessage, "launcher.ini: 2 lines not used (line 3: unknown key \"what\")");
 }
 
-TEST(Settings, UnreadableFileIsNeverReplaced) {
-    std::filesystem::path dir = testsupport::freshTempDir("settings-unreadable");
-    std::filesystem::create_directories(dir / "launcher.ini");
-    writeAll(dir / "launcher.ini" / "inside", "kept");
+// Loads, then saves, the settings of an App on dir, whose launcher.ini can't be read: the App
+// keeps its own theme, and each step says what became of the file.
+void loadAndSaveUnreadable(const std::filesystem::path& dir) {
     App app;
     app.buildFolder = dir;
     app.theme = "light";
     app.loadSettings();
     EXPECT_EQ(app.theme, "light");
     EXPECT_NE(app.settingsMessage.find("can't be read"), std::string::npos);
-
     app.saveSettings();
+    EXPECT_NE(app.settingsMessage.find("left as it is"), std::string::npos) << app.settingsMessage;
+}
+
+TEST(Settings, UnreadableFileIsNeverReplaced) {
+    std::filesystem::path dir = testsupport::freshTempDir("settings-unreadable");
+    std::filesystem::create_directories(dir / "launcher.ini");
+    writeAll(dir / "launcher.ini" / "inside", "kept");
+    loadAndSaveUnreadable(dir);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "launcher.ini"));
     EXPECT_EQ(testsupport::readFile(dir / "launcher.ini" / "inside"), "kept");
     EXPECT_FALSE(std::filesystem::exists(dir / "launcher.ini.tmp"));
-    EXPECT_NE(app.settingsMessage.find("left as it is"), std::string::npos) << app.settingsMessage;
 }
 
 // A launcher.ini of gigabytes (a hole here) is not read into memory: unreadable, kept as it is.
@@ -194,15 +198,8 @@ TEST(Settings, AHugeFileIsUnreadableAndNeverReplaced) {
     std::filesystem::path dir = testsupport::freshTempDir("settings-huge");
     writeAll(dir / "launcher.ini", "theme=dark\n");
     std::filesystem::resize_file(dir / "launcher.ini", 3ull << 30);
-    App app;
-    app.buildFolder = dir;
-    app.theme = "light";
-    app.loadSettings();
-    EXPECT_EQ(app.theme, "light");
-    EXPECT_NE(app.settingsMessage.find("can't be read"), std::string::npos);
-    app.saveSettings();
+    loadAndSaveUnreadable(dir);
     EXPECT_EQ(std::filesystem::file_size(dir / "launcher.ini"), 3ull << 30);
-    EXPECT_NE(app.settingsMessage.find("left as it is"), std::string::npos) << app.settingsMessage;
     std::filesystem::remove_all(dir);
 }
 

@@ -1,8 +1,8 @@
 // The full test frame drawn by the CPU rasteriser, kept as a PNG artefact and read back.
 #include "base/png.h"
 #include "platform/cpu_renderer.h"
+#include "tests/support/frame_png.h"
 #include "tests/support/test_frame.h"
-#include "tests/support/test_paths.h"
 #include "ui/draw.h"
 #include "ui/palette.h"
 
@@ -17,12 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path artifacts() {
-    fs::path dir = testsupport::hostPath(KOL_ARTIFACTS_DIR);
-    fs::create_directories(dir);
-    return dir;
-}
 
 const uint8_t* pixel(const platform::CpuTarget& t, int x, int y) {
     return t.rgba.data() + (size_t(y) * size_t(t.width) + size_t(x)) * 4;
@@ -50,7 +44,7 @@ TEST(TestFrame, DrawsEveryKindAndKeepsThePng) {
         EXPECT_EQ(px[2], (c >> 16) & 0xFF) << k;
     }
 
-    fs::path path = artifacts() / "test_frame_cpu.png";
+    fs::path path = testsupport::artifactsDir() / "test_frame_cpu.png";
     ASSERT_TRUE(launcher::writePng(path, t.width, t.height, t.rgba.data()));
     int32_t w = 0, h = 0;
     std::vector<uint8_t> back;
@@ -68,7 +62,8 @@ TEST(TestFrame, DrawsEveryKindAndKeepsThePng) {
     ASSERT_TRUE(platform::readFramePixels(frame, w, h));
     for (size_t i = 3; i < t.rgba.size(); i += 4) t.rgba[i] = 255;
     EXPECT_EQ(frame, t.rgba);
-    EXPECT_TRUE(launcher::writePng(artifacts() / "test_frame_renderer.png", w, h, frame.data()));
+    EXPECT_TRUE(launcher::writePng(testsupport::artifactsDir() / "test_frame_renderer.png", w, h,
+                                   frame.data()));
     platform::shutdownRenderer();
 #endif
 }

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -223,6 +224,15 @@ TEST_F(Win32Window, WindowCommandsThemeAndCursor) {
     EXPECT_TRUE(in.closeRequested);
 }
 
+// Waits for and handles the window's messages for that many seconds.
+void pumpFor(double seconds) {
+    const double until = platform::now() + seconds;
+    while (platform::now() < until) {
+        platform::waitForEvents(until - platform::now());
+        platform::pumpMessages();
+    }
+}
+
 int callbackFrames = 0;
 void countFrame() {
     ++callbackFrames;
@@ -245,11 +255,7 @@ TEST_F(Win32Window, DrawsThroughTheFrameCallbackInModalLoops) {
     EXPECT_EQ(callbackFrames, 1);
     send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(1100, 700));
     EXPECT_EQ(callbackFrames, 2);
-    const double until = platform::now() + 0.3;
-    while (platform::now() < until) {
-        platform::waitForEvents(until - platform::now());
-        platform::pumpMessages();
-    }
+    pumpFor(0.3);
     EXPECT_GE(callbackFrames, 5);
     send(WM_EXITSIZEMOVE, 0, 0);
     const int afterLoop = callbackFrames;
@@ -284,13 +290,6 @@ TEST_F(Win32Window, InputThroughTheSystemQueue) {
     POINT p{300, 200};
     ClientToScreen(hwnd(), &p);
     SetCursorPos(p.x, p.y);
-    auto pumpFor = [](double seconds) {
-        const double until = platform::now() + seconds;
-        while (platform::now() < until) {
-            platform::waitForEvents(until - platform::now());
-            platform::pumpMessages();
-        }
-    };
     pumpFor(0.1);
     platform::beginInputFrame();
     INPUT mouse[3] = {};
@@ -366,13 +365,6 @@ TEST_F(Win32Window, CaptionDragMovesTheWindowAndKeepsDrawing) {
     POINT p{500, 20};
     ClientToScreen(hwnd(), &p);
     SetCursorPos(p.x, p.y);
-    auto pumpFor = [](double seconds) {
-        const double until = platform::now() + seconds;
-        while (platform::now() < until) {
-            platform::waitForEvents(until - platform::now());
-            platform::pumpMessages();
-        }
-    };
     pumpFor(0.1);
     // The moves and the release come from another thread while the UI thread is in the loop.
     std::thread mover([p] {
@@ -607,6 +599,20 @@ BOOL CALLBACK findOwnedWindow(HWND candidate, LPARAM found) {
     return TRUE;
 }
 
+// On another thread, every 50 ms for up to ten seconds: once owner has a visible owned window
+// (the dialog) and answer says it dealt with it, sets done and stops.
+std::thread answerOwnedDialog(HWND owner, std::atomic<bool>& done,
+                              std::function<bool(HWND dialog)> answer) {
+    return std::thread([owner, &done, answer = std::move(answer)] {
+        for (int i = 0; i < 200 && !done; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            HWND found[2] = {owner, nullptr};
+            EnumWindows(findOwnedWindow, LPARAM(found));
+            if (found[1] && answer(found[1])) done = true;
+        }
+    });
+}
+
 TEST_F(Win32Window, WindowDrawsWhileADialogIsOpenAndNothingStaysHeld) {
     dialogFrames = 0;
     platform::setFrameCallback(countDialogFrame);
@@ -615,16 +621,10 @@ TEST_F(Win32Window, WindowDrawsWhileADialogIsOpenAndNothingStaysHeld) {
     const HWND owner = hwnd();
     std::atomic<bool> cancelled{false};
     // Cancels the dialog once it shows and has drawn a few frames behind it.
-    std::thread closer([owner, &cancelled] {
-        for (int i = 0; i < 200 && !cancelled; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            HWND found[2] = {owner, nullptr};
-            EnumWindows(findOwnedWindow, LPARAM(found));
-            if (found[1] && dialogFrames >= 3) {
-                PostMessageW(found[1], WM_COMMAND, IDCANCEL, 0);
-                cancelled = true;
-            }
-        }
+    std::thread closer = answerOwnedDialog(owner, cancelled, [](HWND dialog) {
+        if (dialogFrames < 3) return false;
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        return true;
     });
     std::filesystem::path path = "C:\\unchanged";
     const bool chosen = platform::pickFolder(path, "Pick a folder", "C:\\windows");
@@ -644,6 +644,17 @@ BOOL CALLBACK findEdit(HWND child, LPARAM found) {
     return FALSE;
 }
 
+// The dialog's file name box (null while it has none), its text read into name.
+HWND fileNameBox(HWND dialog, std::wstring& name) {
+    HWND edit = nullptr;
+    EnumChildWindows(dialog, findEdit, LPARAM(&edit));
+    if (!edit) return nullptr;
+    wchar_t text[MAX_PATH] = {};
+    GetWindowTextW(edit, text, MAX_PATH);
+    name = text;
+    return edit;
+}
+
 TEST_F(Win32Window, SaveDialogProposesTheNameAndAddsTheDefaultExtension) {
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
@@ -654,21 +665,12 @@ TEST_F(Win32Window, SaveDialogProposesTheNameAndAddsTheDefaultExtension) {
     std::atomic<bool> answered{false};
     std::wstring proposed;
     // Reads the proposed name, types one without an extension and presses OK.
-    std::thread typist([owner, &answered, &proposed] {
-        for (int i = 0; i < 200 && !answered; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            HWND found[2] = {owner, nullptr};
-            EnumWindows(findOwnedWindow, LPARAM(found));
-            HWND edit = nullptr;
-            if (found[1]) EnumChildWindows(found[1], findEdit, LPARAM(&edit));
-            if (!edit) continue;
-            wchar_t text[MAX_PATH] = {};
-            GetWindowTextW(edit, text, MAX_PATH);
-            proposed = text;
-            SendMessageW(edit, WM_SETTEXT, 0, LPARAM(L"typed"));
-            PostMessageW(found[1], WM_COMMAND, IDOK, 0);
-            answered = true;
-        }
+    std::thread typist = answerOwnedDialog(owner, answered, [&proposed](HWND dialog) {
+        const HWND edit = fileNameBox(dialog, proposed);
+        if (!edit) return false;
+        SendMessageW(edit, WM_SETTEXT, 0, LPARAM(L"typed"));
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        return true;
     });
     std::filesystem::path path;
     const std::vector<platform::FileFilter> filters = {{"Memory cards", "*.bin"}};
@@ -686,20 +688,11 @@ TEST_F(Win32Window, SaveDialogInAMissingFolderStillProposesTheName) {
     const HWND owner = hwnd();
     std::atomic<bool> answered{false};
     std::wstring proposed;
-    std::thread closer([owner, &answered, &proposed] {
-        for (int i = 0; i < 200 && !answered; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            HWND found[2] = {owner, nullptr};
-            EnumWindows(findOwnedWindow, LPARAM(found));
-            HWND edit = nullptr;
-            if (found[1]) EnumChildWindows(found[1], findEdit, LPARAM(&edit));
-            if (!edit) continue;
-            wchar_t text[MAX_PATH] = {};
-            GetWindowTextW(edit, text, MAX_PATH);
-            proposed = text;
-            PostMessageW(found[1], WM_COMMAND, IDCANCEL, 0);
-            answered = true;
-        }
+    // Reads the proposed name and cancels.
+    std::thread closer = answerOwnedDialog(owner, answered, [&proposed](HWND dialog) {
+        if (!fileNameBox(dialog, proposed)) return false;
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        return true;
     });
     std::filesystem::path path = "C:\\unchanged";
     const bool chosen =

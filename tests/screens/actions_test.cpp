@@ -4,11 +4,8 @@
 
 #include "base/paths.h"
 #include "platform/posix/window_stand_in.h"
-#include "platform/system.h"
 #include "screens/actions.h"
 #include "ui/palette.h"
-
-#include <functional>
 
 namespace screenstest {
 namespace {
@@ -24,20 +21,9 @@ class Play : public Screens {
                              "iso=" + launcher::pathToUtf8(disc) + "\nfake_run_seconds=0.2\n");
     }
     void TearDown() override {
-        waitFor([this] { return !app.gameRunning; }, 10);
+        framesUntil([this] { return !app.gameRunning; }, 10);
         testsupport::setEnv("ARO_ISO", "");
         Screens::TearDown();
-    }
-    // Frames with the App ticking on the real clock until done() holds.
-    bool waitFor(const std::function<bool()>& done, double limit) {
-        const double end = platform::now() + limit;
-        while (platform::now() < end) {
-            app.tick(platform::now());
-            frame();
-            if (done()) return true;
-            platform::sleepSeconds(0.01);
-        }
-        return false;
     }
     std::string gameLog() { return statetest::readFile(app.gameLog); }
     std::filesystem::path disc;
@@ -55,7 +41,7 @@ TEST_F(Play, TheAfterLaunchChoice) {
         {"minimize", true, 0, false},  {"close", true, 0, false},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(waitFor([this] { return !app.gameRunning; }, 10));
+        ASSERT_TRUE(framesUntil([this] { return !app.gameRunning; }, 10));
         platform::standin::reset();
         std::string error;
         platform::createWindow("test", 1100, 700, 920, 600, error);
@@ -71,7 +57,7 @@ TEST_F(Play, TheAfterLaunchChoice) {
         EXPECT_EQ(screens::state.minimisedForGame, c.minimised == 1);
         EXPECT_EQ(screens::quitRequested(), c.quit) << c.afterLaunch;
         if (c.minimised) {
-            ASSERT_TRUE(waitFor([this] { return !app.gameRunning; }, 10));
+            ASSERT_TRUE(framesUntil([this] { return !app.gameRunning; }, 10));
             EXPECT_EQ(platform::standin::record().bringToFrontCalls, 1) << "back when it ends";
         }
     }
@@ -96,10 +82,10 @@ TEST_F(Play, PacksFirstThenTheGameWithTheSameSlot) {
     frame();
     EXPECT_FALSE(app.gameRunning) << "waits while the packs task runs";
 
-    ASSERT_TRUE(waitFor([this] { return app.gameRunning; }, 10));
+    ASSERT_TRUE(framesUntil([this] { return app.gameRunning; }, 10));
     EXPECT_TRUE(app.task == nullptr || app.task->finished);
     EXPECT_EQ(screens::state.playAfterPacksSlot, -1);
-    ASSERT_TRUE(waitFor([this] { return gameLog().find("slot=4") != std::string::npos; }, 5))
+    ASSERT_TRUE(framesUntil([this] { return gameLog().find("slot=4") != std::string::npos; }, 5))
         << gameLog();
 }
 

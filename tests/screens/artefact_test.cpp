@@ -2,11 +2,7 @@
 // fonts and kept as a PNG artefact (the automation run cannot open this dialog by itself).
 #include "tests/screens/screens_fixture.h"
 
-#include "base/png.h"
-#include "platform/cpu_renderer.h"
-#include "platform/glyph_atlas.h"
 #include "screens/sheets/dialogs.h"
-#include "ui/draw.h"
 #include "ui/palette.h"
 
 namespace screenstest {
@@ -23,15 +19,7 @@ TEST_F(Screens, TheBuildFolderDialogAndToastsKeptAsAPng) {
     frames(40);
     EXPECT_EQ(screens::state.dialogShown, 4);
 
-    platform::CpuTarget t;
-    platform::cpuClear(t, int32_t(ui.width), int32_t(ui.height), screens::backgroundColour());
-    platform::cpuDrawInstances(t, draw::list.main.data(), draw::list.main.size(),
-                               ui::glyphAtlas.pixels.data(), ui::glyphAtlas.size);
-    for (size_t i = 3; i < t.rgba.size(); i += 4) t.rgba[i] = 255;
-    const std::filesystem::path dir = testsupport::hostPath(KOL_ARTIFACTS_DIR);
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(launcher::writePng(dir / "screens_dialog_build_here_cpu.png", t.width, t.height,
-                                   t.rgba.data()));
+    keepPng("screens_dialog_build_here_cpu.png");
 }
 
 } // namespace

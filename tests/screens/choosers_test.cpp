@@ -233,11 +233,7 @@ TEST_F(Choosers, ModCommandsAndTheirArguments) {
 }
 
 TEST_F(Choosers, AChosenModFileReachesTheSampleModsTool) {
-    const auto python = apptest::testPython();
-    if (python.empty()) GTEST_SKIP() << "no python3";
-    tasktest::copySampleProject(project);
-    app.pythonCommand = python;
-    app.scriptsMissing.clear();
+    if (!tasktest::useSampleProject(app, project)) GTEST_SKIP() << "no python3";
     testsupport::setEnv("ARO_DATA_DIR", launcher::pathToUtf8(root / "data"));
     testsupport::setEnv("SAMPLE_DELAY", "0");
     const auto mod = root / "My Mod \xC3\xA9.zip";

@@ -3,14 +3,8 @@
 // is a script that answers with settings of every kind and state.
 #include "tests/screens/game_settings_fixture.h"
 
-#include "base/png.h"
-#include "platform/cpu_renderer.h"
-#include "platform/glyph_atlas.h"
-#include "screens/frame.h"
 #include "screens/sheets/game_settings.h"
 #include "tests/support/fake_fonts.h"
-#include "ui/draw.h"
-#include "ui/fonts.h"
 
 namespace screenstest {
 namespace {
@@ -53,20 +47,8 @@ class GameSettingsShots : public GameSettingsSheet {
   protected:
     void SetUp() override {
         GameSettingsSheet::SetUp();
-        fake::stop(); // the real back end: FreeType with the machine's fonts
-        std::string error;
-        ASSERT_TRUE(ui::initFonts(error)) << error;
+        fake::useMachineFonts();
         ui.height = 900;
-    }
-    void keep(const char* name) {
-        platform::CpuTarget t;
-        platform::cpuClear(t, int32_t(ui.width), int32_t(ui.height), screens::backgroundColour());
-        platform::cpuDrawInstances(t, draw::list.main.data(), draw::list.main.size(),
-                                   ui::glyphAtlas.pixels.data(), ui::glyphAtlas.size);
-        for (size_t i = 3; i < t.rgba.size(); i += 4) t.rgba[i] = 255;
-        const std::filesystem::path dir = testsupport::hostPath(KOL_ARTIFACTS_DIR);
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(launcher::writePng(dir / name, t.width, t.height, t.rgba.data()));
     }
 };
 
@@ -76,34 +58,34 @@ TEST_F(GameSettingsShots, DisplayTabRunningGameAndTheOtherStates) {
     ASSERT_TRUE(screens::gameSettings.schema.isObject()) << screens::gameSettings.status;
     activate(rowId("window_mode", "Full screen", 2));
     frames(30);
-    keep("game_settings_display.png");
+    keepPng("game_settings_display.png");
     ui.height = 1400; // the rest of the page
     frames(30);
-    keep("game_settings_display_whole.png");
+    keepPng("game_settings_display_whole.png");
 
     app.theme = "light";
     app.gameRunning = true;
     frames(60);
-    keep("game_settings_running_light.png");
+    keepPng("game_settings_running_light.png");
     app.theme = "dark";
     app.gameRunning = false;
     ASSERT_TRUE(settle());
 
     screens::selectGameSettingsGroup("controls");
     frames(30);
-    keep("game_settings_empty_tab.png");
+    keepPng("game_settings_empty_tab.png");
 
     placeScript("exit 3\n");
     ASSERT_TRUE(settle());
     frames(10);
-    keep("game_settings_failed.png");
+    keepPng("game_settings_failed.png");
 
     std::filesystem::remove(exe);
     ASSERT_TRUE(settle());
     screens::openSheet(screens::SheetNone);
     frames(60);
     ASSERT_TRUE(openPage());
-    keep("game_settings_missing.png");
+    keepPng("game_settings_missing.png");
 }
 
 } // namespace

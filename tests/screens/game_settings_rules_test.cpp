@@ -2,16 +2,14 @@
 // maths, headings and ARO_GAME_SETTING's reading.
 #include "screens/sheets/game_settings.h"
 #include "screens/sheets/setting_rows.h"
+#include "tests/support/json_text.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 launcher::Json item(const char* json) {
-    bool ok = false;
-    launcher::Json value = launcher::Json::parse(json, &ok);
-    EXPECT_TRUE(ok) << json;
-    return value;
+    return testsupport::parsedJson(json);
 }
 
 TEST(SettingRules, GroupOfAnItem) {

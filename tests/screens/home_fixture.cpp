@@ -1,6 +1,7 @@
 #include "tests/screens/home_fixture.h"
 
 #include "screens/home.h"
+#include "tests/support/fake_fonts.h"
 #include "ui/fonts.h"
 #include "ui/text.h"
 
@@ -26,7 +27,7 @@ bool key3(uint32_t codePoint) {
 
 std::vector<Glyph> glyphs() {
     // (u << 16 | v) -> the code point and the phase, whose quarter pixel the fake back end
-    // marks by moving the bitmap 100 pixels right per step.
+    // marks by moving the bitmap right (fake::fonts.phaseShift pixels per step).
     std::unordered_map<uint32_t, std::pair<uint32_t, int32_t>> byAtlas;
     for (const auto& [key, entry] : ui::glyphCache)
         if (entry.width > 0)
@@ -36,8 +37,9 @@ std::vector<Glyph> glyphs() {
     for (const draw::Instance& i : testui::instances(draw::KindGlyph)) {
         auto it = byAtlas.find(uint32_t(i.uv[0]) << 16 | uint32_t(i.uv[1]));
         if (it == byAtlas.end() || it->second.first == ' ') continue;
-        const float shift =
-            fakePhaseMarks && !key3(it->second.first) ? 100.0f * float(it->second.second) : 0;
+        const float shift = fakePhaseMarks && !key3(it->second.first)
+                                ? float(fake::fonts.phaseShift * it->second.second)
+                                : 0;
         out.push_back({it->second.first,
                        {i.rect[0] - shift, i.rect[1], i.rect[2] - i.rect[0], i.rect[3] - i.rect[1]},
                        i.color0});

@@ -9,8 +9,6 @@
 #include "platform/system.h"
 #include "screens/frame.h"
 
-#include <functional>
-
 namespace screenstest {
 namespace {
 
@@ -30,23 +28,12 @@ class HomePlay : public HomeFixture {
     void TearDown() override {
         if (app.gameRunning) {
             app.stopGame();
-            waitFor([this] { return !app.gameRunning; }, 20);
+            framesUntil([this] { return !app.gameRunning; }, 20);
         }
         for (const char* name :
              {"SAMPLE_DELAY", "ARO_DATA_DIR", "ARO_ISO", "FAKE_GAME_RUN_SECONDS"})
             testsupport::setEnv(name, "");
         HomeFixture::TearDown();
-    }
-    // Whole frames of the frame root with the App ticking on the real clock until done().
-    bool waitFor(const std::function<bool()>& done, double limit) {
-        const double end = platform::now() + limit;
-        while (platform::now() < end) {
-            app.tick(platform::now());
-            frame();
-            if (done()) return true;
-            platform::sleepSeconds(0.01);
-        }
-        return false;
     }
     // A click on a text of the whole frame (the frame root draws the page).
     bool clickInFrame(const std::string& text) {
@@ -85,9 +72,9 @@ TEST_F(HomePlay, PlayThroughThePacksThenStopAndTheExitCodeShows) {
     EXPECT_TRUE(drew("From your own discs, once: Play starts as soon as they are ready."))
         << drawnText();
 
-    ASSERT_TRUE(waitFor([this] { return app.gameRunning; }, 60)) << app.packsNotice;
+    ASSERT_TRUE(framesUntil([this] { return app.gameRunning; }, 60)) << app.packsNotice;
     EXPECT_FALSE(screens::state.crashDismissed) << "a started game clears the dismissal";
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(framesUntil(
         [this] {
             return statetest::readFile(app.gameLog).find("fake game: ready") != std::string::npos;
         },
@@ -100,7 +87,7 @@ TEST_F(HomePlay, PlayThroughThePacksThenStopAndTheExitCodeShows) {
         frame();
         EXPECT_TRUE(drew("Stopping..."));
     }
-    ASSERT_TRUE(waitFor([this] { return app.gameEnded; }, 20));
+    ASSERT_TRUE(framesUntil([this] { return app.gameEnded; }, 20));
     frames(2);
     EXPECT_EQ(app.gameExitCode, 3);
     EXPECT_TRUE(drew(app.gameExitMessage())) << drawnText();
@@ -117,7 +104,7 @@ TEST_F(HomePlay, BuildAndPlayBuildsBothCitiesAndStartsBothGames) {
     testsupport::setEnv("FAKE_GAME_RUN_SECONDS", "1");
     // Reports as the doctor gives them: both discs, nothing built yet, the tools in place.
     auto waitChecks = [this] {
-        return waitFor(
+        return framesUntil(
             [this] {
                 return app.reportReady && !app.doctorRunning && app.otherReportReady &&
                        !app.otherDoctorRunning;
@@ -128,13 +115,13 @@ TEST_F(HomePlay, BuildAndPlayBuildsBothCitiesAndStartsBothGames) {
     frames(2);
     ASSERT_TRUE(clickInFrame("Build and play")) << drawnText();
     EXPECT_TRUE(app.stepsActive);
-    ASSERT_TRUE(waitFor([this] { return app.gameRunning || app.stepsFailed; }, 240))
+    ASSERT_TRUE(framesUntil([this] { return app.gameRunning || app.stepsFailed; }, 240))
         << (app.task ? app.task->message : std::string());
     ASSERT_FALSE(app.stepsFailed);
     EXPECT_TRUE(std::filesystem::exists(build / "tmo" / "tmo.exe"));
     EXPECT_TRUE(std::filesystem::exists(build / "aro.exe"));
     EXPECT_TRUE(drew("Both cities")) << drawnText();
-    ASSERT_TRUE(waitFor([this] { return app.gameEnded; }, 30));
+    ASSERT_TRUE(framesUntil([this] { return app.gameEnded; }, 30));
     const std::string log = statetest::readFile(app.gameLog);
     EXPECT_NE(log.find("Kavro Ondrel: tmo started"), std::string::npos) << log;
     EXPECT_NE(log.find("Kavro Ondrel: aro started"), std::string::npos) << log;

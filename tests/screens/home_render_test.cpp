@@ -2,13 +2,7 @@
 // system's own fonts, drawn by the CPU rasteriser and kept as PNG artefacts.
 #include "tests/screens/home_fixture.h"
 
-#include "base/png.h"
-#include "platform/cpu_renderer.h"
-#include "platform/glyph_atlas.h"
-#include "screens/frame.h"
 #include "tests/support/fake_fonts.h"
-#include "ui/draw.h"
-#include "ui/fonts.h"
 
 #include <functional>
 
@@ -23,9 +17,7 @@ class HomeRender : public HomeFixture {
         HomeFixture::SetUp();
         ui.width = 1100;
         ui.dt = 0.05f;
-        fake::stop();
-        std::string error;
-        ASSERT_TRUE(ui::initFonts(error)) << error;
+        fake::useMachineFonts();
         fakePhaseMarks = false;
         app.versionText = "1.4.2";
         app.saves = Json::parse(R"([{"slot": 1, "name": "Harnvik docks"}, {"slot": 2}])");
@@ -35,16 +27,6 @@ class HomeRender : public HomeFixture {
     void TearDown() override {
         fakePhaseMarks = true;
         HomeFixture::TearDown();
-    }
-    void shoot(const char* name) {
-        platform::CpuTarget t;
-        platform::cpuClear(t, int32_t(ui.width), int32_t(ui.height), screens::backgroundColour());
-        platform::cpuDrawInstances(t, draw::list.main.data(), draw::list.main.size(),
-                                   ui::glyphAtlas.pixels.data(), ui::glyphAtlas.size);
-        for (size_t i = 3; i < t.rgba.size(); i += 4) t.rgba[i] = 255;
-        const std::filesystem::path dir = testsupport::hostPath(KOL_ARTIFACTS_DIR);
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(launcher::writePng(dir / name, t.width, t.height, t.rgba.data()));
     }
 };
 
@@ -131,7 +113,7 @@ TEST_F(HomeRender, HomePagesKeptAsPngs) {
             frames(14);
         }
         EXPECT_TRUE(drew(c.expect)) << c.file << ": " << drawnText();
-        shoot(c.file);
+        keepPng(c.file);
     }
 }
 

@@ -2,6 +2,7 @@
 // tool may send them, sizes, every rule of an entry's status, the section labels, the
 // conflict rows, ARO_MODS_PICK and the slot picker's highlight.
 #include "screens/sheets/mods_listing.h"
+#include "tests/support/json_text.h"
 #include "ui/palette.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,7 @@ namespace {
 using launcher::Json;
 
 Json json(const char* text) {
-    bool ok = false;
-    Json value = Json::parse(text, &ok);
-    EXPECT_TRUE(ok) << text;
-    return value;
+    return testsupport::parsedJson(text);
 }
 
 TEST(ModsListing, LoaderTargetsAndFlagsAsTheToolMaySendThem) {

@@ -1,7 +1,9 @@
 #include "tests/screens/screens_fixture.h"
 
 #include "platform/posix/window_stand_in.h"
+#include "platform/system.h"
 #include "screens/frame.h"
+#include "tests/support/frame_png.h"
 
 namespace screenstest {
 
@@ -37,6 +39,17 @@ void Screens::frames(int n) {
     for (int i = 0; i < n; ++i) frame();
 }
 
+bool Screens::framesUntil(const std::function<bool()>& done, double limit, double pause) {
+    const double end = platform::now() + limit;
+    while (platform::now() < end) {
+        app.tick(platform::now());
+        frame();
+        if (done()) return true;
+        platform::sleepSeconds(pause);
+    }
+    return false;
+}
+
 launcher::Task& Screens::giveTask(const std::string& kind, bool finished, int32_t exitCode,
                                   const std::string& error) {
     app.task = std::make_unique<launcher::Task>();
@@ -52,6 +65,11 @@ void Screens::verifiedDisc() {
     app.discSet = true;
     app.discCheck.ok = true;
     app.discCheck.code = "ok";
+}
+
+void Screens::keepPng(const std::string& file, float rows) const {
+    testsupport::keepFramePng(file, int32_t(ui.width), int32_t(ui.height),
+                              screens::backgroundColour(), int32_t(rows));
 }
 
 std::vector<std::string> toastTexts() {

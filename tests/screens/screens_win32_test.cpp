@@ -1,10 +1,10 @@
 // The frame root in the real program under Wine: the hidden run draws it in the real window,
 // and the automation run's screenshot of each dialog is kept as an artefact.
 #include "base/paths.h"
-#include "base/png.h"
+#include "tests/launcher/sample_copy.h"
+#include "tests/support/frame_png.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_paths.h"
-#include "tests/launcher/sample_copy.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +40,7 @@ TEST_F(RealProgram, TheHiddenRunDrawsTheFrameRootInTheRealWindow) {
 }
 
 TEST_F(RealProgram, EachDialogsScreenshotIsKept) {
-    const std::filesystem::path dir = testsupport::hostPath(KOL_ARTIFACTS_DIR);
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = testsupport::artifactsDir();
     for (const char* dialog : {"restore", "quit", "cancel"}) {
         const std::filesystem::path shot = dir / ("screens_dialog_" + std::string(dialog) + ".png");
         std::filesystem::remove(shot);
@@ -50,17 +49,13 @@ TEST_F(RealProgram, EachDialogsScreenshotIsKept) {
                        launcher::pathToUtf8(project / "shot.txt")}),
                   0)
             << dialog;
-        int32_t w = 0, h = 0;
-        std::vector<uint8_t> rgba;
-        ASSERT_TRUE(launcher::loadPng(shot, w, h, rgba)) << dialog;
-        ASSERT_EQ(w, 1100);
-        ASSERT_EQ(h, 700);
+        testsupport::Picture p;
+        ASSERT_TRUE(testsupport::loadPicture(shot, p)) << dialog;
+        ASSERT_EQ(p.width, 1100);
+        ASSERT_EQ(p.height, 700);
         // The card in the middle is lighter than the scrim in the corner.
-        auto luma = [&](int32_t x, int32_t y) {
-            const uint8_t* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            return int(p[0]) + int(p[1]) + int(p[2]);
-        };
-        EXPECT_GT(luma(w / 2, h / 2 - 40), luma(5, h - 5) + 20) << dialog;
+        EXPECT_GT(p.brightness(p.width / 2, p.height / 2 - 40), p.brightness(5, p.height - 5) + 20)
+            << dialog;
     }
 }
 

@@ -2,13 +2,8 @@
 // kept as PNG artefacts to look at.
 #include "tests/screens/setup_support.h"
 
-#include "base/png.h"
-#include "platform/cpu_renderer.h"
-#include "platform/glyph_atlas.h"
-#include "screens/frame.h"
 #include "screens/state.h"
-#include "ui/draw.h"
-#include "ui/fonts.h"
+#include "tests/support/fake_fonts.h"
 
 namespace screenstest {
 namespace {
@@ -17,22 +12,11 @@ class Shots : public Setup {
   protected:
     void SetUp() override {
         Setup::SetUp();
-        ui::shutdownFonts();
-        ui::setFontBackend(ui::platformFontBackend());
-        std::string error;
-        ASSERT_TRUE(ui::initFonts(error)) << error;
+        fake::useMachineFonts();
     }
     void shoot(const char* name) {
         frames(120);
-        platform::CpuTarget t;
-        platform::cpuClear(t, int32_t(ui.width), int32_t(ui.height), screens::backgroundColour());
-        platform::cpuDrawInstances(t, draw::list.main.data(), draw::list.main.size(),
-                                   ui::glyphAtlas.pixels.data(), ui::glyphAtlas.size);
-        for (size_t i = 3; i < t.rgba.size(); i += 4) t.rgba[i] = 255;
-        const std::filesystem::path dir = testsupport::hostPath(KOL_ARTIFACTS_DIR);
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(launcher::writePng(dir / (std::string("setup_") + name + ".png"), t.width,
-                                       t.height, t.rgba.data()));
+        keepPng(std::string("setup_") + name + ".png");
     }
 };
 

@@ -12,81 +12,6 @@ namespace screenstest {
 
 namespace {
 
-//- The fake fonts' metrics with every glyph at its pen position (the fake back end moves each
-//  quarter-pixel phase 100 pixels right, which the card's clip would cut away)
-bool symbolFace(int32_t face) {
-    return fake::fonts.loaded[size_t(face)] == "Segoe UI Symbol";
-}
-bool init(std::string&) {
-    fake::fonts.loaded.clear();
-    return true;
-}
-void shutdown() {
-    fake::fonts.loaded.clear();
-}
-int32_t loadSystemFont(const std::vector<platform::FontCandidate>& candidates) {
-    for (const platform::FontCandidate& c : candidates) {
-        if (!fake::fonts.installed.count(c.family)) continue;
-        fake::fonts.loaded.push_back(c.family);
-        return int32_t(fake::fonts.loaded.size() - 1);
-    }
-    return -1;
-}
-int32_t loadFontFile(const std::string&) {
-    return -1;
-}
-platform::FontMetrics fontMetrics(int32_t face) {
-    platform::FontMetrics m;
-    m.unitsPerEm = 1000;
-    m.ascent = symbolFace(face) ? 900 : 800;
-    m.descent = 200;
-    m.lineGap = 50;
-    m.capHeight = 700;
-    return m;
-}
-uint16_t glyphIndex(int32_t face, uint32_t cp) {
-    const bool has = symbolFace(face) ? cp >= 0x2000
-                                      : (cp >= 0x20 && cp < 0x2000) || cp == 0x2026 || cp == 0xFFFD;
-    return has ? uint16_t(cp & 0xFFFF) : 0;
-}
-float glyphAdvance(int32_t face, uint16_t glyph) {
-    if (symbolFace(face)) return 1000;
-    return glyph == ' ' ? 250 : glyph == 'i' || glyph == '.' ? 300 : 600;
-}
-float kerning(int32_t, uint16_t, uint16_t) {
-    return 0;
-}
-// Coverage is the glyph's low byte, so the drawn text can be read back from the atlas.
-platform::GlyphBitmap rasterizeGlyph(int32_t face, uint16_t glyph, float size, int32_t) {
-    platform::GlyphBitmap b;
-    if (glyph == ' ') return b;
-    b.width = int32_t(glyphAdvance(face, glyph) * size / 1000) + 1;
-    b.height = int32_t(size);
-    b.top = -int32_t(size * 0.8f);
-    b.coverage.assign(size_t(b.width) * size_t(b.height), uint8_t(glyph));
-    return b;
-}
-
-void startPlacedFonts() {
-    ui::shutdownFonts();
-    ui::FontBackend b{};
-    b.init = init;
-    b.shutdown = shutdown;
-    b.loadSystemFont = loadSystemFont;
-    b.loadFontFile = loadFontFile;
-    b.fontMetrics = fontMetrics;
-    b.glyphIndex = glyphIndex;
-    b.glyphAdvance = glyphAdvance;
-    b.kerning = kerning;
-    b.rasterizeGlyph = rasterizeGlyph;
-    b.rasterizeIcon = nullptr;
-    ui::setFontBackend(b);
-    ui::glyphIndexCache.clear();
-    ui::kerningCache.clear();
-    std::string error;
-    ASSERT_TRUE(ui::initFonts(error)) << error;
-}
-
 // The card's footer row in setupArea: the column is 800 wide at x 150, the card ends 28
 // above the area's bottom and its footer band is the card's last 72.
 constexpr float rowRight = 150 + 800 - 36, rowLeft = 150 + 36, buttonTop = 672 - 72 + 14 + 2;
@@ -94,7 +19,8 @@ constexpr float rowRight = 150 + 800 - 36, rowLeft = 150 + 36, buttonTop = 672 -
 
 void Setup::SetUp() {
     Screens::SetUp();
-    startPlacedFonts();
+    // The card's clip would cut away glyphs shifted by their phase.
+    fake::startAtPen();
     screens::setupLastFrame = 0;
     screens::stepSlideDirection = 1;
 }

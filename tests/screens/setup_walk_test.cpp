@@ -38,14 +38,7 @@ class Walk : public Setup {
     }
     // Frames of the whole window on the real clock for the App, until done() or the limit.
     bool runUntil(const std::function<bool()>& done, double limit = 60) {
-        const double end = platform::now() + limit;
-        while (platform::now() < end) {
-            app.tick(platform::now());
-            frame();
-            if (done()) return true;
-            platform::sleepSeconds(0.002);
-        }
-        return false;
+        return framesUntil(done, limit, 0.002);
     }
     // Enough frames for entrances and slides to settle.
     void settle() {

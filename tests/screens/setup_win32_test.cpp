@@ -1,10 +1,10 @@
 // The set-up page in the real program under Wine: the automation run's screenshot of each
 // step, on a copy of the sample project with a fixture disc, kept as artefacts.
 #include "base/paths.h"
-#include "base/png.h"
+#include "tests/launcher/sample_copy.h"
+#include "tests/support/frame_png.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_paths.h"
-#include "tests/launcher/sample_copy.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,7 @@ TEST(SetupInTheRealProgram, EachStepsScreenshot) {
     const std::filesystem::path exe = project / "KavroOndrelLauncher.exe";
     std::filesystem::copy_file(testsupport::launcherExe(), exe);
     const std::filesystem::path iso = testsupport::hostPath(KOL_DISC_IMAGES) / "tmo.iso";
-    const std::filesystem::path dir = testsupport::hostPath(KOL_ARTIFACTS_DIR);
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = testsupport::artifactsDir();
 
     // The disc step first: the later runs leave the disc in the game's ini file.
     for (const char* step : {"disc", "folder", "tools", "game"}) {
@@ -39,17 +38,13 @@ TEST(SetupInTheRealProgram, EachStepsScreenshot) {
             args.push_back(launcher::pathToUtf8(iso));
         }
         EXPECT_EQ(testsupport::runProgram(args), 0) << step;
-        int32_t w = 0, h = 0;
-        std::vector<uint8_t> rgba;
-        ASSERT_TRUE(launcher::loadPng(shot, w, h, rgba)) << step;
-        ASSERT_EQ(w, 1100);
-        ASSERT_EQ(h, 700);
+        testsupport::Picture p;
+        ASSERT_TRUE(testsupport::loadPicture(shot, p)) << step;
+        ASSERT_EQ(p.width, 1100);
+        ASSERT_EQ(p.height, 700);
         // The step's card is lighter than the window beside it.
-        auto luma = [&](int32_t x, int32_t y) {
-            const uint8_t* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            return int(p[0]) + int(p[1]) + int(p[2]);
-        };
-        EXPECT_NE(luma(w / 2, h - 120), luma(60, h - 120)) << step;
+        EXPECT_NE(p.brightness(p.width / 2, p.height - 120), p.brightness(60, p.height - 120))
+            << step;
     }
     std::error_code ignored;
     std::filesystem::remove_all(project, ignored);

@@ -4,12 +4,8 @@
 
 #include "base/paths.h"
 #include "base/png.h"
-#include "platform/cpu_renderer.h"
-#include "platform/glyph_atlas.h"
 #include "screens/sheets/thumbnails.h"
 #include "tests/support/fake_fonts.h"
-#include "ui/draw.h"
-#include "ui/fonts.h"
 
 #include <cmath>
 
@@ -20,9 +16,7 @@ class SheetShots : public Sheets {
   protected:
     void SetUp() override {
         Sheets::SetUp();
-        fake::stop(); // the real back end: FreeType with the machine's fonts
-        std::string error;
-        ASSERT_TRUE(ui::initFonts(error)) << error;
+        fake::useMachineFonts();
         screens::saveThumbnails.clear();
         app.versionText = "1.4.2";
         app.pythonExe = "/usr/bin/python3";
@@ -30,16 +24,6 @@ class SheetShots : public Sheets {
     void TearDown() override {
         screens::saveThumbnails.clear();
         Sheets::TearDown();
-    }
-    void keep(const char* name) {
-        platform::CpuTarget t;
-        platform::cpuClear(t, int32_t(ui.width), int32_t(ui.height), screens::backgroundColour());
-        platform::cpuDrawInstances(t, draw::list.main.data(), draw::list.main.size(),
-                                   ui::glyphAtlas.pixels.data(), ui::glyphAtlas.size);
-        for (size_t i = 3; i < t.rgba.size(); i += 4) t.rgba[i] = 255;
-        const std::filesystem::path dir = testsupport::hostPath(KOL_ARTIFACTS_DIR);
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(launcher::writePng(dir / name, t.width, t.height, t.rgba.data()));
     }
     // A made-up screenshot: a dusk sky over a dark skyline with lit windows.
     std::string writeShot(const char* name) {
@@ -79,11 +63,11 @@ TEST_F(SheetShots, SavesSheet) {
             {"name": "TMO 2026-12-20 18-02-11 before restore", "saves": "2 saved games"}])");
     openAndSettle(screens::SheetSaves);
     EXPECT_TRUE(screens::saveThumbnails[1].ready);
-    keep("sheets_saves.png");
+    keepPng("sheets_saves.png");
     app.gameRunning = true;
     ui.height = 1100; // the rest of the body, with the game running
     frames(30);
-    keep("sheets_saves_whole.png");
+    keepPng("sheets_saves_whole.png");
     app.gameRunning = false;
     testsupport::setEnv("ARO_DATA_DIR", "");
 }
@@ -92,23 +76,23 @@ TEST_F(SheetShots, SettingsSheet) {
     app.updateCheck = launcher::Json::parse(
         R"({"newer": true, "latest": "1.5.0", "url": "https://example.org/releases/1.5.0"})");
     openAndSettle(screens::SheetSettings);
-    keep("sheets_settings.png");
+    keepPng("sheets_settings.png");
     app.theme = "light";
     frames(60);
-    keep("sheets_settings_light.png");
+    keepPng("sheets_settings_light.png");
     app.theme = "dark";
     ui.height = 1500; // the rest of the body
     frames(60);
-    keep("sheets_settings_whole.png");
+    keepPng("sheets_settings_whole.png");
 }
 
 TEST_F(SheetShots, HelpSheet) {
     statetest::writeFile(project / "README.md", "# readme\n");
     openAndSettle(screens::SheetHelp);
-    keep("sheets_help.png");
+    keepPng("sheets_help.png");
     ui.height = 1500; // the rest of the body
     frames(30);
-    keep("sheets_help_whole.png");
+    keepPng("sheets_help_whole.png");
 }
 
 } // namespace

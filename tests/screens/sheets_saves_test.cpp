@@ -242,11 +242,7 @@ TEST(SavesDetail, TheSlotAndTheLocalTime) {
 // Backup, then restore, through the sample project's backup tool; the saved game's thumbnail
 // comes from a real PNG next to the save.
 TEST_F(SavesSheet, BackUpAndRestoreThroughTheSampleTool) {
-    const auto python = apptest::testPython();
-    if (python.empty()) GTEST_SKIP() << "no python3";
-    tasktest::copySampleProject(project);
-    app.pythonCommand = python;
-    app.scriptsMissing.clear();
+    if (!tasktest::useSampleProject(app, project)) GTEST_SKIP() << "no python3";
     const std::filesystem::path data = root / "data";
     testsupport::setEnv("ARO_DATA_DIR", launcher::pathToUtf8(data));
     testsupport::setEnv("SAMPLE_DELAY", "0");

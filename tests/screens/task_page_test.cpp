@@ -9,10 +9,7 @@
 #include "tests/screens/screens_fixture.h"
 
 #include "base/paths.h"
-#include "base/png.h"
 #include "launcher/problems.h"
-#include "platform/cpu_renderer.h"
-#include "platform/glyph_atlas.h"
 #include "platform/input.h"
 #include "screens/frame.h"
 #include "screens/task_page.h"
@@ -581,11 +578,7 @@ TEST_F(TaskPage, NoShakeUnderReducedMotion) {
 // A failing build of the sample project, then Try again.
 
 TEST_F(TaskPage, AFailingBuildShowsItsProblemAndTryAgainBuildsAgain) {
-    const auto python = apptest::testPython();
-    if (python.empty()) GTEST_SKIP() << "no python3";
-    tasktest::copySampleProject(project);
-    app.pythonCommand = python;
-    app.scriptsMissing.clear();
+    if (!tasktest::useSampleProject(app, project)) GTEST_SKIP() << "no python3";
     app.chooseDisc(placeImage("tmo", root / "tmo.iso"), false);
     testsupport::setEnv("SAMPLE_DELAY", "0");
     testsupport::setEnv("SAMPLE_ONLY", "build.py");
@@ -632,21 +625,10 @@ TEST_F(TaskPage, AFailingBuildShowsItsProblemAndTryAgainBuildsAgain) {
 
 // Each outcome drawn through the CPU rasteriser with the machine's fonts, kept as PNGs.
 TEST_F(TaskPage, EveryOutcomeKeptAsAPng) {
-    fake::stop();
-    std::string error;
-    ASSERT_TRUE(ui::initFonts(error)) << error;
-    const std::filesystem::path dir = testsupport::hostPath(KOL_ARTIFACTS_DIR);
-    std::filesystem::create_directories(dir);
-    auto shoot = [&](const char* name) {
+    fake::useMachineFonts();
+    auto shoot = [this](const char* name) {
         frames(60);
-        platform::CpuTarget target;
-        platform::cpuClear(target, int32_t(ui.width), int32_t(ui.height),
-                           screens::backgroundColour());
-        platform::cpuDrawInstances(target, draw::list.main.data(), draw::list.main.size(),
-                                   ui::glyphAtlas.pixels.data(), ui::glyphAtlas.size);
-        for (size_t i = 3; i < target.rgba.size(); i += 4) target.rgba[i] = 255;
-        EXPECT_TRUE(launcher::writePng(dir / (std::string("task_page_") + name + ".png"),
-                                       target.width, target.height, target.rgba.data()));
+        keepPng(std::string("task_page_") + name + ".png");
     };
     auto stages = [this](launcher::Task& t, bool open) {
         t.stages = {{"disc", "Extracting the executable from your disc", ui.now - 75, ui.now - 74},

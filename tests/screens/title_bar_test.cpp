@@ -5,10 +5,7 @@
 #include "tests/screens/drawn_text.h"
 #include "tests/screens/screens_fixture.h"
 
-#include "base/png.h"
 #include "gamedata/disc_identify.h"
-#include "platform/cpu_renderer.h"
-#include "platform/glyph_atlas.h"
 #include "platform/input.h"
 #include "platform/posix/window_stand_in.h"
 #include "screens/frame.h"
@@ -278,22 +275,10 @@ TEST_F(TitleBar, AnInactiveWindowDimsTheCurrentTabAndTheWindowButtons) {
 
 // The bar in its looks through the CPU rasteriser with the machine's fonts, kept as PNGs.
 TEST_F(TitleBar, ItsLooksKeptAsPngs) {
-    fake::stop();
-    std::string error;
-    ASSERT_TRUE(ui::initFonts(error)) << error;
-    const std::filesystem::path dir = testsupport::hostPath(KOL_ARTIFACTS_DIR);
-    std::filesystem::create_directories(dir);
-    auto shoot = [&](const char* name) {
-        platform::CpuTarget target;
-        platform::cpuClear(target, int32_t(ui.width), int32_t(ui.height),
-                           screens::backgroundColour());
-        platform::cpuDrawInstances(target, draw::list.main.data(), draw::list.main.size(),
-                                   ui::glyphAtlas.pixels.data(), ui::glyphAtlas.size);
-        for (size_t i = 3; i < target.rgba.size(); i += 4) target.rgba[i] = 255;
-        // The bar and what hangs below it (tooltips), not the page.
-        const int32_t rows = std::min<int32_t>(target.height, 120);
-        EXPECT_TRUE(launcher::writePng(dir / (std::string("title_bar_") + name + ".png"),
-                                       target.width, rows, target.rgba.data()));
+    fake::useMachineFonts();
+    // The bar and what hangs below it (tooltips), not the page.
+    auto shoot = [this](const char* name) {
+        keepPng(std::string("title_bar_") + name + ".png", 120);
     };
     app.versionText = "0.2.1";
     ui.width = 1280;

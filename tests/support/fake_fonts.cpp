@@ -69,7 +69,7 @@ platform::GlyphBitmap rasterizeGlyph(int32_t face, uint16_t glyph, float size, i
     b.width = fonts.bitmapSide > 0 ? fonts.bitmapSide
                                    : int32_t(glyphAdvance(face, glyph) * size / 1000) + 1;
     b.height = fonts.bitmapSide > 0 ? fonts.bitmapSide : int32_t(size);
-    b.left = phase * 100; // lets a test see which phase was rasterised
+    b.left = phase * fonts.phaseShift;
     b.top = -int32_t(size * 0.8f);
     b.coverage.assign(size_t(b.width) * size_t(b.height), uint8_t(glyph));
     return b;
@@ -83,12 +83,11 @@ bool rasterizeIcon(uint32_t cp, int32_t n, platform::GlyphBitmap& out) {
     return true;
 }
 
-} // namespace
-
-void start(std::set<std::string> installed) {
+void startWith(std::set<std::string> installed, int32_t phaseShift) {
     ui::shutdownFonts();
     fonts = Fonts{};
     fonts.installed = std::move(installed);
+    fonts.phaseShift = phaseShift;
     ui::FontBackend b;
     b.init = init;
     b.shutdown = shutdown;
@@ -109,9 +108,25 @@ void start(std::set<std::string> installed) {
     ASSERT_TRUE(ui::initFonts(error)) << error;
 }
 
+} // namespace
+
+void start(std::set<std::string> installed) {
+    startWith(std::move(installed), Fonts{}.phaseShift);
+}
+
+void startAtPen() {
+    startWith(usualFamilies, 0);
+}
+
 void stop() {
     ui::shutdownFonts();
     ui::setFontBackend(ui::platformFontBackend());
+}
+
+void useMachineFonts() {
+    stop();
+    std::string error;
+    ASSERT_TRUE(ui::initFonts(error)) << error;
 }
 
 } // namespace fake

@@ -6,6 +6,8 @@
 #include "ui/draw.h"
 #include "ui/rect.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -45,6 +47,14 @@ struct Frames {
     void clickOn(ui::Rect r, const std::function<void()>& body);
     // One frame with a key pressed (Tab 9, Enter 13, Space 32), Shift held as asked.
     void pressKey(int virtualKey, const std::function<void()>& body, bool withShift = false);
+};
+
+// A test fixture whose frame harness f is started before each test and stopped after it.
+class FramesTest : public ::testing::Test {
+  protected:
+    Frames f;
+    void SetUp() override { f.start(); }
+    void TearDown() override { f.stop(); }
 };
 
 // Instances of the last frame's main list (the overlay appended) of a kind, or all.

@@ -12,12 +12,7 @@
 
 namespace {
 
-class Cards : public ::testing::Test {
-  protected:
-    testui::Frames f;
-    void SetUp() override { f.start(); }
-    void TearDown() override { f.stop(); }
-};
+class Cards : public testui::FramesTest {};
 
 TEST_F(Cards, CardStripeAndPill) {
     ui::context.scale = 2;

@@ -12,12 +12,7 @@
 
 namespace {
 
-class Context : public ::testing::Test {
-  protected:
-    testui::Frames f;
-    void SetUp() override { f.start(); }
-    void TearDown() override { f.stop(); }
-};
+class Context : public testui::FramesTest {};
 
 constexpr ui::Rect kA{100, 100, 80, 30}, kB{140, 110, 80, 30}; // overlapping
 

@@ -15,12 +15,7 @@
 
 namespace {
 
-class Scroll : public ::testing::Test {
-  protected:
-    testui::Frames f;
-    void SetUp() override { f.start(); }
-    void TearDown() override { f.stop(); }
-};
+class Scroll : public testui::FramesTest {};
 
 constexpr uint64_t kId = 321;
 constexpr ui::Rect kView{100, 100, 300, 200};

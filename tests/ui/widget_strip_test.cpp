@@ -1,8 +1,5 @@
 // The widget strip drawn by the CPU rasteriser, kept as a PNG artefact.
-#include "base/png.h"
-#include "platform/cpu_renderer.h"
-#include "platform/glyph_atlas.h"
-#include "tests/support/test_paths.h"
+#include "tests/support/frame_png.h"
 #include "tests/support/widget_strip.h"
 #include "ui/draw.h"
 
@@ -21,14 +18,8 @@ TEST(WidgetStrip, DrawsEveryWidgetAndKeepsThePng) {
     EXPECT_EQ(kinds.size(), 5u); // all but the quad, which no widget draws
     EXPECT_GT(list.size(), 300u);
 
-    platform::CpuTarget t;
-    platform::cpuClear(t, testsupport::kStripWidth, testsupport::kStripHeight, clear);
-    platform::cpuDrawInstances(t, list.data(), list.size(), ui::glyphAtlas.pixels.data(),
-                               ui::glyphAtlas.size);
-    std::filesystem::path dir = testsupport::hostPath(KOL_ARTIFACTS_DIR);
-    std::filesystem::create_directories(dir);
-    for (size_t i = 3; i < t.rgba.size(); i += 4) t.rgba[i] = 255;
-    EXPECT_TRUE(launcher::writePng(dir / "widget_strip_cpu.png", t.width, t.height, t.rgba.data()));
+    testsupport::keepFramePng("widget_strip_cpu.png", testsupport::kStripWidth,
+                              testsupport::kStripHeight, clear);
     f.stop();
 }
 

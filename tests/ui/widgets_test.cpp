@@ -15,12 +15,7 @@
 
 namespace {
 
-class Widgets : public ::testing::Test {
-  protected:
-    testui::Frames f;
-    void SetUp() override { f.start(); }
-    void TearDown() override { f.stop(); }
-};
+class Widgets : public testui::FramesTest {};
 
 constexpr ui::Rect kR{100, 100, 160, 36};
 
