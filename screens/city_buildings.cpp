@@ -350,27 +350,17 @@ void layOutTmoSceneBuildings(const SceneView& view, const TmoSceneStyle& style,
 
 namespace {
 
-// The layer's buildings, back to front; lit, each building with its window grid is one piece.
-void drawLayerBuildings(SceneView& view, const TmoSceneStyle& style, bool lit, float tint,
-                        uint32_t context) {
+// One building of the layer's three rows as laid out: 0 low blocks, 1 the city row, 2 the
+// front rows; its piece tag.
+struct LayerItem {
+    uint32_t tag = 0;
+    int32_t row = 0;
+    SceneBuilding b;
+};
+
+void layOutLayer(const SceneView& view, const TmoSceneStyle& style, std::vector<LayerItem>& items) {
+    items.clear();
     const float W = view.width, m = view.minSide, Y = view.horizon;
-    const auto& c = style.colours;
-    const float k = std::min(tint, 1.0f);
-    auto col = [&](int n) { return mix(c[size_t(n)], c[5], k); };
-    const uint32_t low = col(7), cityTop = col(8), cityBottom = col(9);
-    const uint32_t frontTop = col(10), frontBottom = col(11);
-    // A building and, when lit, its windows: drawn, or as a piece while lit.
-    auto building = [&](uint32_t tag, auto&& body, ui::Rect r, int32_t seed, float cellScale,
-                        float brightness) {
-        if (!lit) {
-            body();
-            return;
-        }
-        drawScenePiece(tag, context, view.clock, [&](SceneSpan& span) {
-            const size_t records = body();
-            return records + drawWindowGrid(view, r, seed, cellScale, brightness, c[13], &span);
-        });
-    };
 
     //- Low blocks in the distance, higher toward the right.
     float x = 0;
@@ -379,31 +369,19 @@ void drawLayerBuildings(SceneView& view, const TmoSceneStyle& style, bool lit, f
         const float ramp = clamp01((x / W - 0.3f) / 0.4f);
         const float bh = (0.7f + 0.5f * smooth(ramp)) * (0.018f + 0.05f * sceneHash(q)) * m;
         const float bw = (0.022f + 0.03f * sceneHash(q - 1)) * m;
-        const ui::Rect r{roundAway(x), Y - bh, roundAway(bw) + 1, bh + 1};
-        auto body = [&] {
-            fillPlaced(view, r, low);
-            return size_t(1);
-        };
-        building(PieceCityLowBlock | i, body, r, int32_t(3000 + i), 0.7f, 0.35f);
+        items.push_back({PieceCityLowBlock | i,
+                         0,
+                         {roundAway(x), Y - bh, roundAway(bw) + 1, bh + 1, 0, int32_t(3000 + i)}});
         x += bw;
     }
 
     //- The city row.
     std::vector<SceneBuilding>& list = tmoLayerBuildings();
     layOutOnce(view, style, list, reflectionCache().layerLayout);
-    const float edge = tint <= 0 ? 0.8f : 0.0f;
-    for (size_t i = 0; i < list.size(); ++i) {
-        const SceneBuilding& b = list[i];
-        auto body = [&] {
-            drawTmoSceneBuilding(view, b, cityTop, cityBottom, Y - 0.32f * m, Y, c[12], edge);
-            return size_t(8);
-        };
-        building(PieceCityBuilding | uint32_t(i), body, {b.x, b.y, b.width, b.height}, b.seed, 1.0f,
-                 0.9f);
-    }
+    for (size_t i = 0; i < list.size(); ++i)
+        items.push_back({PieceCityBuilding | uint32_t(i), 1, list[i]});
 
     //- Front rows: lower toward the middle on the left, full height right of the tall tower.
-    const float frontEdge = tint <= 0 ? 0.45f : 0.0f;
     auto frontRow = [&](int32_t firstSeed, float from, float to, bool left) {
         float fx = from;
         for (int32_t sd = firstSeed; fx < to; ++sd) {
@@ -413,19 +391,76 @@ void drawLayerBuildings(SceneView& view, const TmoSceneStyle& style, bool lit, f
             const float a = sceneHash(q - 1);
             const int32_t roof = a < 0.5f ? 0 : a >= 0.8f ? 3 : 1;
             const float bw = (0.05f + 0.035f * sceneHash(q - 3)) * m;
-            const SceneBuilding b{roundAway(fx), Y - ht, roundAway(bw) + 1, ht + 1, roof, sd};
-            auto body = [&] {
-                drawTmoSceneBuilding(view, b, frontTop, frontBottom, Y - 0.14f * m, Y, c[12],
-                                     frontEdge);
-                return size_t(8);
-            };
-            building(PieceCityFront | uint32_t(sd), body, {b.x, b.y, b.width, b.height}, sd, 1.15f,
-                     1.0f);
+            items.push_back({PieceCityFront | uint32_t(sd),
+                             2,
+                             {roundAway(fx), Y - ht, roundAway(bw) + 1, ht + 1, roof, sd}});
             fx += bw * (1 + 0.25f * sceneHash(q));
         }
     };
     frontRow(9000, -0.03f * m, 0.3f * W, true);
     frontRow(9100, style.tallTowerX + 0.06f * m, W + 0.03f * m, false);
+}
+
+// The laid-out layers of the last two contexts (the city and the combined mode's city), and a
+// scratch list for layers drawn outside drawScene.
+struct LayerCache {
+    uint32_t contexts[2] = {};
+    std::vector<LayerItem> items[2], scratch;
+    uint32_t turn = 0;
+};
+
+const std::vector<LayerItem>& layerItems(const SceneView& view, const TmoSceneStyle& style,
+                                         uint32_t context) {
+    thread_local LayerCache cache;
+    if (context == 0) {
+        layOutLayer(view, style, cache.scratch);
+        return cache.scratch;
+    }
+    for (size_t k = 0; k < 2; ++k)
+        if (cache.contexts[k] == context) return cache.items[k];
+    const size_t k = cache.turn++ % 2;
+    layOutLayer(view, style, cache.items[k]);
+    cache.contexts[k] = context;
+    return cache.items[k];
+}
+
+// The layer's buildings, back to front; lit, each building with its window grid is one piece.
+void drawLayerBuildings(SceneView& view, const TmoSceneStyle& style, bool lit, float tint,
+                        uint32_t context) {
+    const float m = view.minSide, Y = view.horizon;
+    const auto& c = style.colours;
+    const float k = std::min(tint, 1.0f);
+    auto col = [&](int n) { return mix(c[size_t(n)], c[5], k); };
+    const uint32_t low = col(7), cityTop = col(8), cityBottom = col(9);
+    const uint32_t frontTop = col(10), frontBottom = col(11);
+    const float edge = tint <= 0 ? 0.8f : 0.0f, frontEdge = tint <= 0 ? 0.45f : 0.0f;
+    // Each row's window cell scale and brightness.
+    const float cellScales[3] = {0.7f, 1.0f, 1.15f}, brightness[3] = {0.35f, 0.9f, 1.0f};
+
+    auto body = [&](const LayerItem& item) {
+        const SceneBuilding& b = item.b;
+        if (item.row == 0)
+            fillPlaced(view, {b.x, b.y, b.width, b.height}, low);
+        else if (item.row == 1)
+            drawTmoSceneBuilding(view, b, cityTop, cityBottom, Y - 0.32f * m, Y, c[12], edge);
+        else
+            drawTmoSceneBuilding(view, b, frontTop, frontBottom, Y - 0.14f * m, Y, c[12],
+                                 frontEdge);
+    };
+    for (const LayerItem& item : layerItems(view, style, context)) {
+        if (!lit) {
+            body(item);
+            continue;
+        }
+        //- A building with its windows: a piece, drawn again when one of them turns.
+        drawScenePiece(item.tag, context, view.clock, [&](SceneSpan& span) {
+            body(item);
+            const SceneBuilding& b = item.b;
+            const size_t r = size_t(item.row);
+            return 8 + drawWindowGrid(view, {b.x, b.y, b.width, b.height}, b.seed, cellScales[r],
+                                      brightness[r], c[13], &span);
+        });
+    }
 }
 
 } // namespace
