@@ -152,18 +152,17 @@ bool windowReflected(const WindowKeys& keys) {
     return sceneHash(keys.kd) < 0.45f;
 }
 
-// The window grid; returns its number of cells. With span, the upright grid narrows it to the
-// clock values over which no window turns on or off.
-size_t drawWindowGrid(const SceneView& view, ui::Rect r, int32_t seed, float k, float brightness,
-                      uint32_t colour, SceneSpan* span) {
+} // namespace
+
+void drawTmoSceneWindows(const SceneView& view, ui::Rect r, int32_t seed, float k, float brightness,
+                         uint32_t colour) {
     const float W = view.width, m = view.minSide, Y = view.horizon, t = view.clock;
     WindowGrid g;
-    if (!windowGridOf(m, r, k, g)) return 0;
+    if (!windowGridOf(m, r, k, g)) return;
     const float ww = g.ww, wh = g.wh;
     const float base = (0.35f + 0.65f * darkFactor()) * brightness;
     const float dim = 0.55f + 0.45f * smooth((g.x0 - 0.42f * W) / (0.16f * W));
     const uint32_t sd = uint32_t(seed);
-    SceneSpan* track = view.mirrored ? nullptr : span;
 
     for (int32_t j = 0; j < g.rows; ++j) {
         const float rowY = g.rowY(r, j);
@@ -173,7 +172,7 @@ size_t drawWindowGrid(const SceneView& view, ui::Rect r, int32_t seed, float k, 
         for (int32_t i = 0; i <= g.n; ++i) {
             const WindowKeys keys = windowKeys(sd, j, i);
             if (view.mirrored && !windowReflected(keys)) continue;
-            if (!windowLit(keys, t, track)) continue;
+            if (!windowLit(keys, t, nullptr)) continue;
             float v = (0.55f + 0.45f * sceneHash(keys.kc)) * base;
             const float x = g.x0 + float(i) * g.px;
             if (!view.mirrored) {
@@ -186,14 +185,6 @@ size_t drawWindowGrid(const SceneView& view, ui::Rect r, int32_t seed, float k, 
                                 square);
         }
     }
-    return g.cells();
-}
-
-} // namespace
-
-void drawTmoSceneWindows(const SceneView& view, ui::Rect r, int32_t seed, float k, float brightness,
-                         uint32_t colour) {
-    drawWindowGrid(view, r, seed, k, brightness, colour, nullptr);
 }
 
 //~ [reflections]
@@ -350,12 +341,61 @@ void layOutTmoSceneBuildings(const SceneView& view, const TmoSceneStyle& style,
 
 namespace {
 
+// An upright window of a kept layer's building: where it is and its colour, and whether it is
+// lit over the clock span [from, until).
+struct WindowCell {
+    float x, y, phase;
+    uint32_t kb, colour, lit;
+    double from, until;
+};
+
+// A kept building's upright window grid from its cells (made on first use): only a window whose
+// span has passed is worked out again. The same records as drawWindowGrid; narrows span.
+size_t drawKeptWindows(const SceneView& view, ui::Rect r, int32_t seed, float k, float brightness,
+                       uint32_t colour, std::vector<WindowCell>& cells, bool& celled,
+                       SceneSpan& span) {
+    const float W = view.width, m = view.minSide, t = view.clock;
+    WindowGrid g;
+    if (!windowGridOf(m, r, k, g)) return 0;
+    if (!celled) {
+        const float base = (0.35f + 0.65f * darkFactor()) * brightness;
+        const float dim = 0.55f + 0.45f * smooth((g.x0 - 0.42f * W) / (0.16f * W));
+        cells.clear();
+        cells.reserve(g.cells());
+        for (int32_t j = 0; j < g.rows; ++j) {
+            for (int32_t i = 0; i <= g.n; ++i) {
+                const WindowKeys keys = windowKeys(uint32_t(seed), j, i);
+                float v = (0.55f + 0.45f * sceneHash(keys.kc)) * base;
+                cells.push_back({g.x0 + float(i) * g.px, g.rowY(r, j), 45 * sceneHash(keys.ka),
+                                 keys.kb, ui::atAlpha(colour, v * dim), 0, 1e300, -1e300});
+            }
+        }
+        celled = true;
+    }
+    const double td = t;
+    for (WindowCell& c : cells) {
+        if (!(c.from <= td && td < c.until)) {
+            const int64_t epoch = int64_t(std::floor(c.phase + t / 45));
+            SceneSpan own;
+            limitToEpoch(own, c.phase, 45, epoch);
+            c.from = own.from, c.until = own.until;
+            c.lit = sceneHash(uint32_t(epoch) * 7919u + c.kb) <= 0.4f ? 1 : 0;
+        }
+        if (c.from > span.from) span.from = c.from;
+        if (c.until < span.until) span.until = c.until;
+        if (c.lit) draw::fillRoundRect({c.x, c.y, g.ww, g.wh}, c.colour, square);
+    }
+    return cells.size();
+}
+
 // One building of the layer's three rows as laid out: 0 low blocks, 1 the city row, 2 the
 // front rows; its piece tag.
 struct LayerItem {
     uint32_t tag = 0;
     int32_t row = 0;
     SceneBuilding b;
+    std::vector<WindowCell> cells; // its upright windows, once first drawn as a piece
+    bool celled = false;
 };
 
 void layOutLayer(const SceneView& view, const TmoSceneStyle& style, std::vector<LayerItem>& items) {
@@ -371,7 +411,9 @@ void layOutLayer(const SceneView& view, const TmoSceneStyle& style, std::vector<
         const float bw = (0.022f + 0.03f * sceneHash(q - 1)) * m;
         items.push_back({PieceCityLowBlock | i,
                          0,
-                         {roundAway(x), Y - bh, roundAway(bw) + 1, bh + 1, 0, int32_t(3000 + i)}});
+                         {roundAway(x), Y - bh, roundAway(bw) + 1, bh + 1, 0, int32_t(3000 + i)},
+                         {},
+                         false});
         x += bw;
     }
 
@@ -379,7 +421,7 @@ void layOutLayer(const SceneView& view, const TmoSceneStyle& style, std::vector<
     std::vector<SceneBuilding>& list = tmoLayerBuildings();
     layOutOnce(view, style, list, reflectionCache().layerLayout);
     for (size_t i = 0; i < list.size(); ++i)
-        items.push_back({PieceCityBuilding | uint32_t(i), 1, list[i]});
+        items.push_back({PieceCityBuilding | uint32_t(i), 1, list[i], {}, false});
 
     //- Front rows: lower toward the middle on the left, full height right of the tall tower.
     auto frontRow = [&](int32_t firstSeed, float from, float to, bool left) {
@@ -393,7 +435,9 @@ void layOutLayer(const SceneView& view, const TmoSceneStyle& style, std::vector<
             const float bw = (0.05f + 0.035f * sceneHash(q - 3)) * m;
             items.push_back({PieceCityFront | uint32_t(sd),
                              2,
-                             {roundAway(fx), Y - ht, roundAway(bw) + 1, ht + 1, roof, sd}});
+                             {roundAway(fx), Y - ht, roundAway(bw) + 1, ht + 1, roof, sd},
+                             {},
+                             false});
             fx += bw * (1 + 0.25f * sceneHash(q));
         }
     };
@@ -401,16 +445,17 @@ void layOutLayer(const SceneView& view, const TmoSceneStyle& style, std::vector<
     frontRow(9100, style.tallTowerX + 0.06f * m, W + 0.03f * m, false);
 }
 
-// The laid-out layers of the last two contexts (the city and the combined mode's city), and a
-// scratch list for layers drawn outside drawScene.
+// The laid-out lit layers of the last two contexts (the city and the combined mode's city),
+// and a scratch list for the rest: unlit layers, drawn once as a piece, and layers drawn
+// outside drawScene.
 struct LayerCache {
     uint32_t contexts[2] = {};
     std::vector<LayerItem> items[2], scratch;
     uint32_t turn = 0;
 };
 
-const std::vector<LayerItem>& layerItems(const SceneView& view, const TmoSceneStyle& style,
-                                         uint32_t context) {
+std::vector<LayerItem>& layerItems(const SceneView& view, const TmoSceneStyle& style,
+                                   uint32_t context) {
     thread_local LayerCache cache;
     if (context == 0) {
         layOutLayer(view, style, cache.scratch);
@@ -447,18 +492,20 @@ void drawLayerBuildings(SceneView& view, const TmoSceneStyle& style, bool lit, f
             drawTmoSceneBuilding(view, b, frontTop, frontBottom, Y - 0.14f * m, Y, c[12],
                                  frontEdge);
     };
-    for (const LayerItem& item : layerItems(view, style, context)) {
-        if (!lit) {
+    for (LayerItem& item : layerItems(view, style, lit ? context : 0)) {
+        const SceneBuilding& b = item.b;
+        const ui::Rect r{b.x, b.y, b.width, b.height};
+        const size_t n = size_t(item.row);
+        if (!lit || context == 0) {
             body(item);
+            if (lit) drawTmoSceneWindows(view, r, b.seed, cellScales[n], brightness[n], c[13]);
             continue;
         }
         //- A building with its windows: a piece, drawn again when one of them turns.
         drawScenePiece(item.tag, context, view.clock, [&](SceneSpan& span) {
             body(item);
-            const SceneBuilding& b = item.b;
-            const size_t r = size_t(item.row);
-            return 8 + drawWindowGrid(view, {b.x, b.y, b.width, b.height}, b.seed, cellScales[r],
-                                      brightness[r], c[13], &span);
+            return 8 + drawKeptWindows(view, r, b.seed, cellScales[n], brightness[n], c[13],
+                                       item.cells, item.celled, span);
         });
     }
 }
@@ -474,7 +521,9 @@ void drawTmoSceneLayer(SceneView& view, const TmoSceneStyle& style, bool lit, fl
         float tint;
         uint32_t lit;
     } inputs{style, tint, lit ? 1u : 0u};
-    const uint32_t context = scenePieceContext(view, &inputs, sizeof inputs);
+    // Lit windows reflected in a mirrored view sway with the clock: drawn afresh.
+    const uint32_t context =
+        lit && view.mirrored ? 0 : scenePieceContext(view, &inputs, sizeof inputs);
     if (lit) return drawLayerBuildings(view, style, lit, tint, context);
     // Unlit, nothing moves: the whole layer is one piece.
     drawScenePiece(PieceCityReflection, context, view.clock, [&](SceneSpan&) {
