@@ -42,6 +42,10 @@ void gradientSlice(float mirrorY, bool mirrored, ui::Rect rect, uint32_t a, uint
 void drawTmoSceneWindows(const SceneView& view, ui::Rect rect, int32_t seed, float cellScale,
                          float brightness, uint32_t colour);
 
+// The wavering reflections of the city row's windows (the view mirrored), from the second
+// list; the lit windows of each building are kept while none of them turns on or off.
+void drawTmoSceneWindowReflections(const SceneView& view, const TmoSceneStyle& style);
+
 // The two reusable building lists of the calling thread: the layer's and the reflections'.
 std::vector<SceneBuilding>& tmoLayerBuildings();
 std::vector<SceneBuilding>& tmoReflectionBuildings();

@@ -9,9 +9,11 @@
 
 #include "screens/city_buildings.h"
 #include "screens/scene_maths.h"
+#include "screens/scene_pieces.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace screens {
 
@@ -86,6 +88,40 @@ namespace {
 
 void drawBridge(const SceneView& view, const TmoSceneStyle& style);
 
+// The stars' still values for one view and scale, worked out once; only the twinkle moves.
+struct CityStar {
+    float x, y, r, speed, phase, strength, top, middle;
+};
+struct CityStars {
+    float key[5] = {}; // width, height, minSide, horizon, scale
+    bool made = false;
+    std::array<CityStar, 45> stars{};
+};
+
+const CityStars& cityStars(const SceneView& view, float s) {
+    thread_local CityStars cache;
+    const float W = view.width, H = view.height, m = view.minSide, Y = view.horizon;
+    const float key[5] = {W, H, m, Y, s};
+    if (cache.made && std::memcmp(key, cache.key, sizeof key) == 0) return cache;
+    for (uint32_t i = 0; i < 45; ++i) {
+        CityStar& star = cache.stars[i];
+        star.x = W * sceneHash(400 + 3 * i);
+        star.y = 0.5f * Y * std::pow(sceneHash(401 + 3 * i), 1.4f);
+        star.r = std::max(0.6f, m * (0.0008f + 0.0012f * sceneHash(400 + 11 * i)));
+        star.speed = 0.5f + 1.3f * sceneHash(400 + 5 * i);
+        star.phase = 6.28f * sceneHash(400 + 7 * i);
+        const float x = star.x, y = star.y;
+        star.top = 0.15f + 0.85f * smooth((y - 35.2f * s) / (30.8f * s));
+        star.middle = 1 - 0.7f * smooth((y - 0.17f * H) / (0.06f * H)) *
+                              (1 - smooth((x - 0.5f * W) / (0.08f * W))) *
+                              (1 - smooth((y - 0.56f * H) / (0.07f * H)));
+        star.strength = 0.25f + 0.5f * sceneHash(402 + 3 * i);
+    }
+    std::memcpy(cache.key, key, sizeof key);
+    cache.made = true;
+    return cache;
+}
+
 } // namespace
 
 void drawTmoScene(SceneView& view, float progress) {
@@ -103,19 +139,12 @@ void drawTmoScene(SceneView& view, float progress) {
 
     //- Stars on the dark palette.
     if (dark >= 0.01f) {
-        for (uint32_t i = 0; i < 45; ++i) {
-            float x = W * sceneHash(400 + 3 * i);
-            float y = 0.5f * Y * std::pow(sceneHash(401 + 3 * i), 1.4f);
-            float r = std::max(0.6f, m * (0.0008f + 0.0012f * sceneHash(400 + 11 * i)));
-            float twinkle = std::sin((0.5f + 1.3f * sceneHash(400 + 5 * i)) * t +
-                                     6.28f * sceneHash(400 + 7 * i));
-            float top = 0.15f + 0.85f * smooth((y - 35.2f * s) / (30.8f * s));
-            float middle = 1 - 0.7f * smooth((y - 0.17f * H) / (0.06f * H)) *
-                                   (1 - smooth((x - 0.5f * W) / (0.08f * W))) *
-                                   (1 - smooth((y - 0.56f * H) / (0.07f * H)));
-            float strength = (0.6f + 0.4f * twinkle) * (0.25f + 0.5f * sceneHash(402 + 3 * i)) *
-                             top * middle * dark;
-            draw::circle(x, y, r, ui::atAlpha(c[19], strength));
+        const CityStars& stars = cityStars(view, s);
+        for (const CityStar& star : stars.stars) {
+            float twinkle = std::sin(star.speed * t + star.phase);
+            float strength =
+                (0.6f + 0.4f * twinkle) * star.strength * star.top * star.middle * dark;
+            draw::circle(star.x, star.y, star.r, ui::atAlpha(c[19], strength));
         }
     }
 
@@ -147,10 +176,7 @@ void drawTmoScene(SceneView& view, float progress) {
     draw::gradientRect({0, Y, W, 0.5f * wh + 1}, ui::withAlpha(c[5], 0), c[5], square, 0);
 
     //- The windows' wavering reflections.
-    std::vector<SceneBuilding>& reflected = tmoReflectionBuildings();
-    layOutTmoSceneBuildings(view, style, reflected);
-    for (const SceneBuilding& b : reflected)
-        drawTmoSceneWindows(view, {b.x, b.y, b.width, b.height}, b.seed, 1.0f, 0.9f, c[13]);
+    drawTmoSceneWindowReflections(view, style);
     view.mirrored = false;
 
     //- The sun's path and its split glints.
@@ -240,9 +266,10 @@ void drawWarningLight(float cx, float cy, float size, float strength, uint32_t c
     draw::circle(cx, cy, size, ui::atAlpha(colour, strength));
 }
 
-void drawBridge(const SceneView& view, const TmoSceneStyle& style) {
+// The towers, the roadway, the hangers and the cables.
+void drawBridgeFrame(const SceneView& view, const TmoSceneStyle& style) {
     const float W = view.width, H = view.height, m = view.minSide, Y = view.horizon;
-    const float t = view.clock, dark = darkFactor(), wh = H - Y;
+    const float wh = H - Y;
     const auto& c = style.colours;
     const uint32_t ink = c[14];
     const float nx = style.nearTowerX, nTop = style.nearTowerTop;
@@ -291,6 +318,22 @@ void drawBridge(const SceneView& view, const TmoSceneStyle& style) {
     const float hlW = std::max(1.0f, 0.0025f * m), hlH = roadY - tTop - 0.01f * m;
     draw::fillRoundRect({xL, tTop + 0.01f * m, hlW, hlH}, ui::withAlpha(c[12], 0x38), square);
     draw::fillRoundRect({xR, tTop + 0.01f * m, hlW, hlH}, ui::withAlpha(c[12], 0x24), square);
+}
+
+void drawBridge(const SceneView& view, const TmoSceneStyle& style) {
+    const float W = view.width, m = view.minSide, t = view.clock, dark = darkFactor();
+    const auto& c = style.colours;
+    const float nx = style.nearTowerX, nTop = style.nearTowerTop;
+    const float tx = style.tallTowerX, tTop = style.tallTowerTop, roadY = style.roadY;
+
+    //- Everything but the lights and the traffic stands still: one piece.
+    const uint32_t context = scenePieceContext(view, &style, sizeof style);
+    drawScenePiece(PieceCityBridge, context, view.clock, [&](SceneSpan&) {
+        const size_t before = draw::layerRecords().size();
+        drawBridgeFrame(view, style);
+        return draw::layerRecords().size() - before;
+    });
+    const float xL = tx - 0.052f * m, xR = tx + 0.026f * m;
 
     //- Warning lights blinking every 2.2 s, the near tower's half a period later.
     const float lw = std::max(1.2f, 0.0032f * m), glow = 0.45f + 0.55f * dark;

@@ -257,9 +257,9 @@ bool packsCard(const launcher::App& app, ui::Rect r, bool secondDiscKnown) {
 
 //~ Page
 
-struct Layout {
-    ui::Rect r;
-    float s = 1, x = 0, yt = 0, wp = 0, control = 0, bigSize = 0;
+// The shared frame, the header's top, the paragraphs' and the controls' widths.
+struct Layout : HomeFrame {
+    float yt = 0, wp = 0, control = 0;
 };
 
 float drawHeader(const Layout& l, double start) {
@@ -509,15 +509,11 @@ ui::Rect ondrelHeroButtonRect(ui::Rect base, float px, std::string_view label, u
 
 void ondrelHomePage(ui::Rect area) {
     launcher::App& app = *state.app;
-    Layout l;
-    l.r = area;
-    l.s = ui::context.scale;
-    l.x = area.x + std::max(0.07f * area.w, 56 * l.s);
+    Layout l{homeFrame(area), 0, 0, 0};
     l.yt = area.y + std::max(0.09f * area.h, 28 * l.s);
     l.wp = std::min(0.5f * area.w, 540 * l.s);
     l.control = std::min(420 * l.s, l.wp);
-    l.bigSize = (ui::fontAvailable(5) ? 31 : 18) * l.s;
-    const double start = state.page == PageHome ? state.pageChangedAt : ui::context.elapsed;
+    const double start = l.start;
     const std::array<CityDiscCard, 2> cities = ondrelCities(app);
 
     float y = drawHeader(l, start) + 14 * l.s;

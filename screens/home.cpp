@@ -50,21 +50,16 @@ uint32_t role(int32_t r) {
 
 //~ Layout
 
-// The layout of one call, from the page rectangle.
-struct Layout {
-    ui::Rect r;
-    float s = 1, margin = 0, x = 0, w = 0, y0 = 0, bigSize = 0;
+// The layout of one call, from the page rectangle: the shared frame, the column's width and
+// the header's top.
+struct Layout : HomeFrame {
+    float w = 0, y0 = 0;
 };
 
 Layout layoutFor(ui::Rect r) {
-    Layout l;
-    l.r = r;
-    l.s = ui::context.scale;
-    l.margin = std::max(0.07f * r.w, 56 * l.s);
-    l.x = r.x + l.margin;
+    Layout l{homeFrame(r), 0, 0};
     l.w = std::min(0.55f * r.w, 560 * l.s);
     l.y0 = r.y + std::max(0.17f * r.h, 40 * l.s);
-    l.bigSize = (ui::fontAvailable(5) ? 31 : 18) * l.s;
     return l;
 }
 
@@ -287,7 +282,7 @@ void homePage(ui::Rect area) {
         return;
     }
     const Layout l = layoutFor(area);
-    const double start = state.page == PageHome ? state.pageChangedAt : ui::context.elapsed;
+    const double start = l.start;
 
     const float y3 = drawHeader(app, l, start);
     beginEntrance(start, 3, 14);

@@ -31,6 +31,14 @@ enum HomeAction : int32_t {
 HomeAction homeAction(const launcher::App& app);
 
 //- Pieces shared with the combined home page (home_parts.cpp)
+// What both home pages lay out from: the page rectangle, the UI scale, the content's left
+// margin and edge, the title's text size and the time the page's entrances start from.
+struct HomeFrame {
+    ui::Rect r;
+    float s = 1, margin = 0, x = 0, bigSize = 0;
+    double start = 0;
+};
+HomeFrame homeFrame(ui::Rect area);
 // The stop button right of the row; "Stopping..." and disabled once a stop was asked.
 void stopGameButton(launcher::App& app, ui::Rect row);
 // The packs task's progress line in the row; sets the caption. False, drawing nothing, when

@@ -9,6 +9,7 @@
 #include "ui/cards.h"
 #include "ui/context.h"
 #include "ui/draw.h"
+#include "ui/fonts.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 
@@ -32,6 +33,17 @@ draw::Radii radii(float r) {
 } // namespace
 
 //~ Shared pieces
+
+HomeFrame homeFrame(ui::Rect area) {
+    HomeFrame f;
+    f.r = area;
+    f.s = ui::context.scale;
+    f.margin = std::max(0.07f * area.w, 56 * f.s);
+    f.x = area.x + f.margin;
+    f.bigSize = (ui::fontAvailable(5) ? 31 : 18) * f.s;
+    f.start = state.page == PageHome ? state.pageChangedAt : ui::context.elapsed;
+    return f;
+}
 
 void stopGameButton(launcher::App& app, ui::Rect row) {
     const float s = ui::context.scale;

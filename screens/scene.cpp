@@ -1,5 +1,6 @@
-// The backdrop and the sunset scene's layers. Everything is recomputed each frame from the
-// view, the palette and the clock; randomness is sceneHash of small keys.
+// The backdrop and the sunset scene's layers, a function of the view, the palette and the
+// clock; randomness is sceneHash of small keys. Parts that stand still or change only in steps
+// are kept between frames as pieces (screens/scene_pieces.h); the rest is drawn each frame.
 //
 // Index:
 //   [inputs]    what the toolkit and the frame root hand the scene
@@ -13,9 +14,11 @@
 #include "platform/input.h"
 #include "screens/city_scene.h"
 #include "screens/scene_maths.h"
+#include "screens/scene_pieces.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace screens {
 
@@ -126,12 +129,18 @@ void drawCombinedOverlay(SceneView& view, float progress, float lift) {
     drawTmoScene(city, progress);
     draw::popClip();
 
-    const float band = std::max(2.0f, roundAway(3 * uiScale()));
-    drawSeamBands(seamX, seamW, 0, Y, band, Y, 0, style, true);
-    drawSeamBands(seamX, seamW, Y, H, band, std::max(1.0f, H - Y), Y, style, false);
-    const uint32_t haze = style.colours[14];
-    draw::gradientRect({seamX - 1, style.roadY, 1.3f * seamW, Y - style.roadY + 1}, haze,
-                       ui::withAlpha(haze, 0), square, 1);
+    //- The seam's bands and haze stand still: one piece.
+    const uint32_t context = scenePieceContext(view, &style, sizeof style);
+    drawScenePiece(PieceSeam, context, view.clock, [&](SceneSpan&) {
+        const size_t before = draw::layerRecords().size();
+        const float band = std::max(2.0f, roundAway(3 * uiScale()));
+        drawSeamBands(seamX, seamW, 0, Y, band, Y, 0, style, true);
+        drawSeamBands(seamX, seamW, Y, H, band, std::max(1.0f, H - Y), Y, style, false);
+        const uint32_t haze = style.colours[14];
+        draw::gradientRect({seamX - 1, style.roadY, 1.3f * seamW, Y - style.roadY + 1}, haze,
+                           ui::withAlpha(haze, 0), square, 1);
+        return draw::layerRecords().size() - before;
+    });
 }
 
 } // namespace
@@ -168,6 +177,7 @@ void drawScene(ui::Rect rect, float homeness, bool animate) {
     const float e = 1 - std::pow(1 - std::min(x, 1.0f), 3.0f);
     const float lift = 0.15f + 0.45f * e;
     const float a = in.accent, c = in.combined;
+    beginScenePieces();
     if (a < 0.999f) {
         draw::pushOpacity(x);
         drawSunset(view, 0.73f * W, 0.24f * m, lift);
@@ -183,6 +193,7 @@ void drawScene(ui::Rect rect, float homeness, bool animate) {
         drawCombinedOverlay(view, e, lift);
         draw::popOpacity();
     }
+    endScenePieces();
 
     //- Frames only while the scenery shows and moves.
     if (animate && in.motion > 0) ui::requestWakeAt(in.now + (in.active ? 1.0 / 30 : 1.0 / 15));
@@ -190,17 +201,46 @@ void drawScene(ui::Rect rect, float homeness, bool animate) {
 
 //~ [sky]
 
+namespace {
+
+// The stars' still values for one view and scale, worked out once; only the twinkle moves.
+struct Star {
+    float x, y, r, speed, phase, strength;
+};
+struct Stars {
+    float key[3] = {}; // width, horizon, scale
+    bool made = false;
+    std::array<Star, 60> stars{};
+};
+
+const Stars& sunsetStars(float W, float Y, float s) {
+    thread_local Stars cache;
+    const float key[3] = {W, Y, s};
+    if (cache.made && std::memcmp(key, cache.key, sizeof key) == 0) return cache;
+    for (uint32_t i = 0; i < 60; ++i) {
+        Star& star = cache.stars[i];
+        star.x = sceneHash(3 * i) * W;
+        star.y = std::pow(sceneHash(3 * i + 1), 1.6f) * Y * 0.62f;
+        star.speed = 0.6f + 1.4f * sceneHash(5 * i);
+        star.phase = 6.28f * sceneHash(7 * i);
+        star.strength = 0.25f + 0.55f * sceneHash(3 * i + 2);
+        star.r = s * (0.55f + 0.7f * sceneHash(11 * i));
+    }
+    std::memcpy(cache.key, key, sizeof key);
+    cache.made = true;
+    return cache;
+}
+
+} // namespace
+
 void drawStars(const SceneView& view) {
     const float dark = darkFactor();
     if (!(dark >= 0.01f)) return;
-    const float W = view.width, Y = view.horizon, t = view.clock, s = uiScale();
-    for (uint32_t i = 0; i < 60; ++i) {
-        float x = sceneHash(3 * i) * W;
-        float y = std::pow(sceneHash(3 * i + 1), 1.6f) * Y * 0.62f;
-        float twinkle = std::sin((0.6f + 1.4f * sceneHash(5 * i)) * t + 6.28f * sceneHash(7 * i));
-        float strength = (0.25f + 0.55f * sceneHash(3 * i + 2)) * (0.55f + 0.45f * twinkle) * dark;
-        draw::circle(x, y, s * (0.55f + 0.7f * sceneHash(11 * i)),
-                     roleAt(ui::role::text, strength));
+    const float t = view.clock;
+    for (const Star& star : sunsetStars(view.width, view.horizon, uiScale()).stars) {
+        float twinkle = std::sin(star.speed * t + star.phase);
+        float strength = star.strength * (0.55f + 0.45f * twinkle) * dark;
+        draw::circle(star.x, star.y, star.r, roleAt(ui::role::text, strength));
     }
 }
 
@@ -360,15 +400,61 @@ void drawDriftingShapes(const SceneView& view, float sunX, float sunR) {
 
 //~ [skyline]
 
-void drawSkyline(const SceneView& view, bool lit, float tint) {
-    const float W = view.width, m = view.minSide, Y = view.horizon, t = view.clock;
+namespace {
+
+// A building's lit windows; returns its number of cells. With span, narrows it to the clock
+// values over which no window turns on or off.
+size_t drawWindowCells(const SceneView& view, ui::Rect building, int32_t seed, float cellScale,
+                       float brightness, SceneSpan* span) {
+    const float s = uiScale(), k = cellScale, t = view.clock;
+    const float cw = 5 * s * k, ch = 6.5f * s * k;
+    if (!(cw > 0 && ch > 0)) return 0;
+    const int32_t columns = int32_t((building.w - 6 * s * k) / cw);
+    const int32_t rows = int32_t((building.h - 8 * s * k - 4 * s * k) / ch);
+    if (columns < 1 || rows < 1) return 0;
+    const float x0 = building.x + (building.w - float(columns - 1) * cw - 2 * s * k) / 2;
+    const float base = (0.45f + 0.4f * darkFactor()) * brightness;
+    const uint32_t sd = uint32_t(seed);
+    for (int32_t j = 0; j < rows; ++j) {
+        const float top = building.y + 8 * s * k + float(j) * ch;
+        for (int32_t i = 0; i < columns; ++i) {
+            const uint32_t uj = uint32_t(j), ui_ = uint32_t(i);
+            const uint32_t ka = sd * 2931u + 93u * uj + 3u * ui_;
+            const uint32_t kb = sd * 4885u + 155u * uj + 5u * ui_;
+            const uint32_t kc = sd * 8793u + 279u * uj + 9u * ui_;
+            const float phase = 50 * sceneHash(ka);
+            const int64_t epoch = int64_t(std::floor(phase + t / 50));
+            if (span) limitToEpoch(*span, phase, 50, epoch);
+            if (sceneHash(uint32_t(epoch) * 7919u + kb) > 0.3f) continue;
+            float alpha = (0.6f + 0.4f * sceneHash(kc)) * base;
+            fillPlaced(view, {x0 + cw * float(i), top, 2 * s * k, 2.6f * s * k},
+                       roleAt(ui::role::sceneWindows, alpha));
+        }
+    }
+    return size_t(columns) * size_t(rows);
+}
+
+// The far row and the towers; lit, each building with its windows is one piece. Returns the
+// tallest tower's body.
+ui::Rect drawSkylineBuildings(const SceneView& view, bool lit, float tint, uint32_t context) {
+    const float W = view.width, m = view.minSide, Y = view.horizon;
     const float s = uiScale();
-    if (!(m > 0)) return;
-    tint = std::min(tint, 1.0f);
     const uint32_t far =
         mix(mix(role(ui::role::sceneTower), role(ui::role::sceneSkylineLight), 0.55f),
             role(ui::role::sceneSkyline), tint);
     const uint32_t tower = mix(role(ui::role::sceneTower), role(ui::role::sceneSkyline), tint);
+    // A building and, when lit, its windows: drawn, or as a piece while lit.
+    auto building = [&](uint32_t tag, auto&& body, ui::Rect r, int32_t seed, float cellScale,
+                        float brightness) {
+        if (!lit) {
+            body();
+            return;
+        }
+        drawScenePiece(tag, context, view.clock, [&](SceneSpan& span) {
+            const size_t records = body();
+            return records + drawWindowCells(view, r, seed, cellScale, brightness, &span);
+        });
+    };
 
     //- The far row.
     float x = 0.3f * W;
@@ -376,8 +462,11 @@ void drawSkyline(const SceneView& view, bool lit, float tint) {
         float hb = m * (0.016f + 0.045f * sceneHash(13 * i + 2));
         float wb = m * (0.022f + 0.03f * sceneHash(13 * i + 1));
         ui::Rect r{x, Y - hb, wb + s, hb + s};
-        fillPlaced(view, r, far);
-        if (lit) drawLitWindows(view, r, int32_t(5000 + i), 0.7f, 0.55f);
+        auto body = [&] {
+            fillPlaced(view, r, far);
+            return size_t(1);
+        };
+        building(PieceSkylineFar | i, body, r, int32_t(5000 + i), 0.7f, 0.55f);
         x += wb;
     }
 
@@ -387,25 +476,56 @@ void drawSkyline(const SceneView& view, bool lit, float tint) {
         const LandmarkTower& lt = landmarkTowers[k];
         float tx = lt.x * W, tw = lt.width * m, ht = lt.height * m, y = Y - ht;
         ui::Rect body{tx, y, tw, ht + s};
-        fillPlaced(view, body, tower);
-        switch (lt.style) {
-        case 1:
-            fillPlaced(view, {tx + 0.14f * tw, y - 0.08f * ht, 0.72f * tw, 0.08f * ht + s}, tower);
-            fillPlaced(view, {tx + 0.3f * tw, y - 0.15f * ht, 0.4f * tw, 0.07f * ht + s}, tower);
-            break;
-        case 2:
-            fillPlaced(view, {tx + 0.08f * tw, y - 0.035f * ht, 0.84f * tw, 0.035f * ht + s},
-                       tower);
-            fillPlaced(view, {tx + 0.38f * tw, y - 0.09f * ht, 0.24f * tw, 0.055f * ht + s}, tower);
-            break;
-        case 3:
-            fillPlaced(view, {tx + 0.2f * tw, y - 0.06f * ht, 0.6f * tw, 0.06f * ht + s}, tower);
-            fillPlaced(view, {tx + 0.5f * tw - s, y - 0.3f * ht, 2 * s, 0.25f * ht}, tower);
-            break;
-        default: break;
-        }
+        auto shapes = [&] {
+            fillPlaced(view, body, tower);
+            switch (lt.style) {
+            case 1:
+                fillPlaced(view, {tx + 0.14f * tw, y - 0.08f * ht, 0.72f * tw, 0.08f * ht + s},
+                           tower);
+                fillPlaced(view, {tx + 0.3f * tw, y - 0.15f * ht, 0.4f * tw, 0.07f * ht + s},
+                           tower);
+                break;
+            case 2:
+                fillPlaced(view, {tx + 0.08f * tw, y - 0.035f * ht, 0.84f * tw, 0.035f * ht + s},
+                           tower);
+                fillPlaced(view, {tx + 0.38f * tw, y - 0.09f * ht, 0.24f * tw, 0.055f * ht + s},
+                           tower);
+                break;
+            case 3:
+                fillPlaced(view, {tx + 0.2f * tw, y - 0.06f * ht, 0.6f * tw, 0.06f * ht + s},
+                           tower);
+                fillPlaced(view, {tx + 0.5f * tw - s, y - 0.3f * ht, 2 * s, 0.25f * ht}, tower);
+                break;
+            default: break;
+            }
+            return size_t(3);
+        };
+        building(PieceSkylineTower | uint32_t(k), shapes, body, int32_t(k), 1, 1);
         if (body.h > tallest.h) tallest = body;
-        if (lit) drawLitWindows(view, body, int32_t(k), 1, 1);
+    }
+    return tallest;
+}
+
+} // namespace
+
+void drawSkyline(const SceneView& view, bool lit, float tint) {
+    const float m = view.minSide, t = view.clock;
+    const float s = uiScale();
+    if (!(m > 0)) return;
+    tint = std::min(tint, 1.0f);
+    //- The tint and lit: what the records depend on besides the view, palette and clock.
+    const float inputs[2] = {tint, lit ? 1.0f : 0.0f};
+    const uint32_t context = scenePieceContext(view, inputs, sizeof inputs);
+    ui::Rect tallest{};
+    if (lit) {
+        tallest = drawSkylineBuildings(view, lit, tint, context);
+    } else {
+        // Unlit, nothing moves: the whole skyline is one piece.
+        drawScenePiece(PieceSkylineReflection, context, t, [&](SceneSpan&) {
+            const size_t before = draw::layerRecords().size();
+            drawSkylineBuildings(view, lit, tint, context);
+            return draw::layerRecords().size() - before;
+        });
     }
 
     //- The beacon on the tallest tower's mast.
@@ -419,29 +539,7 @@ void drawSkyline(const SceneView& view, bool lit, float tint) {
 
 void drawLitWindows(const SceneView& view, ui::Rect building, int32_t seed, float cellScale,
                     float brightness) {
-    const float s = uiScale(), k = cellScale, t = view.clock;
-    const float cw = 5 * s * k, ch = 6.5f * s * k;
-    if (!(cw > 0 && ch > 0)) return;
-    const int32_t columns = int32_t((building.w - 6 * s * k) / cw);
-    const int32_t rows = int32_t((building.h - 8 * s * k - 4 * s * k) / ch);
-    if (columns < 1 || rows < 1) return;
-    const float x0 = building.x + (building.w - float(columns - 1) * cw - 2 * s * k) / 2;
-    const float base = (0.45f + 0.4f * darkFactor()) * brightness;
-    const uint32_t sd = uint32_t(seed);
-    for (int32_t j = 0; j < rows; ++j) {
-        const float top = building.y + 8 * s * k + float(j) * ch;
-        for (int32_t i = 0; i < columns; ++i) {
-            const uint32_t uj = uint32_t(j), ui_ = uint32_t(i);
-            const uint32_t ka = sd * 2931u + 93u * uj + 3u * ui_;
-            const uint32_t kb = sd * 4885u + 155u * uj + 5u * ui_;
-            const uint32_t kc = sd * 8793u + 279u * uj + 9u * ui_;
-            const int64_t epoch = int64_t(std::floor(50 * sceneHash(ka) + t / 50));
-            if (sceneHash(uint32_t(epoch) * 7919u + kb) > 0.3f) continue;
-            float alpha = (0.6f + 0.4f * sceneHash(kc)) * base;
-            fillPlaced(view, {x0 + cw * float(i), top, 2 * s * k, 2.6f * s * k},
-                       roleAt(ui::role::sceneWindows, alpha));
-        }
-    }
+    drawWindowCells(view, building, seed, cellScale, brightness, nullptr);
 }
 
 //~ [water]

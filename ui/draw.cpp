@@ -134,6 +134,15 @@ Instance* addInstance(uint32_t kind, ui::Rect rect, float margin) {
     return &inst;
 }
 
+const std::vector<Instance>& layerRecords() {
+    return list.layer == 1 ? list.overlay : list.main;
+}
+
+void appendInstances(const Instance* records, size_t count) {
+    std::vector<Instance>& target = list.layer == 1 ? list.overlay : list.main;
+    target.insert(target.end(), records, records + count);
+}
+
 void roundRect(ui::Rect rect, uint32_t top, uint32_t bottom, Radii radii, uint32_t border,
                float borderWidth, int32_t horizontal) {
     if (rect.w <= 0 || rect.h <= 0) return;
@@ -152,6 +161,30 @@ void roundRect(ui::Rect rect, uint32_t top, uint32_t bottom, Radii radii, uint32
 
 void fillRoundRect(ui::Rect rect, uint32_t colour, Radii radii) {
     roundRect(rect, colour, colour, radii, 0, 0, 0);
+}
+
+void fillRects(const FilledRect* rects, size_t count) {
+    if (count == 0 || list.opacity <= 0) return; // as addInstance: nothing is drawn
+    const ClipRect c = list.clip;
+    const float ox = list.offset.x, oy = list.offset.y;
+    const uint32_t border = withOpacity(0);
+    std::vector<Instance>& target = list.layer == 1 ? list.overlay : list.main;
+    for (const FilledRect* r = rects; r != rects + count; ++r) {
+        const ui::Rect& b = r->rect;
+        if (b.w <= 0 || b.h <= 0) continue;
+        float x = b.x + ox, y = b.y + oy;
+        if (c.x0 >= x + b.w + 1 || c.y0 >= y + b.h + 1 || x - 1 >= c.x1 || y - 1 >= c.y1) continue;
+        const uint32_t colour = withOpacity(r->colour);
+        target.push_back({{x, y, x + b.w, y + b.h},
+                          {0, 0, 0, 0},
+                          {0, 0, 0, 0},
+                          {c.x0, c.y0, c.x1, c.y1},
+                          colour,
+                          colour,
+                          border,
+                          KindRoundRect,
+                          {0, 0, 0, 0}});
+    }
 }
 
 void gradientRect(ui::Rect rect, uint32_t a, uint32_t b, Radii radii, int32_t horizontal) {

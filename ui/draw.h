@@ -44,6 +44,16 @@ struct GlyphQuad {
     float left, top, right, bottom; // atlas pixels
 };
 void glyphQuads(const GlyphQuad* quads, size_t count, uint32_t colour, float blur);
+// A run of square fillRoundRect calls, in order: the same records, made in one pass.
+struct FilledRect {
+    ui::Rect rect;
+    uint32_t colour;
+};
+void fillRects(const FilledRect* rects, size_t count);
 Instance* addInstance(uint32_t kind, ui::Rect rect, float margin);
+// The current layer's records so far, and a bulk append to it of records made earlier under
+// the same clip, opacity and offset (copied as they are: no culling, no opacity).
+const std::vector<Instance>& layerRecords();
+void appendInstances(const Instance* records, size_t count);
 
 } // namespace draw

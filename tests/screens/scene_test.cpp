@@ -3,6 +3,7 @@
 // allocation once the first frame has sized everything.
 #include "screens/city_scene.h"
 #include "screens/scene.h"
+#include "screens/scene_pieces.h"
 #include "tests/screens/alloc_counter.h"
 #include "tests/screens/scene_frame.h"
 #include "ui/context.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -291,6 +293,39 @@ TEST(Scene, StyleTakesItsLightAndDarkValues) {
     EXPECT_FLOAT_EQ(style.sunRadius, 87.5f);
     EXPECT_NEAR(style.sunX, 583 + 0.62f * 374, 1e-3);
     EXPECT_FLOAT_EQ(style.sunY, 490 - 0.3f * 700);
+}
+
+// Still parts are kept between frames: each frame of a run that steps past windows turning on
+// and off, jumps the clock both ways and changes the palette, scale, size, fade and factors
+// draws the records a frame with nothing kept draws.
+TEST(Scene, KeptPiecesDrawWhatAFreshFrameDraws) {
+    std::vector<SceneCase> run;
+    for (View view : {View::Sunset, View::City, View::Combined}) {
+        SceneCase c;
+        c.view = view;
+        for (int f = 0; f < 120; ++f) { // 4 s at 30 fps: many of the windows' 45 s epochs pass
+            c.now = 1000 + f / 30.0;
+            run.push_back(c);
+        }
+        for (double now : {1046.3, 1046.3, 1001.0, 3599.99, 3600.01, 20.0}) {
+            c.now = now;
+            run.push_back(c);
+        }
+        SceneCase other = c;
+        other.dark = 0.4f, run.push_back(other);
+        other.scale = 2, run.push_back(other);
+        other.width = 920, other.height = 600, run.push_back(other);
+        other.homeness = 0.5f, run.push_back(other);
+        other.accent = 0.5f, other.combined = 0.3f, run.push_back(other);
+        run.push_back(c);
+    }
+    std::vector<std::vector<draw::Instance>> kept;
+    for (const SceneCase& c : run) kept.push_back(scenetest::sceneRecords(c));
+    for (size_t i = 0; i < run.size(); ++i) {
+        screens::dropScenePieces();
+        EXPECT_TRUE(sameRecords(kept[i], scenetest::sceneRecords(run[i])))
+            << "frame " << i << " " << viewName(run[i].view) << " at " << run[i].now;
+    }
 }
 
 // Once the first frame has sized the draw list and the building lists, frames allocate nothing.

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -226,6 +228,38 @@ TEST_F(DrawList, PopsOnEmptyStacksChangeNothingAndBeginFrameResets) {
     EXPECT_EQ(draw::list.viewportHeight, 240);
     EXPECT_EQ(draw::list.opacity, 1);
     EXPECT_EQ(draw::list.offset.y, 0);
+}
+
+// The bulk paths make the records of the single calls: fillRects those of square
+// fillRoundRect calls (culled, empty and NaN sizes skipped, opacity and offset applied), and
+// appendInstances copies records back as they are, into the current layer.
+TEST_F(DrawList, BulkRectsAndAppendsMatchTheSingleCalls) {
+    const float nan = std::nanf("");
+    const draw::FilledRect rects[] = {
+        {{10, 10, 20, 5}, 0xFF112233u},  {{-50, 0, 40, 5}, 0x80FFFFFFu}, // culled left
+        {{60, 95, 10, 10}, 0x40000000u}, {{5, 5, 0, 5}, 0xFFFFFFFFu},    // empty
+        {{5, 5, 4, -1}, 0xFFFFFFFFu},    {{nan, 5, 4, 4}, 0xFFFFFFFFu},
+        {{150, 20, 8, 8}, 0xC0ABCDEFu},  {{-9.5f, 40, 10, 3}, 0xFF0000FFu}, // touches the edge
+    };
+    draw::pushOffset(4, -2);
+    draw::pushClip({0, 0, 160, 90});
+    draw::pushOpacity(0.6f);
+    for (const auto& r : rects) draw::fillRoundRect(r.rect, r.colour, {});
+    const std::vector<draw::Instance> single = main();
+    draw::list.main.clear();
+    draw::fillRects(rects, std::size(rects));
+    ASSERT_EQ(main().size(), single.size());
+    EXPECT_EQ(std::memcmp(main().data(), single.data(), single.size() * sizeof(draw::Instance)), 0);
+
+    draw::list.main.clear();
+    draw::setLayer(1);
+    draw::appendInstances(single.data(), single.size());
+    EXPECT_TRUE(main().empty());
+    ASSERT_EQ(draw::layerRecords().size(), single.size());
+    EXPECT_EQ(&draw::layerRecords(), &draw::list.overlay);
+    EXPECT_EQ(std::memcmp(draw::list.overlay.data(), single.data(),
+                          single.size() * sizeof(draw::Instance)),
+              0);
 }
 
 } // namespace
