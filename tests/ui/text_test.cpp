@@ -256,7 +256,9 @@ TEST_F(Text, FlatTablesGiveWhatTheCachesGive) {
                     EXPECT_EQ(ui::ellipsize(slot, px, text, width),
                               referenceEllipsize(slot, px, text, width));
                 // A pen left of the window's edge places glyphs the slower way.
-                for (auto [blur, start] : {std::pair(0.0f, 1.1f), {2.0f, 1.1f}, {0.0f, -20.35f}}) {
+                for (std::pair<float, float> blurAndStart :
+                     {std::pair(0.0f, 1.1f), {2.0f, 1.1f}, {0.0f, -20.35f}}) {
+                    const float blur = blurAndStart.first, start = blurAndStart.second;
                     auto frame = [&](bool reference) {
                         draw::beginFrame(2000, 300);
                         draw::pushOffset(0.3f, 0.55f);
