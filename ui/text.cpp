@@ -260,8 +260,15 @@ std::vector<std::string> wrapText(int32_t slot, float px, std::string_view text,
 
 void drawTextInRect(int32_t slot, float px, Rect rect, uint32_t colour, std::string_view text,
                     int32_t align) {
-    std::string s = ellipsize(slot, px, text, rect.w);
-    float w = measureText(slot, px, s);
+    // Measured once, and copied only when it is cut.
+    float w = measureText(slot, px, text);
+    std::string cut;
+    std::string_view s = text;
+    if (!(w <= rect.w)) { // as ellipsize decides
+        cut = ellipsize(slot, px, text, rect.w);
+        s = cut;
+        w = measureText(slot, px, s);
+    }
     float x = align == 0 ? rect.x : align == 1 ? rect.x + rect.w / 2 - w / 2 : rect.x + rect.w - w;
     PixelMetrics m = fontMetrics(slot, px);
     float baseline = std::floor(rect.y + rect.h / 2 + (m.ascent - m.descent) / 2 + 0.5f);
