@@ -260,30 +260,16 @@ void glyphQuad(ui::Rect box, float left, float top, float right, float bottom, u
     inst->params[1] = std::max(0.0f, blur);
 }
 
-void glyphQuads(const GlyphQuad* quads, size_t count, uint32_t colour, float blur) {
-    if (count == 0 || list.opacity <= 0) return; // as addInstance: nothing is drawn
-    const ClipRect c = list.clip;
-    const float ox = list.offset.x, oy = list.offset.y;
-    const float margin = blur > 0 ? blur + 1 : 0;
-    const uint32_t colour0 = withOpacity(colour);
-    const float softness = std::max(0.0f, blur);
-    std::vector<Instance>& target = list.layer == 1 ? list.overlay : list.main;
-    for (const GlyphQuad* q = quads; q != quads + count; ++q) {
-        float x = q->box.x + ox, y = q->box.y + oy;
-        if (c.x0 >= x + q->box.w + margin || c.y0 >= y + q->box.h + margin || x - margin >= c.x1 ||
-            y - margin >= c.y1)
-            continue;
-        // Whole as one value: field-by-field writes into a cleared instance cost more.
-        target.push_back({{x, y, x + q->box.w, y + q->box.h},
-                          {q->left, q->top, q->right, q->bottom},
-                          {0, 0, 0, 0},
-                          {c.x0, c.y0, c.x1, c.y1},
-                          colour0,
-                          0,
-                          0,
-                          KindGlyph,
-                          {0, softness, 0, 0}});
-    }
+GlyphRun beginGlyphRun(uint32_t colour, float blur) {
+    GlyphRun run;
+    if (list.opacity > 0) run.target = list.layer == 1 ? &list.overlay : &list.main;
+    run.clip = list.clip;
+    run.ox = list.offset.x;
+    run.oy = list.offset.y;
+    run.margin = blur > 0 ? blur + 1 : 0;
+    run.softness = std::max(0.0f, blur);
+    run.colour = withOpacity(colour);
+    return run;
 }
 
 } // namespace draw

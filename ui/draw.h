@@ -38,12 +38,45 @@ void arc(float cx, float cy, float radius, float thickness, float start, float s
 void quad(Vec2 p1, Vec2 p2, Vec2 p3, Vec2 p4, uint32_t colour);
 void glyphQuad(ui::Rect box, float left, float top, float right, float bottom, uint32_t colour,
                float blur);
-// A run of glyphQuad calls with one colour and blur, in order: the text layer's bulk path.
+// glyphQuad for a run of glyphs of one colour and blur, the same instances in the same order:
+// beginGlyphRun, then addGlyph for each. The run holds what glyphQuad reads of the list (clip,
+// offset, opacity, layer) once, so nothing may change them while it is in use.
 struct GlyphQuad {
     ui::Rect box;
     float left, top, right, bottom; // atlas pixels
 };
-void glyphQuads(const GlyphQuad* quads, size_t count, uint32_t colour, float blur);
+struct GlyphRun {
+    std::vector<Instance>* target = nullptr; // null: nothing is drawn (opacity 0)
+    ClipRect clip;
+    float ox = 0, oy = 0, margin = 0, softness = 0;
+    uint32_t colour = 0;
+};
+GlyphRun beginGlyphRun(uint32_t colour, float blur);
+
+// Blurred: the run was begun with a blur above 0; false leaves out its margin, which is 0.
+template <bool Blurred = true> inline void addGlyph(const GlyphRun& run, const GlyphQuad& q) {
+    float x = q.box.x + run.ox, y = q.box.y + run.oy;
+    const ClipRect& c = run.clip;
+    if (!run.target) return;
+    if constexpr (Blurred) {
+        if (c.x0 >= x + q.box.w + run.margin || c.y0 >= y + q.box.h + run.margin ||
+            x - run.margin >= c.x1 || y - run.margin >= c.y1)
+            return;
+    } else if (c.x0 >= x + q.box.w || c.y0 >= y + q.box.h || x >= c.x1 || y >= c.y1) {
+        return;
+    }
+    // Whole as one value: field-by-field writes into a cleared instance cost more.
+    run.target->push_back({{x, y, x + q.box.w, y + q.box.h},
+                           {q.left, q.top, q.right, q.bottom},
+                           {0, 0, 0, 0},
+                           {c.x0, c.y0, c.x1, c.y1},
+                           run.colour,
+                           0,
+                           0,
+                           KindGlyph,
+                           {0, run.softness, 0, 0}});
+}
+
 // A run of square fillRoundRect calls, in order: the same records, made in one pass.
 struct FilledRect {
     ui::Rect rect;

@@ -115,7 +115,8 @@ float kerningEms(int32_t face, uint16_t first, uint16_t second) {
 // After a flush: atlas positions and the advances that rasterised them are looked up again.
 void forgetFlatEntries(FlatGlyphs& t) {
     for (FlatGlyph& g : t.glyphs) g.advanced = false;
-    std::memset(t.known, 0, sizeof t.known);
+    for (auto& phases : t.quads)
+        for (FlatQuad& q : phases) q.width = -1;
     t.generation = state().glyphGeneration;
 }
 
@@ -319,6 +320,11 @@ FlatGlyphs& flatGlyphs(int32_t slot, int32_t n) {
         t->slot = slot;
         t->n = n;
         for (int32_t face : fontSlots[slot].faces) t->kerns = t->kerns || faceHasPairs(face);
+        if (t->kerns) {
+            constexpr size_t pairs = size_t(FlatGlyphs::count) * FlatGlyphs::count;
+            t->pairPixels = std::make_unique<float[]>(pairs);
+            std::fill_n(t->pairPixels.get(), pairs, std::numeric_limits<float>::quiet_NaN());
+        }
         t->generation = s.glyphGeneration;
     }
     if (t->generation != s.glyphGeneration) forgetFlatEntries(*t);
@@ -340,7 +346,7 @@ void fillFlatGlyph(FlatGlyphs& t, uint32_t codePoint) {
 
 void fillFlatQuad(FlatGlyphs& t, uint32_t codePoint, int32_t phase) {
     const GlyphEntry& e = lookupGlyph(t.slot, t.n, codePoint, phase);
-    FlatQuad& q = t.quads[phase][codePoint];
+    FlatQuad& q = t.quads[codePoint][phase];
     q.left = float(e.bearingX);
     q.top = float(e.bearingY);
     q.width = float(e.width);
@@ -349,10 +355,19 @@ void fillFlatQuad(FlatGlyphs& t, uint32_t codePoint, int32_t phase) {
     q.v0 = float(e.v);
     q.u1 = float(e.u + e.width);
     q.v1 = float(e.v + e.height);
-    t.known[phase][codePoint] = true;
     // Every phase has the one advance: drawing learns it without rasterising phase 0.
     t.glyphs[codePoint].advance = e.advance;
     t.glyphs[codePoint].advanced = true;
+}
+
+float fillFlatKerning(FlatGlyphs& t, uint32_t previous, uint32_t codePoint) {
+    float k = 0;
+    const FlatGlyph* a = previous != 0 ? &flatGlyph(t, previous) : nullptr;
+    const FlatGlyph* b = a && a->pairs ? &flatGlyph(t, codePoint) : nullptr;
+    if (b && b->pairs && a->face == b->face)
+        k = float(t.n) * flatPairKerning(a->face, previous, codePoint, a->glyph, b->glyph);
+    t.pairPixels[previous * FlatGlyphs::count + codePoint] = k;
+    return k;
 }
 
 float flatPairKerning(int32_t face, uint32_t previous, uint32_t codePoint, uint16_t first,

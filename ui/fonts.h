@@ -8,6 +8,7 @@
 #include "platform/glyph_atlas.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -89,9 +90,9 @@ struct FlatGlyph {
 };
 
 // A glyph entry as the draw list takes it: the bitmap's box from the pen's column and baseline,
-// and its corners in the atlas. width is 0 when the glyph has no pixels.
+// and its corners in the atlas. width is 0 when the glyph has no pixels, -1 until filled.
 struct FlatQuad {
-    float left = 0, top = 0, width = 0, height = 0;
+    float left = 0, top = 0, width = -1, height = 0;
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
 };
 
@@ -101,8 +102,9 @@ struct FlatGlyphs {
     bool kerns = false;      // some face of the slot has kerning pairs
     uint32_t generation = 0; // of the glyph cache the advances and entries come from
     FlatGlyph glyphs[count];
-    bool known[4][count] = {}; // quads[phase][code point] is filled
-    FlatQuad quads[4][count];
+    FlatQuad quads[count][4]; // [code point][phase]
+    // With kerns: flatKerning's pixels, [previous * count + code point]; NaN until looked up.
+    std::unique_ptr<float[]> pairPixels;
 };
 
 // The table of a slot and whole pixel size (1..511); fonts must be ready.
@@ -110,6 +112,7 @@ FlatGlyphs& flatGlyphs(int32_t slot, int32_t n);
 void fillFlatAdvance(FlatGlyphs& table, uint32_t codePoint);
 void fillFlatGlyph(FlatGlyphs& table, uint32_t codePoint);
 void fillFlatQuad(FlatGlyphs& table, uint32_t codePoint, int32_t phase);
+float fillFlatKerning(FlatGlyphs& table, uint32_t previous, uint32_t codePoint);
 // kerning() in ems for two code points below 128 resolved to glyphs first and second of face.
 float flatPairKerning(int32_t face, uint32_t previous, uint32_t codePoint, uint16_t first,
                       uint16_t second);
@@ -128,19 +131,16 @@ inline const FlatGlyph& flatGlyph(FlatGlyphs& table, uint32_t codePoint) {
 
 // kerning(table.slot, table.n, previous, codePoint) for code points below 128.
 inline float flatKerning(FlatGlyphs& table, uint32_t previous, uint32_t codePoint) {
-    if (!table.kerns || previous == 0) return 0;
-    const FlatGlyph& a = flatGlyph(table, previous);
-    if (!a.pairs) return 0;
-    const FlatGlyph& b = flatGlyph(table, codePoint);
-    if (!b.pairs || a.face != b.face) return 0;
-    return float(table.n) * flatPairKerning(a.face, previous, codePoint, a.glyph, b.glyph);
+    if (!table.kerns) return 0;
+    float k = table.pairPixels[previous * FlatGlyphs::count + codePoint];
+    return k == k ? k : fillFlatKerning(table, previous, codePoint);
 }
 
 // lookupGlyph(table.slot, table.n, codePoint, phase) for a code point below 128, as a quad;
 // fills the code point's advance too.
 inline const FlatQuad& flatQuad(FlatGlyphs& table, uint32_t codePoint, int32_t phase) {
-    if (!table.known[phase][codePoint]) fillFlatQuad(table, codePoint, phase);
-    return table.quads[phase][codePoint];
+    if (table.quads[codePoint][phase].width < 0) fillFlatQuad(table, codePoint, phase);
+    return table.quads[codePoint][phase];
 }
 void atlasInsert(const platform::GlyphBitmap& bitmap, GlyphEntry& entry);
 void resetAtlas(int32_t size);

@@ -5,7 +5,6 @@
 #include "ui/fonts.h"
 
 #include <cmath>
-#include <iterator>
 
 namespace ui {
 
@@ -86,6 +85,71 @@ void wrapParagraph(int32_t slot, float px, std::string_view paragraph, float max
     lines.push_back(line);
 }
 
+// Where the pen at p (window pixels) starts a glyph: a whole column and a quarter-pixel phase.
+inline int32_t placePen(float p, float& column) {
+    // Quarter pixels, rounded; exact below 2^21, where 4p + 0.5 is a float.
+    if (p >= 0 && p < 2097152.0f) [[likely]] {
+        int32_t quarters = int32_t(p * 4 + 0.5f);
+        column = float(quarters >> 2);
+        return quarters & 3;
+    }
+    column = std::floor(p);
+    int32_t phase = int32_t((p - column) * 4 + 0.5f);
+    if (phase == 4) {
+        phase = 0;
+        column += 1;
+    }
+    return phase;
+}
+
+// drawText's glyph loop; Blurred as the run's blur is above 0.
+template <bool Blurred>
+float drawRun(FlatGlyphs& flat, const draw::GlyphRun run, float x, float baseline,
+              std::string_view text) {
+    const float ox = run.ox, oy = run.oy;
+    const float by = std::floor(baseline + oy + 0.5f) - oy;
+    const float* pairs = flat.kerns ? flat.pairPixels.get() : nullptr;
+    uint32_t previous = 0;
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp = (unsigned char)text[i];
+        float column = 0;
+        if ((cp | previous) < 0x80) {
+            ++i;
+            if (pairs) {
+                float k = pairs[previous * FlatGlyphs::count + cp]; // flatKerning's, inline
+                x += k == k ? k : fillFlatKerning(flat, previous, cp);
+            }
+            const FlatQuad& q = flatQuad(flat, cp, placePen(ox + x, column));
+            if (q.width > 0)
+                draw::addGlyph<Blurred>(run, {{column - ox + q.left, by + q.top, q.width, q.height},
+                                              q.u0,
+                                              q.v0,
+                                              q.u1,
+                                              q.v1});
+            // The flat advance (every phase's) keeps the next pen position independent of
+            // this glyph's phase and quad.
+            x += flat.glyphs[cp].advance;
+        } else {
+            size_t at = i;
+            cp = decodeUtf8(text, at);
+            i = at;
+            x += kerning(flat.slot, flat.n, previous, cp);
+            const GlyphEntry& e = lookupGlyph(flat.slot, flat.n, cp, placePen(ox + x, column));
+            if (e.width > 0)
+                draw::addGlyph<Blurred>(run,
+                                        {{column - ox + float(e.bearingX), by + float(e.bearingY),
+                                          float(e.width), float(e.height)},
+                                         float(e.u),
+                                         float(e.v),
+                                         float(e.u + e.width),
+                                         float(e.v + e.height)});
+            x += e.advance;
+        }
+        previous = cp;
+    }
+    return x;
+}
+
 } // namespace
 
 uint32_t decodeUtf8(std::string_view text, size_t& index) {
@@ -139,58 +203,9 @@ float drawText(int32_t slot, float px, float x, float baseline, uint32_t colour,
     if (!fontsReady || text.empty()) return x;
     int32_t n = pixelSize(px);
     FlatGlyphs& flat = flatGlyphs(slot, n);
-    float ox = draw::list.offset.x, oy = draw::list.offset.y;
-    float by = std::floor(baseline + oy + 0.5f) - oy;
-    uint32_t previous = 0;
-    draw::GlyphQuad quads[64]; // handed to the draw list in batches
-    size_t queued = 0;
-    // Where the pen at x starts a glyph: a whole column and a quarter-pixel phase.
-    auto place = [ox](float x, float& column) {
-        float p = ox + x;
-        column = std::floor(p);
-        int32_t phase = int32_t((p - column) * 4 + 0.5f);
-        if (phase == 4) {
-            phase = 0;
-            column += 1;
-        }
-        return phase;
-    };
-    for (size_t i = 0; i < text.size();) {
-        uint32_t cp = (unsigned char)text[i];
-        float column = 0;
-        if (cp < 0x80 && previous < 0x80) {
-            ++i;
-            x += flatKerning(flat, previous, cp);
-            int32_t phase = place(x, column);
-            const FlatQuad& q = flatQuad(flat, cp, phase);
-            if (q.width > 0)
-                quads[queued++] = {
-                    {column - ox + q.left, by + q.top, q.width, q.height}, q.u0, q.v0, q.u1, q.v1};
-            // The flat advance (every phase's) keeps the next pen position independent of
-            // this glyph's phase and quad.
-            x += flat.glyphs[cp].advance;
-        } else {
-            cp = decodeUtf8(text, i);
-            x += kerning(slot, n, previous, cp);
-            int32_t phase = place(x, column);
-            const GlyphEntry& e = lookupGlyph(slot, n, cp, phase);
-            if (e.width > 0)
-                quads[queued++] = {{column - ox + float(e.bearingX), by + float(e.bearingY),
-                                    float(e.width), float(e.height)},
-                                   float(e.u),
-                                   float(e.v),
-                                   float(e.u + e.width),
-                                   float(e.v + e.height)};
-            x += e.advance;
-        }
-        if (queued == std::size(quads)) {
-            draw::glyphQuads(quads, queued, colour, blur);
-            queued = 0;
-        }
-        previous = cp;
-    }
-    draw::glyphQuads(quads, queued, colour, blur);
-    return x;
+    const draw::GlyphRun run = draw::beginGlyphRun(colour, blur);
+    return blur > 0 ? drawRun<true>(flat, run, x, baseline, text)
+                    : drawRun<false>(flat, run, x, baseline, text);
 }
 
 void drawGlyphCentered(int32_t slot, float px, float cx, float cy, uint32_t colour,
@@ -245,8 +260,15 @@ std::vector<std::string> wrapText(int32_t slot, float px, std::string_view text,
 
 void drawTextInRect(int32_t slot, float px, Rect rect, uint32_t colour, std::string_view text,
                     int32_t align) {
-    std::string s = ellipsize(slot, px, text, rect.w);
-    float w = measureText(slot, px, s);
+    // Measured once, and copied only when it is cut.
+    float w = measureText(slot, px, text);
+    std::string cut;
+    std::string_view s = text;
+    if (!(w <= rect.w)) { // as ellipsize decides
+        cut = ellipsize(slot, px, text, rect.w);
+        s = cut;
+        w = measureText(slot, px, s);
+    }
     float x = align == 0 ? rect.x : align == 1 ? rect.x + rect.w / 2 - w / 2 : rect.x + rect.w - w;
     PixelMetrics m = fontMetrics(slot, px);
     float baseline = std::floor(rect.y + rect.h / 2 + (m.ascent - m.descent) / 2 + 0.5f);

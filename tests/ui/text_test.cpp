@@ -255,15 +255,18 @@ TEST_F(Text, FlatTablesGiveWhatTheCachesGive) {
                 for (float width : {0.0f, 20.0f, 37.5f, 1000.0f})
                     EXPECT_EQ(ui::ellipsize(slot, px, text, width),
                               referenceEllipsize(slot, px, text, width));
-                for (float blur : {0.0f, 2.0f}) {
+                // A pen left of the window's edge places glyphs the slower way.
+                for (std::pair<float, float> blurAndStart :
+                     {std::pair(0.0f, 1.1f), {2.0f, 1.1f}, {0.0f, -20.35f}}) {
+                    const float blur = blurAndStart.first, start = blurAndStart.second;
                     auto frame = [&](bool reference) {
                         draw::beginFrame(2000, 300);
                         draw::pushOffset(0.3f, 0.55f);
-                        draw::pushClip({-5, 0, 1000, 300}); // culls the long text's tail
+                        draw::pushClipReplace({-50, 0, 1000, 300}); // culls the long text's tail
                         draw::pushOpacity(0.5f);
                         float end = reference
-                                        ? referenceDraw(slot, px, 1.1f, 20, text, blur)
-                                        : ui::drawText(slot, px, 1.1f, 20, 0x80FFC040, text, blur);
+                                        ? referenceDraw(slot, px, start, 20, text, blur)
+                                        : ui::drawText(slot, px, start, 20, 0x80FFC040, text, blur);
                         draw::endFrame();
                         return std::pair(end, draw::list.main);
                     };
@@ -282,6 +285,11 @@ TEST_F(Text, FlatTablesGiveWhatTheCachesGive) {
         }
     }
     EXPECT_GT(instances, 1000u);
+    // Fully transparent: nothing is drawn, and the pen moves as ever.
+    draw::beginFrame(200, 50);
+    draw::pushOpacity(0);
+    EXPECT_EQ(ui::drawText(0, 10, 1.1f, 20, ~0u, "AVi"), referenceDraw(0, 10, 1.1f, 20, "AVi", 0));
+    EXPECT_TRUE(draw::list.main.empty());
     // A flush drops the atlas positions: measuring and drawing rasterise again.
     ui::flushGlyphCache();
     int32_t calls = fake::fonts.rasterized;
