@@ -11,8 +11,21 @@ namespace platform {
 
 namespace {
 
-uint8_t toUnorm(float v) {
-    return uint8_t(std::floor(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f));
+// The shader's output stored to an 8-bit unorm: clamped (NaN to 0), nearest step.
+uint32_t toUnorm(float v) {
+    v = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+    return uint32_t(v * 255.0f + 0.5f);
+}
+
+// One channel of ONE / INV_SRC_ALPHA in the target's 8-bit fixed point, as the software GPU
+// under Wine blends (every destination under every alpha agrees to the step): source and alpha
+// already in 8 bits, the destination scaled by 255 - alpha with the division by 255 done as
+// (t + (t >> 8) + 128) >> 8, and a saturating add. Rounding the float sum once instead leaves
+// about one channel in seven a step away from it.
+uint8_t blendUnorm(uint32_t src, uint32_t dst, uint32_t keep) {
+    uint32_t t = dst * keep;
+    uint32_t v = src + ((t + (t >> 8) + 128) >> 8);
+    return uint8_t(v < 255 ? v : 255);
 }
 
 // First pixel index whose centre lies at or after edge, clamped to 0..limit.
@@ -56,11 +69,11 @@ void cpuDrawInstances(CpuTarget& target, const draw::Instance* instances, size_t
                 if (glyph) in.texcoord = texcoordAt(in, p, atlasInv);
                 Float4 src = shadePixel(p, in, view);
                 uint8_t* d = row + size_t(x) * 4;
-                float keep = 1.0f - src.w;
-                d[0] = toUnorm(src.x + float(d[0]) / 255.0f * keep);
-                d[1] = toUnorm(src.y + float(d[1]) / 255.0f * keep);
-                d[2] = toUnorm(src.z + float(d[2]) / 255.0f * keep);
-                d[3] = toUnorm(src.w + float(d[3]) / 255.0f * keep);
+                uint32_t alpha = toUnorm(src.w), keep = 255 - alpha;
+                d[0] = blendUnorm(toUnorm(src.x), d[0], keep);
+                d[1] = blendUnorm(toUnorm(src.y), d[1], keep);
+                d[2] = blendUnorm(toUnorm(src.z), d[2], keep);
+                d[3] = blendUnorm(alpha, d[3], keep);
             }
         }
     }

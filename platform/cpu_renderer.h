@@ -20,8 +20,9 @@ struct CpuTarget {
 // (red in the low byte).
 void cpuClear(CpuTarget& target, int32_t width, int32_t height, uint32_t clearColour);
 
-// Draws the records in order: one quad each, cut to its clip, premultiplied colour blended
-// ONE / INV_SRC_ALPHA over the target and stored as 8-bit unorm after every instance.
+// Draws the records in order: one quad each, cut to its clip, its premultiplied colour rounded
+// to 8 bits and blended ONE / INV_SRC_ALPHA over the target in 8-bit fixed point, like the
+// GPU's blend unit on the Direct3D renderer's 8-bit unorm target.
 // atlas: atlasSize x atlasSize coverage bytes (may be null: glyphs sample 0).
 void cpuDrawInstances(CpuTarget& target, const draw::Instance* instances, size_t count,
                       const uint8_t* atlas, int32_t atlasSize);

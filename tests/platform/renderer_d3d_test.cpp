@@ -4,12 +4,12 @@
 // Both pictures of each comparison are kept as PNG files in the build's artifacts folder.
 #include "base/png.h"
 #include "platform/cpu_renderer.h"
+#include "platform/glyph_atlas.h"
 #include "platform/renderer.h"
 #include "platform/win32/renderer_hooks.h"
 #include "tests/support/test_frame.h"
 #include "tests/support/test_paths.h"
 #include "ui/draw.h"
-#include "platform/glyph_atlas.h"
 
 #include <windows.h>
 
@@ -165,8 +165,6 @@ TEST_F(D3dRenderer, FractionalClipEdgesCoverPartialColumns) {
     EXPECT_EQ(red(11, 5), 0);
 }
 
-
-
 TEST_F(D3dRenderer, InstanceBufferGrowsGeometrically) {
     init(32, 32);
     ui::glyphAtlas = {};
@@ -186,7 +184,6 @@ TEST_F(D3dRenderer, InstanceBufferGrowsGeometrically) {
         EXPECT_EQ(platform::rendererInfo.bytesUploaded, 96u * c.count);
     }
 }
-
 
 // The atlas must never be read past the end of a short pixel buffer.
 TEST_F(D3dRenderer, ShortAtlasPixelsAreNotUploaded) {
@@ -338,6 +335,40 @@ TEST_F(D3dRenderer, WindowSwapChainDrawsPresentsAndResizes) {
     EXPECT_EQ(platform::rendererInfo.drawCalls, 1);
     platform::shutdownRenderer();
     DestroyWindow(window);
+}
+
+// The blend itself, away from any shading: every destination grey (a column) under every
+// alpha (a row) of a few colours. The CPU rasteriser blends in the target's 8-bit fixed point
+// as the GPU does; rounding the float sum once put about one channel in seven a step off.
+TEST_F(D3dRenderer, TranslucentLayersBlendLikeTheCpuRasteriser) {
+    init(256, 256);
+    ui::glyphAtlas = {};
+    for (uint32_t colour : {0xFFFFFFu, 0x8000FFu, 0x5BC825u, 0xAAFE01u, 0x000000u, 0x7F807Fu}) {
+        draw::beginFrame(256, 256);
+        for (int x = 0; x < 256; ++x)
+            draw::fillRoundRect({float(x), 0, 1, 256}, 0xFF000000u | uint32_t(x) * 0x010101u, {});
+        for (int y = 0; y < 256; ++y)
+            draw::fillRoundRect({0, float(y), 256, 1}, (uint32_t(y) << 24) | colour, {});
+        draw::endFrame();
+        platform::renderFrame(0xFF000000, 256, 256);
+        std::vector<uint8_t> gpu;
+        int32_t w = 0, h = 0;
+        ASSERT_TRUE(platform::readFramePixels(gpu, w, h));
+        ASSERT_EQ(w * h, 256 * 256);
+        platform::CpuTarget cpu;
+        platform::cpuClear(cpu, 256, 256, 0xFF000000);
+        platform::cpuDrawInstances(cpu, draw::list.main.data(), draw::list.main.size(), nullptr, 0);
+        size_t apart = 0;
+        int worst = 0;
+        for (size_t i = 0; i < gpu.size(); ++i) {
+            if (i % 4 == 3) continue;
+            int d = std::abs(int(gpu[i]) - int(cpu.rgba[i]));
+            worst = std::max(worst, d);
+            apart += d != 0;
+        }
+        EXPECT_LE(worst, 1) << std::hex << colour;
+        EXPECT_LE(double(apart) / (256.0 * 256.0 * 3.0), 0.001) << std::hex << colour;
+    }
 }
 
 } // namespace

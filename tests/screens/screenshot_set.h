@@ -1,8 +1,10 @@
 // The screenshot set: every --screen value with the --demo variants that change what it shows,
-// each in the dark and the light theme at scale 1 and 1.5, and the file name each picture is
-// kept under (the same in both builds, so the comparison pairs them by name).
+// and the combined home page (--game ondrel) under each of its scenarios, each in the dark and
+// the light theme at scale 1 and 1.5, and the file name each picture is kept under (the same in
+// both builds, so the comparison pairs them by name).
 #pragma once
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,14 +12,16 @@ namespace shots {
 
 struct Shot {
     std::string screen, demo, theme, scale;
+    std::string game;     // --game, empty for the launcher's own choice
     std::string fileName; // without the extension
 };
 
 inline std::vector<Shot> everyShot() {
     struct Scenario {
         const char *screen, *demo;
+        const char* game = nullptr;
     };
-    static const Scenario scenarios[] = {
+    static const Scenario pages[] = {
         {"home", ""},          {"home", "update"},     {"home", "playing"},
         {"home", "gameerror"}, {"home", "stale"},      {"task", ""},
         {"task", "count"},     {"task", "link"},       {"task", "firstlink"},
@@ -29,6 +33,9 @@ inline std::vector<Shot> everyShot() {
         {"sheet:folder", ""},  {"dialog:restore", ""}, {"dialog:quit", ""},
         {"dialog:cancel", ""}, {"gallery", ""},
     };
+    std::vector<Scenario> scenarios(std::begin(pages), std::end(pages));
+    for (const char* demo : {"ondreltmo", "ondreldiscs", "ondrelnone", "ondrelready"})
+        scenarios.push_back({"home", demo, "ondrel"});
     std::vector<Shot> all;
     for (const char* theme : {"dark", "light"})
         for (const char* scale : {"1", "1.5"})
@@ -38,7 +45,7 @@ inline std::vector<Shot> everyShot() {
                     if (c == ':') c = '_';
                 if (*s.demo) name += std::string("-") + s.demo;
                 name += std::string("-") + theme + (std::string(scale) == "1" ? "-x1" : "-x1.5");
-                all.push_back({s.screen, s.demo, theme, scale, name});
+                all.push_back({s.screen, s.demo, theme, scale, s.game ? s.game : "", name});
             }
     return all;
 }

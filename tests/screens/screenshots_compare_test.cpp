@@ -2,13 +2,13 @@
 // (native) and Direct3D 11's (under Wine). The fonts differ (FreeType here, DirectWrite there),
 // so glyphs never match to the renderer tests' tolerance; every other pixel must. Differences
 // are grouped into connected patches; a patch no taller than the tallest line of text (the home
-// page's 66-unit title: 72 units) is taken as glyphs and masked. Outside the masked patches every pixel must agree within the renderer
-// tests' maximum of 4 per channel, so a difference patch taller than a text line (a wrong
-// shadow, a missing card, a shifted panel) fails. The renderer tests' mean of 0.1 does not hold
-// for whole windows: the backdrop's and the scrim's stacked translucent layers leave about half
-// of all pixels one step apart (the Direct3D target rounds each blend), so the mean is held to
-// one half step and every picture above 0.1 is listed. Skipped until both sets exist (scripts/test
-// runs it again after the Wine tests); the difference pictures go to artifacts/screens-diff.
+// page's 66-unit title: 72 units) is taken as glyphs and masked. Outside the masked patches
+// every pixel must agree within the renderer tests' maximum of 4 per channel, so a difference
+// patch taller than a text line (a wrong shadow, a missing card, a shifted panel) fails, and
+// the mean difference must stay within their 0.1: the CPU rasteriser blends in the target's
+// 8-bit fixed point as the GPU does, so the backdrop's and the scrim's stacked translucent
+// layers come out the same. Skipped until both sets exist (scripts/test runs it again after the
+// Wine tests); the difference pictures go to artifacts/screens-diff.
 #include "base/png.h"
 #include "tests/screens/screenshot_set.h"
 
@@ -25,9 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int maxTolerance = 4;
-constexpr double meanTolerance = 0.1;        // the renderer tests' mean
-constexpr double wholeWindowMeanBound = 0.5; // one-step rounding spread over a whole window
-constexpr float textLineUnits = 72; // the home page's title is drawn at 66 units
+constexpr double meanTolerance = 0.1; // the renderer tests' mean
+constexpr float textLineUnits = 72;   // the home page's title is drawn at 66 units
 
 struct Picture {
     int32_t w = 0, h = 0;
@@ -140,7 +139,7 @@ TEST(ScreenshotComparison, Direct3dAndCpuAgreeOutsideTheGlyphs) {
     const fs::path diffs = KOL_ARTIFACTS_DIR "/screens-diff";
     fs::create_directories(diffs);
 
-    int32_t compared = 0, overRendererMean = 0;
+    int32_t compared = 0;
     for (const shots::Shot& shot : shots::everyShot()) {
         const std::string file = shot.fileName + ".png";
         // The mods sheet shows the sample mods tool's live listing, which each build's first
@@ -171,16 +170,14 @@ TEST(ScreenshotComparison, Direct3dAndCpuAgreeOutsideTheGlyphs) {
                     file.c_str(), c.maxAll, c.meanAll, c.maskedShare * 100, c.maxOutside,
                     c.meanOutside, tall.c_str());
         EXPECT_LE(c.maxOutside, maxTolerance) << file;
-        EXPECT_LE(c.meanOutside, wholeWindowMeanBound) << file;
-        if (c.meanOutside > meanTolerance) ++overRendererMean;
+        EXPECT_LE(c.meanOutside, meanTolerance) << file;
         std::printf("    outside, share of pixels by difference 0..4:");
         for (size_t k = 0; k <= size_t(maxTolerance); ++k)
             std::printf(" %.2f %%", double(c.histogram[k]) * 100 / double(size_t(a.w) * a.h));
         std::printf("\n");
         ++compared;
     }
-    std::printf("compared %d pairs; %d above the renderer tests' mean of %.1f outside the glyphs\n",
-                compared, overRendererMean, meanTolerance);
+    std::printf("compared %d pairs\n", compared);
 }
 
 } // namespace

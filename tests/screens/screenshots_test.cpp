@@ -88,6 +88,7 @@ TEST(Screenshots, EveryScenarioInBothThemesAtBothScales) {
                                              launcher::pathToUtf8(project / "run.txt")};
             if (!shot.screen.empty()) args.insert(args.end(), {"--screen", shot.screen});
             if (!shot.demo.empty()) args.insert(args.end(), {"--demo", shot.demo});
+            if (!shot.game.empty()) args.insert(args.end(), {"--game", shot.game});
             std::error_code ec;
             int rc = -1;
             int32_t w = 0, h = 0;
