@@ -19,6 +19,8 @@
 
 namespace launcher {
 
+struct PythonSearch;
+
 struct TaskStage {
     std::string stage; // the stage's id as the tool sends it
     std::string title;
@@ -274,6 +276,12 @@ struct App {
     bool init(std::string& error);
     // The same from a given folder in place of the executable's (tests start elsewhere).
     bool initFrom(const std::filesystem::path& exeFolder, std::string& error);
+    // initFrom in two halves: the folders, with the Python test started in search; then the
+    // wait for it, the rest of the search and the state. The windowed run makes its window,
+    // renderer and fonts in between, so the interpreter's start-up overlaps theirs.
+    bool beginInit(const std::filesystem::path& exeFolder, PythonSearch& search,
+                   std::string& error);
+    bool finishInit(PythonSearch& search, std::string& error);
 
     //- Tasks
     void startTask(const std::string& kind, const std::string& title,

@@ -3,6 +3,7 @@
 
 #include "base/paths.h"
 #include "launcher/app.h"
+#include "launcher/discovery.h"
 #include "platform/dialogs.h"
 #include "platform/input.h"
 #include "platform/process.h"
@@ -30,7 +31,8 @@ constexpr int32_t windowWidth = 1100, windowHeight = 700;
 constexpr int32_t minWidth = 920, minHeight = 600;
 constexpr double childWakeSeconds = 1.0;
 
-// What set-up notes for the timing report.
+// What set-up notes for the timing report: the process CPU and the clock when the first frame
+// had been presented (the clock's zero is the program's entry, launcher::main).
 struct RunStart {
     double cpuSeconds = 0;
     double t0 = 0;
@@ -65,6 +67,9 @@ void printTimingReport(const App& app, const RunStart& start) {
                 fs.totalFrameMs / n, fs.totalRenderMs / n, fs.worstFrameMs,
                 (platform::processCpuSeconds() - start.cpuSeconds) * 1000,
                 app.reportFromCache ? "on" : "to the end");
+    // The start-up: from the program's entry to the first presented frame.
+    std::printf("first frame: %.0f ms after the start, process CPU %.0f ms by then\n",
+                start.t0 * 1000, start.cpuSeconds * 1000);
     std::fflush(stdout);
 }
 
@@ -166,8 +171,13 @@ int runWindow(const WindowRun& run) {
     App app;
     app.noSave = run.capture != nullptr;
     std::string error;
-    bool started = run.exeFolder.empty() ? app.init(error) : app.initFrom(run.exeFolder, error);
-    if (!started) {
+    // The Python test runs while the window, the renderer and the fonts are made: under Wine
+    // both take a few hundred milliseconds. Its answer is awaited before anything reads the App.
+    PythonSearch python;
+    const std::filesystem::path exeFolder =
+        run.exeFolder.empty() ? platform::executablePath().parent_path() : run.exeFolder;
+    if (!app.beginInit(exeFolder, python, error) ||
+        (run.capture && !app.finishInit(python, error))) {
         reportFailure(run, error);
         return 1;
     }
@@ -190,9 +200,10 @@ int runWindow(const WindowRun& run) {
         hasWindow = true;
     }
 
+    // The window is not shown yet: a failure here shows only the message.
     if (!platform::initRenderer(platform::windowHandle(), platform::input.width,
                                 platform::input.height, error) ||
-        !ui::initFonts(error)) {
+        !ui::initFonts(error) || (!run.capture && !app.finishInit(python, error))) {
         reportFailure(run, error);
         shutdown(app, hasWindow);
         fs.app = nullptr;

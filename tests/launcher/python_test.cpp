@@ -1,5 +1,6 @@
 #include "launcher/app.h"
 #include "launcher/discovery.h"
+#include "platform/system.h"
 #include "tests/launcher/app_support.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,27 @@ TEST(PythonTest, AHangingCandidateIsKilledAndTheNextTried) {
     double start = platform::now();
     EXPECT_EQ(launcher::findPython(candidates, 1.0), fake("true"));
     EXPECT_LT(platform::now() - start, 60.0) << "the hanging one was not waited out";
+}
+
+// The windowed run starts the search, makes its window, then finishes it: the first test that
+// starts runs meanwhile, and its time limit counts from its start.
+TEST(PythonTest, ASearchInTwoHalvesTestsWhileTheCallerWorks) {
+    if (apptest::testPython().empty()) GTEST_SKIP() << "no Python for the fixtures";
+    launcher::PythonSearch search;
+    launcher::startPythonSearch(search, {{"no-such-interpreter-anywhere"}, fake("true")}, 30);
+    ASSERT_TRUE(search.process) << "the first candidate that starts is under way";
+    EXPECT_EQ(search.next, 1u);
+    EXPECT_EQ(launcher::finishPythonSearch(search), fake("true"));
+    EXPECT_FALSE(search.process);
+
+    launcher::startPythonSearch(search, {fake("hang"), fake("true")}, 0.5);
+    platform::sleepSeconds(0.6); // the caller's own work outlasts the limit
+    const double start = platform::now();
+    EXPECT_EQ(launcher::finishPythonSearch(search), fake("true"));
+    EXPECT_LT(platform::now() - start, 20.0);
+
+    launcher::startPythonSearch(search, {}, 30);
+    EXPECT_TRUE(launcher::finishPythonSearch(search).empty());
 }
 
 TEST(PythonTest, InitTakesTheProjectsOwnInterpreter) {
