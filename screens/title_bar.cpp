@@ -205,8 +205,9 @@ float sheetButtonRow(const launcher::App* app, float right, float left, float y,
 void productLabel(const launcher::App* app, float left, float right, float y, float h, float s) {
     const std::string label = std::string("Kavro Ondrel Zuzozizodi  \xC2\xB7  ") +
                               (app ? app->versionText : std::string());
+    if (right <= left) return;
     const float px = 12.5f * s;
-    const float w = std::min(ui::measureText(0, px, label), std::max(0.0f, right - left));
+    const float w = std::min(ui::measureText(0, px, label), right - left);
     ui::drawTextInRect(0, px, {left, y, w, h}, colour(ui::role::muted), label, 0);
 }
 

@@ -1,6 +1,7 @@
 #include "base/file_replace.h"
 #include "launcher/app.h"
 #include "platform/process_rules.h"
+#include "platform/system.h"
 #include "tests/launcher/app_support.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,13 @@ TEST_F(DoctorRun, AFloodIsBoundedAndTheReportStillReads) {
                "): sys.stdout.write(line)\n"
                "print(json.dumps({'next': 'build', 'game': {'id': game}}))\n");
         app.runDoctor();
+        // No tick until the flood has begun and had a moment to pile up, so that more than a
+        // tick's share waits (the reader holds the child once its backlog is full).
+        ASSERT_TRUE(app.doctorProcess) << f.name;
+        const double end = platform::now() + 20;
+        while (!app.doctorProcess->hasLines() && platform::now() < end)
+            platform::sleepSeconds(0.02);
+        platform::sleepSeconds(0.5);
         size_t grownMost = 0, previous = 0, most = 0, mostLines = 0;
         bool waited = false;
         ASSERT_TRUE(apptest::tickUntil(
