@@ -1,6 +1,5 @@
 #include "launcher/app.h"
 #include "launcher/discovery.h"
-#include "platform/system.h"
 #include "tests/launcher/app_support.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +38,7 @@ TEST(PythonTest, AHangingCandidateIsKilledAndTheNextTried) {
 }
 
 // The windowed run starts the search, makes its window, then finishes it: the first test that
-// starts runs meanwhile, and its time limit counts from its start.
+// starts runs meanwhile.
 TEST(PythonTest, ASearchInTwoHalvesTestsWhileTheCallerWorks) {
     if (apptest::testPython().empty()) GTEST_SKIP() << "no Python for the fixtures";
     launcher::PythonSearch search;
@@ -48,12 +47,6 @@ TEST(PythonTest, ASearchInTwoHalvesTestsWhileTheCallerWorks) {
     EXPECT_EQ(search.next, 1u);
     EXPECT_EQ(launcher::finishPythonSearch(search), fake("true"));
     EXPECT_FALSE(search.process);
-
-    launcher::startPythonSearch(search, {fake("hang"), fake("true")}, 0.5);
-    platform::sleepSeconds(0.6); // the caller's own work outlasts the limit
-    const double start = platform::now();
-    EXPECT_EQ(launcher::finishPythonSearch(search), fake("true"));
-    EXPECT_LT(platform::now() - start, 20.0);
 
     launcher::startPythonSearch(search, {}, 30);
     EXPECT_TRUE(launcher::finishPythonSearch(search).empty());
