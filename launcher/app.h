@@ -4,10 +4,10 @@
 // the disc identification. The operations are defined in one source file per concern.
 #pragma once
 
-#include "gamedata/disc_check.h"
 #include "base/json.h"
-#include "platform/process.h"
+#include "gamedata/disc_check.h"
 #include "gamedata/game_ids.h"
+#include "platform/process.h"
 
 #include <cstdint>
 #include <deque>
@@ -18,6 +18,8 @@
 #include <vector>
 
 namespace launcher {
+
+struct PythonSearch;
 
 struct TaskStage {
     std::string stage; // the stage's id as the tool sends it
@@ -35,6 +37,20 @@ constexpr size_t taskLogLines = 4000;
 constexpr size_t taskLogBytes = 8u << 20;
 constexpr size_t taskStageLimit = 256;
 constexpr size_t taskTickBytes = 1u << 20;
+
+// A child's kept output lines, the newest within taskLogLines and taskLogBytes (overhead
+// included, as for a task's log): a task's log and each doctor run's lines.
+struct LineLog {
+    std::deque<std::string> lines;
+    size_t bytes = 0;
+};
+
+// Appends line to the log, dropping the oldest lines while it is over either bound (the
+// newest line always stays).
+void keepLine(std::deque<std::string>& lines, size_t& bytes, std::string line);
+inline void keepLine(LineLog& log, std::string line) {
+    keepLine(log.lines, log.bytes, std::move(line));
+}
 
 // One run of a tool script.
 struct Task {
@@ -168,11 +184,11 @@ struct App {
     //- Doctor processes, per-game cache, restart
     std::unique_ptr<platform::Process> doctorProcess;
     std::unique_ptr<platform::Process> otherDoctorProcess;
-    std::vector<std::string> otherDoctorLines;
+    LineLog otherDoctorLines;
     std::map<std::string, GameCache> gameCaches;
     std::map<std::string, std::filesystem::path> otherDiscs;
     std::unique_ptr<platform::Process> restartProcess;
-    std::vector<std::string> doctorLines;
+    LineLog doctorLines;
     double now = 0;
 
     //- Game switching and the per-game cache
@@ -260,6 +276,12 @@ struct App {
     bool init(std::string& error);
     // The same from a given folder in place of the executable's (tests start elsewhere).
     bool initFrom(const std::filesystem::path& exeFolder, std::string& error);
+    // initFrom in two halves: the folders, with the Python test started in search; then the
+    // wait for it, the rest of the search and the state. The windowed run makes its window,
+    // renderer and fonts in between, so the interpreter's start-up overlaps theirs.
+    bool beginInit(const std::filesystem::path& exeFolder, PythonSearch& search,
+                   std::string& error);
+    bool finishInit(PythonSearch& search, std::string& error);
 
     //- Tasks
     void startTask(const std::string& kind, const std::string& title,

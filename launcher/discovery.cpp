@@ -1,9 +1,9 @@
 // App::init: where the project, its build folder and a working Python are.
 #include "launcher/discovery.h"
 
-#include "launcher/app.h"
 #include "base/file_replace.h"
 #include "base/paths.h"
+#include "launcher/app.h"
 #include "platform/process.h"
 #include "platform/python.h"
 #include "platform/system.h"
@@ -43,16 +43,16 @@ void removeOldExecutable(const std::filesystem::path& projectFolder) {
     std::filesystem::remove(projectFolder / "KavroOndrelLauncher.exe.old", ignored);
 }
 
-bool passesPythonTest(const std::vector<std::string>& candidate, double timeLimit) {
+bool startPythonTest(platform::Process& process, const std::vector<std::string>& candidate) {
     std::vector<std::string> args = candidate;
     args.insert(args.end(), {"-I", "-c", "import sys; print(sys.version_info >= (3, 8))"});
     platform::ProcessOptions options;
-    platform::Process process;
     std::string ignored;
-    if (!process.start(args, options, ignored)) return false;
+    return process.start(args, options, ignored);
+}
 
+bool awaitPythonTest(platform::Process& process, double deadline) {
     std::vector<std::string> lines;
-    double deadline = platform::now() + timeLimit;
     while (process.running()) {
         for (std::string& line : process.takeLines()) lines.push_back(std::move(line));
         if (platform::now() >= deadline) {
@@ -65,11 +65,50 @@ bool passesPythonTest(const std::vector<std::string>& candidate, double timeLimi
     return process.exitCode() == 0 && !lines.empty() && lines.back() == "True";
 }
 
+bool passesPythonTest(const std::vector<std::string>& candidate, double timeLimit) {
+    platform::Process process;
+    return startPythonTest(process, candidate) &&
+           awaitPythonTest(process, platform::now() + timeLimit);
+}
+
+void startPythonSearch(PythonSearch& search, std::vector<std::vector<std::string>> candidates,
+                       double timeLimit) {
+    search = PythonSearch();
+    search.candidates = std::move(candidates);
+    search.timeLimit = timeLimit;
+    for (; search.next < search.candidates.size(); ++search.next) {
+        const std::vector<std::string>& candidate = search.candidates[search.next];
+        if (candidate.empty()) continue;
+        search.process = std::make_unique<platform::Process>();
+        if (startPythonTest(*search.process, candidate)) {
+            search.deadline = platform::now() + timeLimit;
+            return;
+        }
+        search.process.reset();
+    }
+}
+
+std::vector<std::string> finishPythonSearch(PythonSearch& search) {
+    std::vector<std::string> found;
+    if (search.process) {
+        if (awaitPythonTest(*search.process, search.deadline))
+            found = search.candidates[search.next];
+        search.process.reset();
+        ++search.next;
+    }
+    for (; found.empty() && search.next < search.candidates.size(); ++search.next) {
+        const std::vector<std::string>& candidate = search.candidates[search.next];
+        if (!candidate.empty() && passesPythonTest(candidate, search.timeLimit)) found = candidate;
+    }
+    search = PythonSearch();
+    return found;
+}
+
 std::vector<std::string> findPython(const std::vector<std::vector<std::string>>& candidates,
                                     double timeLimit) {
-    for (const std::vector<std::string>& candidate : candidates)
-        if (!candidate.empty() && passesPythonTest(candidate, timeLimit)) return candidate;
-    return {};
+    PythonSearch search;
+    startPythonSearch(search, candidates, timeLimit);
+    return finishPythonSearch(search);
 }
 
 std::string searchPath(const char* program) {
@@ -81,6 +120,12 @@ bool App::init(std::string& error) {
 }
 
 bool App::initFrom(const std::filesystem::path& exeFolder, std::string& error) {
+    PythonSearch search;
+    return beginInit(exeFolder, search, error) && finishInit(search, error);
+}
+
+bool App::beginInit(const std::filesystem::path& exeFolder, PythonSearch& search,
+                    std::string& error) {
     //- The project folder: the walk goes up from the executable's folder.
     gameFolder = findProjectFolder(exeFolder);
     if (gameFolder.empty()) {
@@ -94,8 +139,14 @@ bool App::initFrom(const std::filesystem::path& exeFolder, std::string& error) {
     buildFolder = findBuildFolder(gameFolder, platform::environmentVariable("ARO_BUILD_DIR"));
     removeOldExecutable(gameFolder);
 
+    //- Python: the first candidate's test starts; finishInit waits for it.
+    startPythonSearch(search, platform::pythonCandidates(gameFolder), pythonTestSeconds);
+    return true;
+}
+
+bool App::finishInit(PythonSearch& search, std::string& error) {
     //- Python: the first candidate that proves itself.
-    pythonCommand = findPython(platform::pythonCandidates(gameFolder), pythonTestSeconds);
+    pythonCommand = finishPythonSearch(search);
     if (pythonCommand.empty()) {
         error = "Python 3 wasn't found. A release brings its own (the python folder next to the "
                 "launcher); in a git clone, install Python from python.org (tick \"Add "

@@ -1,9 +1,13 @@
 // Start-up discovery: the project folder, the build folder, the left-over old executable and
-// the Python interpreter, as steps that App::init runs in order. The steps are free functions
-// so that tests can give them a folder, an environment value and a time limit of their own.
+// the Python interpreter, as steps that App::init runs in order (the windowed run splits it
+// around its window's creation). The steps are free functions so that tests can give them a
+// folder, an environment value and a time limit of their own.
 #pragma once
 
+#include "platform/process.h"
+
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,21 @@ bool passesPythonTest(const std::vector<std::string>& candidate, double timeLimi
 // The first candidate that passes; empty when none does.
 std::vector<std::string> findPython(const std::vector<std::vector<std::string>>& candidates,
                                     double timeLimit);
+
+// findPython in two halves, so that the windowed run makes its window, renderer and fonts while
+// the first candidate's test runs: the start launches the first candidate that starts; the
+// finish waits for it and tries the rest one after another. One search at a time per record.
+struct PythonSearch {
+    std::vector<std::vector<std::string>> candidates;
+    size_t next = 0;                            // the candidate under test, or the next to try
+    std::unique_ptr<platform::Process> process; // its test, while one runs
+    double deadline = 0;
+    double timeLimit = 0;
+};
+void startPythonSearch(PythonSearch& search, std::vector<std::vector<std::string>> candidates,
+                       double timeLimit);
+// The accepted candidate, or empty; the search is left empty.
+std::vector<std::string> finishPythonSearch(PythonSearch& search);
 
 // Program lookup on the search path's entries (never the current folder); empty when none.
 std::string searchPath(const char* program);

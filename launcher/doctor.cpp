@@ -1,16 +1,19 @@
 // Doctor runs: tools/doctor.py checks the PC and the project for a game and prints its report
 // as one JSON line. One run for the current game, one for the second city in the combined
-// mode; App::tick polls both. The report-derived questions the pages ask live here too.
+// mode; App::tick polls both and keeps their output within the task output's bounds. The
+// report-derived questions the pages ask live here too.
 #include "launcher/app.h"
 #include "launcher/report_cache.h"
 #include "launcher/tool_scripts.h"
+
+#include <cstdint>
 
 namespace launcher {
 
 namespace {
 
 // The last line that begins with "{" and reads whole as JSON; its index in found.
-Json pickReport(const std::vector<std::string>& lines, size_t& found) {
+Json pickReport(const std::deque<std::string>& lines, size_t& found) {
     for (size_t i = lines.size(); i-- > 0;) {
         const std::string& line = lines[i];
         if (line.empty() || line[0] != '{') continue;
@@ -24,17 +27,17 @@ Json pickReport(const std::vector<std::string>& lines, size_t& found) {
     return Json();
 }
 
-void takeLinesInto(platform::Process& process, std::vector<std::string>& lines) {
-    for (std::string& line : process.takeLines()) lines.push_back(std::move(line));
+// At most maxBytes of the child's lines (overhead included) into the bounded log.
+void takeLinesInto(platform::Process& process, LineLog& log, size_t maxBytes) {
+    for (std::string& line : process.takeLines(maxBytes)) keepLine(log, std::move(line));
 }
 
-// Starts one doctor run into its record and line list; on failure the record is released and
+// Starts one doctor run into its record and line log; on failure the record is released and
 // the start's message is in error.
 bool startDoctorRun(const App& app, const std::string& id,
-                    std::unique_ptr<platform::Process>& process, std::vector<std::string>& lines,
-                    std::string& error) {
+                    std::unique_ptr<platform::Process>& process, LineLog& log, std::string& error) {
     process = std::make_unique<platform::Process>();
-    lines.clear();
+    log = LineLog();
     if (process->start(app.doctorArgs(id), toolProcessOptions(app.gameFolder, ToolRun::doctor),
                        error))
         return true;
@@ -42,12 +45,16 @@ bool startDoctorRun(const App& app, const std::string& id,
     return false;
 }
 
-// Follows one doctor run: the lines so far; true once it has ended, with every line taken and
-// the record released.
-bool doctorRunEnded(std::unique_ptr<platform::Process>& process, std::vector<std::string>& lines) {
-    takeLinesInto(*process, lines);
-    if (process->running()) return false;
-    takeLinesInto(*process, lines);
+// Follows one doctor run as a task is followed: a tick takes at most taskTickBytes of its
+// output (outputWaiting asks for the next frame at once when more waits); true once it has
+// ended, with every line taken and the record released.
+bool doctorRunEnded(App& app, std::unique_ptr<platform::Process>& process, LineLog& log) {
+    takeLinesInto(*process, log, taskTickBytes);
+    if (process->running()) {
+        app.outputWaiting = app.outputWaiting || process->hasLines();
+        return false;
+    }
+    takeLinesInto(*process, log, SIZE_MAX);
     process.reset();
     return true;
 }
@@ -80,22 +87,24 @@ void App::runDoctor() {
 }
 
 void App::pollDoctor() {
-    if (!doctorProcess || !doctorRunEnded(doctorProcess, doctorLines)) return;
+    if (!doctorProcess || !doctorRunEnded(*this, doctorProcess, doctorLines)) return;
 
     //- The report is the last JSON object line; the exit code is not consulted.
     size_t index = 0;
-    Json found = pickReport(doctorLines, index);
+    const std::deque<std::string>& lines = doctorLines.lines;
+    Json found = pickReport(lines, index);
     checkError.clear();
-    if (index < doctorLines.size()) {
+    if (index < lines.size()) {
         report = found;
         std::string ignored; // an unwritable cache only costs the next start its quick answer
-        writeReportCache(gameBuildDir(), doctorLines[index], ignored);
+        writeReportCache(gameBuildDir(), lines[index], ignored);
     } else {
         report = Json();
         checkError = "tools/doctor.py failed";
-        size_t first = doctorLines.size() > 12 ? doctorLines.size() - 12 : 0;
-        for (size_t i = first; i < doctorLines.size(); ++i) checkError += "\n" + doctorLines[i];
+        size_t first = lines.size() > 12 ? lines.size() - 12 : 0;
+        for (size_t i = first; i < lines.size(); ++i) checkError += "\n" + lines[i];
     }
+    doctorLines = LineLog();
     doctorRunning = false;
     reportReady = true;
     reportFromCache = false;
@@ -117,9 +126,10 @@ void App::checkOtherCity(bool useCache) {
 }
 
 void App::pollOtherDoctor() {
-    if (!otherDoctorProcess || !doctorRunEnded(otherDoctorProcess, otherDoctorLines)) return;
+    if (!otherDoctorProcess || !doctorRunEnded(*this, otherDoctorProcess, otherDoctorLines)) return;
     size_t index = 0;
-    otherReport = pickReport(otherDoctorLines, index);
+    otherReport = pickReport(otherDoctorLines.lines, index);
+    otherDoctorLines = LineLog();
     otherDoctorRunning = false;
     otherReportReady = true;
 }

@@ -1,17 +1,22 @@
-// A task's output lines: "@aro " progress messages update the task, other lines go to its log.
+// A task's output lines: "@aro " progress messages update the task, other lines go to its log
+// (the bounded line log, which the doctor runs keep their lines in too).
 #include "launcher/app.h"
 #include "platform/process_rules.h"
 
 namespace launcher {
 
+void keepLine(std::deque<std::string>& lines, size_t& bytes, std::string line) {
+    bytes += line.size() + platform::lineOverheadBytes;
+    lines.push_back(std::move(line));
+    while (lines.size() > taskLogLines || (bytes > taskLogBytes && lines.size() > 1)) {
+        bytes -= lines.front().size() + platform::lineOverheadBytes;
+        lines.pop_front();
+    }
+}
+
 void App::handleTaskLine(Task& t, std::string line) {
     if (line.size() < 5 || line.compare(0, 5, "@aro ") != 0) {
-        t.logBytes += line.size() + platform::lineOverheadBytes;
-        t.log.push_back(std::move(line));
-        while (t.log.size() > taskLogLines || (t.logBytes > taskLogBytes && t.log.size() > 1)) {
-            t.logBytes -= t.log.front().size() + platform::lineOverheadBytes;
-            t.log.pop_front();
-        }
+        keepLine(t.log, t.logBytes, std::move(line));
         return;
     }
 

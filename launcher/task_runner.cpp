@@ -1,7 +1,7 @@
 // The one current task: starting a tool script as a child, following it each frame, cancelling
 // it; the per-frame update and the notice line.
-#include "launcher/app.h"
 #include "base/paths.h"
+#include "launcher/app.h"
 #include "launcher/tool_scripts.h"
 
 namespace launcher {
@@ -40,6 +40,7 @@ void App::startTask(const std::string& kind, const std::string& title,
 
 void App::tick(double time) {
     now = time;
+    outputWaiting = false;
     pollDoctor();
     pollOtherDoctor();
     pollTask();
@@ -47,13 +48,12 @@ void App::tick(double time) {
 }
 
 void App::pollTask() {
-    outputWaiting = false;
     if (!task || !task->process) return;
     Task& t = *task;
     for (std::string& line : t.process->takeLines(taskTickBytes))
         handleTaskLine(t, std::move(line));
     if (t.process->running()) {
-        outputWaiting = t.process->hasLines();
+        outputWaiting = outputWaiting || t.process->hasLines();
         return;
     }
 

@@ -63,6 +63,7 @@ void attachConsole(const std::vector<std::string>& args) {
 }
 
 int main(const std::vector<std::string>& arguments) {
+    platform::now(); // the clock's zero: the hidden run's timing counts its start-up from here
     std::vector<std::string> args = arguments;
     if (auto pid = takeAfterUpdate(args)) platform::waitForProcessExit(*pid, 15.0);
 

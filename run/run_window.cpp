@@ -30,7 +30,8 @@ constexpr int32_t windowWidth = 1100, windowHeight = 700;
 constexpr int32_t minWidth = 920, minHeight = 600;
 constexpr double childWakeSeconds = 1.0;
 
-// What set-up notes for the timing report.
+// What set-up notes for the timing report: the process CPU and the clock when the first frame
+// had been presented (the clock's zero is the program's entry, launcher::main).
 struct RunStart {
     double cpuSeconds = 0;
     double t0 = 0;
@@ -65,6 +66,9 @@ void printTimingReport(const App& app, const RunStart& start) {
                 fs.totalFrameMs / n, fs.totalRenderMs / n, fs.worstFrameMs,
                 (platform::processCpuSeconds() - start.cpuSeconds) * 1000,
                 app.reportFromCache ? "on" : "to the end");
+    // The start-up: from the program's entry to the first presented frame.
+    std::printf("first frame: %.0f ms after the start, process CPU %.0f ms by then\n",
+                start.t0 * 1000, start.cpuSeconds * 1000);
     std::fflush(stdout);
 }
 

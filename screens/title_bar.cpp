@@ -2,7 +2,8 @@
 // the game tabs, the product label on wide windows; from the right: the window buttons, a
 // separator and the sheet buttons. Sizes are logical pixels times the UI scale s.
 //
-// Index: tables | bar state | mark | tabs | sheet buttons | window buttons | the bar
+// Index: tables | bar state | mark | tabs | sheet buttons | product label | window buttons |
+// the bar
 #include "screens/title_bar.h"
 
 #include "gamedata/disc_identify.h"
@@ -197,6 +198,19 @@ float sheetButtonRow(const launcher::App* app, float right, float left, float y,
     return right;
 }
 
+//~ Product label
+
+// The product name and version from left, as wide as the text measures; cut with an ellipsis
+// only where it would reach right.
+void productLabel(const launcher::App* app, float left, float right, float y, float h, float s) {
+    const std::string label = std::string("Kavro Ondrel Zuzozizodi  \xC2\xB7  ") +
+                              (app ? app->versionText : std::string());
+    if (right <= left) return;
+    const float px = 12.5f * s;
+    const float w = std::min(ui::measureText(0, px, label), right - left);
+    ui::drawTextInRect(0, px, {left, y, w, h}, colour(ui::role::muted), label, 0);
+}
+
 } // namespace
 
 //~ Window buttons
@@ -231,19 +245,13 @@ float drawTitleBar(ui::Rect area) {
     bar.regions.noDrag.clear();
     ui::pushLayer(2, false);
 
-    //- Base line, mark, tabs, product label.
+    //- Base line, mark, tabs.
     draw::fillRoundRect({x, y + h - 1, W, 1}, ui::scaleAlpha(colour(ui::role::ink), 0.04f), {});
     const float x0 = x + std::min(W, 16 * s);
     mark(x0, y + h / 2, s);
     const float right = x + W;
     const float tabsStart = x0 + std::min(std::max(0.0f, right - x0), 18 * s);
     const float tabsEnd = tabs(app, tabsStart, y, h, right, s);
-    if (W > productLabelMinWidth * s) {
-        const std::string label = std::string("Kavro Ondrel Zuzozizodi  \xC2\xB7  ") +
-                                  (app ? app->versionText : std::string());
-        ui::drawTextInRect(0, 12.5f * s, {tabsEnd + 6 * s, y, 220 * s, h}, colour(ui::role::muted),
-                           label, 0);
-    }
 
     //- Window buttons from the right end: close, maximise, minimise.
     float rx = right;
@@ -268,7 +276,11 @@ float drawTitleBar(ui::Rect area) {
     draw::fillRoundRect({rx, y + 14 * s, 1, h - 28 * s},
                         ui::scaleAlpha(colour(ui::role::ink), 0.08f), {});
     rx -= std::min(std::max(0.0f, rx - x), 10 * s);
-    sheetButtonRow(app, rx, x, y, h, s);
+    const float sheetsStart = sheetButtonRow(app, rx, x, y, h, s);
+
+    //- The product label between the tabs and the sheet buttons, as wide as its text.
+    if (W > productLabelMinWidth * s)
+        productLabel(app, tabsEnd + 6 * s, sheetsStart - 6 * s, y, h, s);
 
     //- What the platform's hit test uses until the next frame.
     bar.regions.caption = {x, y, W, h};

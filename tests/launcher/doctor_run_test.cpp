@@ -1,8 +1,12 @@
-#include "launcher/app.h"
 #include "base/file_replace.h"
+#include "launcher/app.h"
+#include "platform/process_rules.h"
+#include "platform/system.h"
 #include "tests/launcher/app_support.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -86,6 +90,58 @@ TEST_F(DoctorRun, NoReportKeepsTheLastTwelveLines) {
     EXPECT_FALSE(std::filesystem::exists(app.gameBuildDir() / "launcher_state.json"));
 }
 
+// A doctor that floods before its report: what is kept stays within the task log's bounds and
+// a tick takes a bounded share, yet the report on the last line reads as it would alone.
+TEST_F(DoctorRun, AFloodIsBoundedAndTheReportStillReads) {
+    struct Flood {
+        const char* name;
+        int lines;
+        int bytes; // of each line; over platform::maxLineBytes it is cut there
+    } floods[] = {{"many short lines", 30000, 600}, {"long lines", 60, 400 * 1024}};
+    for (const Flood& f : floods) {
+        doctor("game = sys.argv[sys.argv.index('--game') + 1]\n"
+               "line = 'x' * " +
+               std::to_string(f.bytes) +
+               " + '\\n'\n"
+               "for i in range(" +
+               std::to_string(f.lines) +
+               "): sys.stdout.write(line)\n"
+               "print(json.dumps({'next': 'build', 'game': {'id': game}}))\n");
+        app.runDoctor();
+        // No tick until the flood has begun and had a moment to pile up, so that more than a
+        // tick's share waits (the reader holds the child once its backlog is full).
+        ASSERT_TRUE(app.doctorProcess) << f.name;
+        const double end = platform::now() + 20;
+        while (!app.doctorProcess->hasLines() && platform::now() < end)
+            platform::sleepSeconds(0.02);
+        platform::sleepSeconds(0.5);
+        size_t grownMost = 0, previous = 0, most = 0, mostLines = 0;
+        bool waited = false;
+        ASSERT_TRUE(apptest::tickUntil(
+            app,
+            [&] {
+                const launcher::LineLog& log = app.doctorLines;
+                if (app.doctorProcess && log.lines.size() < launcher::taskLogLines &&
+                    log.bytes >= previous)
+                    grownMost = std::max(grownMost, log.bytes - previous);
+                previous = log.bytes;
+                most = std::max(most, log.bytes);
+                mostLines = std::max(mostLines, log.lines.size());
+                waited = waited || app.outputWaiting;
+                return !app.doctorProcess;
+            },
+            60))
+            << f.name;
+        EXPECT_LE(most, launcher::taskLogBytes) << f.name;
+        EXPECT_LE(mostLines, launcher::taskLogLines) << f.name;
+        EXPECT_LE(grownMost, launcher::taskTickBytes + platform::maxLineBytes + 64) << f.name;
+        EXPECT_TRUE(waited) << f.name << ": a tick left output for the next frame";
+        EXPECT_EQ(app.checkError, "") << f.name;
+        EXPECT_EQ(app.report.get("next").str(), "build") << f.name;
+        EXPECT_TRUE(app.doctorLines.lines.empty()) << f.name << ": released after the run";
+    }
+}
+
 TEST_F(DoctorRun, TheSecondCityShowsItsCacheThenItsOwnAnswer) {
     doctor(R"(game = sys.argv[sys.argv.index("--game") + 1]
 print(json.dumps({"next": "play", "game": {"id": game}, "fresh": True}))
@@ -117,8 +173,8 @@ TEST_F(DoctorRun, EndingTheAppEndsARunningDoctor) {
         running.pythonCommand = python;
         running.runDoctor();
         ASSERT_TRUE(apptest::tickUntil(
-            running, [&] { return !running.doctorLines.empty(); }, 30));
-        pid = std::atol(running.doctorLines.front().c_str());
+            running, [&] { return !running.doctorLines.lines.empty(); }, 30));
+        pid = std::atol(running.doctorLines.lines.front().c_str());
         ASSERT_GT(pid, 0);
     }
     // Natively the id is the child's; under Wine the Linux interpreter's behind the shim.

@@ -37,6 +37,21 @@ TEST(PythonTest, AHangingCandidateIsKilledAndTheNextTried) {
     EXPECT_LT(platform::now() - start, 60.0) << "the hanging one was not waited out";
 }
 
+// The windowed run starts the search, makes its window, then finishes it: the first test that
+// starts runs meanwhile.
+TEST(PythonTest, ASearchInTwoHalvesTestsWhileTheCallerWorks) {
+    if (apptest::testPython().empty()) GTEST_SKIP() << "no Python for the fixtures";
+    launcher::PythonSearch search;
+    launcher::startPythonSearch(search, {{"no-such-interpreter-anywhere"}, fake("true")}, 30);
+    ASSERT_TRUE(search.process) << "the first candidate that starts is under way";
+    EXPECT_EQ(search.next, 1u);
+    EXPECT_EQ(launcher::finishPythonSearch(search), fake("true"));
+    EXPECT_FALSE(search.process);
+
+    launcher::startPythonSearch(search, {}, 30);
+    EXPECT_TRUE(launcher::finishPythonSearch(search).empty());
+}
+
 TEST(PythonTest, InitTakesTheProjectsOwnInterpreter) {
     std::vector<std::string> python = apptest::testPython();
     if (python.empty()) GTEST_SKIP() << "no Python for the fixtures";

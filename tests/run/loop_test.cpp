@@ -3,6 +3,9 @@
 // hidden run's report and its limit, and failed set-ups.
 #include "tests/run/run_fixture.h"
 
+#include "tests/launcher/app_support.h"
+#include "tests/support/test_paths.h"
+
 #include "platform/input.h"
 #include "platform/posix/window_stand_in.h"
 #include "platform/process.h"
@@ -12,6 +15,7 @@
 #include "ui/context.h"
 #include "ui/fonts.h"
 
+#include <cstdlib>
 #include <regex>
 #include <thread>
 
@@ -49,7 +53,8 @@ TEST_F(Loop, TheHiddenRunReportsItsFramesAndEndsAtItsLimit) {
     EXPECT_LT(took, 5.0);
     std::regex line(R"(frames drawn: (\d+) in 1\.[5-9] s; frame \d+\.\d{3} ms average )"
                     R"(\(renderer \d+\.\d{3}\), \d+\.\d{3} ms worst; process CPU \d+ ms )"
-                    R"(\(doctor\.py ran to the end\)\n)");
+                    R"(\(doctor\.py ran to the end\)\n)"
+                    R"(first frame: \d+ ms after the start, process CPU \d+ ms by then\n)");
     std::smatch match;
     ASSERT_TRUE(std::regex_match(out, match, line)) << out;
     // Nothing animates: the frames after the first follow the doctor's output, not a clock.
@@ -207,6 +212,25 @@ TEST_F(Loop, FailedSetUpsShowTheBoxOrPrintAndReturnOne) {
     EXPECT_EQ(err.rfind("error: KavroOndrelLauncher.exe must stay in the game's folder", 0), 0u)
         << err;
     EXPECT_EQ(platform::standin::errorBoxMessages().size(), boxes.size());
+
+    // No Python passes its test (the project's own answers False; nothing on the search path):
+    // only the box is seen, and no window is made.
+    platform::standin::reset();
+    const std::filesystem::path python = project / "python" / "python3";
+    std::filesystem::create_directories(python.parent_path());
+    apptest::writeFile(python, "#!/bin/sh\necho False\n");
+    std::filesystem::permissions(python, std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    testsupport::setEnv("PATH", "");
+    const int code = run(WindowRun{});
+    testsupport::setEnv("PATH", savedPath);
+    EXPECT_EQ(code, 1);
+    const std::vector<std::string> after = platform::standin::errorBoxMessages();
+    ASSERT_EQ(after.size(), boxes.size() + 1);
+    EXPECT_EQ(after.back().rfind("Python 3 wasn't found.", 0), 0u) << after.back();
+    EXPECT_FALSE(platform::standin::record().created);
+    EXPECT_EQ(fakescreens::script.frames, 0);
 }
 
 } // namespace

@@ -259,6 +259,33 @@ TEST_F(TitleBar, TheProductLabelNeedsAWideWindow) {
     }
 }
 
+// The label is as wide as its text between the last tab and the sheet buttons (a maximised
+// window has room for all of it); it is cut with an ellipsis only where the room ends.
+TEST_F(TitleBar, TheProductLabelTakesTheRoomItsTextNeeds) {
+    app.versionText = "0.2.1 (abcdef0)";
+    const std::string label = "Kavro Ondrel Zuzozizodi  \xC2\xB7  0.2.1 (abcdef0)";
+    struct Case {
+        float scale, width;
+        bool whole;
+    } cases[] = {{1, 1181, false},    {1, 1200, false},   {1, 1220, true},
+                 {1, 1600, true},     {1, 2560, true},    {1.5f, 1771, false},
+                 {1.5f, 1800, false}, {1.5f, 1850, true}, {1.5f, 3840, true}};
+    for (const Case& c : cases) {
+        ui::context.scale = c.scale;
+        ui.width = c.width;
+        frames(2);
+        const float s = c.scale, px = 12.5f * s;
+        const ui::Rect lastTab = noDrag(2), mods = noDrag(8);
+        const float left = lastTab.x + lastTab.w + 6 * s, room = mods.x - 10 * s - left;
+        ASSERT_GT(room, 0) << c.width;
+        const std::string shown = ui::ellipsize(0, px, label, room);
+        EXPECT_EQ(shown == label, c.whole) << c.width << " at " << s;
+        EXPECT_TRUE(drewText(shown)) << c.width << " at " << s << ": " << shown;
+        EXPECT_LE(left + ui::measureText(0, px, shown), mods.x) << "clear of the sheet buttons";
+        EXPECT_LT(mods.x, regions().noDrag.at(4).x) << "and so of the window buttons";
+    }
+}
+
 TEST_F(TitleBar, AnInactiveWindowDimsTheCurrentTabAndTheWindowButtons) {
     frames(2);
     const std::string current = launcher::gameTitle("tmo");
