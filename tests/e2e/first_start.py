@@ -174,6 +174,16 @@ def button_rows(shot, x, ref_x, y0, y1, shortest=30):
     return None
 
 
+def home_play(shot):
+    """The home page's big Play button (taller than any other page's primary button), found in
+    the columns at the left where the page's text starts: (top, bottom) or None."""
+    for x in range(60, 180, 20):
+        rows = primary_rows(shot, x, BAR + 60, shot[1] - 60, shortest=48)
+        if rows:
+            return rows
+    return None
+
+
 def dialog_buttons(shot):
     """The confirmation dialog's buttons (it is centred in the window, 480 wide, its buttons
     from the right 32 in from its edge): (middle y, ink runs) or None."""
@@ -273,7 +283,7 @@ def main(exe, sample):
             shot, _, took = rw.settled_window(window, timeout)
             return shot or grab()
 
-        def agrees(label, least=0.97):
+        def agrees(label):
             """The read-back of the frame on the screen matches the screen capture."""
             origin = rw.window_origin(window)
             # Once a tool's process has ended, Wine may leave the window without the keyboard
@@ -291,7 +301,7 @@ def main(exe, sample):
                           "window)" % label, flush=True)
                     return None
             share, dx, dy = rw.best_match(frame, rw.capture_screen(), origin)
-            check(share >= least, "%s: the screen shows the launcher's frame: %.1f %%" %
+            check(share >= 0.97, "%s: the screen shows the launcher's frame: %.1f %%" %
                   (label, share * 100))
             return frame
 
@@ -328,8 +338,9 @@ def main(exe, sample):
             return lambda: condition(grab())
 
         def wait_for(condition, timeout, label, interval=0.3, describe=None):
-            """Polls condition(shot of the window) until it gives a true value; the value, or
-            a failure that names what the last shot showed."""
+            """Polls condition(shot of the window) until it gives a true value; the value (the
+            shot when the value is just True), or a failure that says what the last shot
+            showed."""
             seen = {}
             t0 = time.monotonic()
 
@@ -418,10 +429,9 @@ def main(exe, sample):
                           describe=lambda s: "the bottom bar's ink: %s" %
                           ink_groups(s, bar_y, lay["left"], right + 4, right + 20))
         time.sleep(3)  # some stages and progress for the picture
+        # No read-back here: the hot key may take long to reach the window (see agrees), and
+        # the build must still run when Cancel is clicked.
         keep("07-build-running")
-        agrees("the build running", 0.9)  # the time and the spinner move between the two
-        corner = (12, shot[1] - 12)
-        plain = pixel(grab(), *corner)
         click_until(middle(groups[1]), bar_y, "Cancel", on_screen(dialog_buttons),
                     "the stop dialog")
         shot = settled()
@@ -433,8 +443,8 @@ def main(exe, sample):
         click_until(middle(row[1][-1]), row[0], "Stop",
                     on_screen(lambda s: dialog_buttons(s) is None and card_buttons(s, stopped_x)),
                     "the stopped card")
-        check(not os.path.exists(stamp) and not os.path.exists(game_exe),
-              "the stopped build placed no game")
+        need(not os.path.exists(stamp) and not os.path.exists(game_exe),
+             "the stopped build placed no game")
         gone = rw.wait_until(lambda: not build_processes(project), 30)
         check(bool(gone), "the stopped build's process has ended: %s" % build_processes(project))
         shot = settled()
@@ -487,6 +497,9 @@ def main(exe, sample):
         click_until(middle(row[1][0]), row[0], "Close",
                     on_screen(lambda s: rail_step(s) is None and not card_buttons(s, done_x)),
                     "the task page gone")
+        wait_for(home_play, 60, "the home page with its Play button",
+                 describe=lambda s: "rail step %s, a card's row %s" %
+                 (rail_step(s), card_buttons(s, done_x)))
         shot = settled()
         keep("12-home", shot)
         agrees("the home page")
