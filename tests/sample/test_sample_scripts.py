@@ -191,6 +191,19 @@ class DoctorTest(SampleCase):
         self.assertEqual((rep["next"], rep["build"]["current"]), ("build", False))
         self.assertTrue(rep["build"]["reasons"][0])
 
+    def test_windows_launchers_drive_path_under_wine(self):
+        # The Windows launcher writes the disc as a drive path; under Wine the Linux python
+        # finds it through the prefix's drive links.
+        iso = self.choose_disc()
+        prefix = os.path.join(self.root, "prefix")
+        os.makedirs(os.path.join(prefix, "dosdevices"))
+        os.symlink("/", os.path.join(prefix, "dosdevices", "z:"))
+        with open(os.path.join(self.build, "tmo", "aro.ini"), "w") as f:
+            f.write("iso=Z:%s\n" % iso.replace("/", "\\"))
+        wine = {"ARO_SAMPLE_WINDOWS": "1", "WINEPREFIX": prefix}
+        self.assertTrue(self.doctor(env=wine)["disc"]["ok"])
+        self.assertEqual(self.doctor()["disc"]["code"], "disc_not_found", "not under Wine")
+
     def test_text_mode_and_failure(self):
         run = self.run_script("doctor.py", "--game", "aro", task=False)
         self.assertFalse(run.messages)

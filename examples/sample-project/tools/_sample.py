@@ -199,6 +199,17 @@ def data_dir(game_id):
     return os.path.join(base, "KavroOndrelRecomp", "ARO" if game_id == "aro" else "TMO")
 
 
+def wine_unix_path(value):
+    """A drive path (C:\\x) that the Windows launcher wrote, as Linux python under Wine reads
+    it: through the prefix's drive links (dosdevices/c: and so on). Any other text as it is."""
+    drive_path = len(value) > 2 and value[0].isalpha() and value[1] == ":" and value[2] in "\\/"
+    if os.name == "nt" or not windows_caller() or not drive_path:
+        return value
+    prefix = os.environ.get("WINEPREFIX") or os.path.join(os.path.expanduser("~"), ".wine")
+    parts = [p for p in value[3:].replace("\\", "/").split("/") if p]
+    return os.path.join(prefix, "dosdevices", value[0].lower() + ":", *parts)
+
+
 def ini_disc(game_id):
     """The disc image named by the last iso= line of the game's aro.ini; empty when none."""
     game_dir = game_build_dir(game_id)
@@ -208,6 +219,7 @@ def ini_disc(game_id):
             value = line[4:].strip()
     if value.startswith('"'):
         value = value[1:-1]
+    value = wine_unix_path(value)
     if not value or os.path.isabs(value):
         return value
     for base in (game_dir, build_folder(), PROJECT):
