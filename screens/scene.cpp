@@ -362,13 +362,17 @@ void drawLight(const SceneView& view, int32_t n, const Hash& hs, const SkyDimmin
     const float alongX = dx * L, alongY = dy * L, minStep = 2.5f * s;
     const float sizeAt0 = 1.4f * s * f, sizePerAge = 0.45f * s * f, sink = 0.12f * s;
     const uint32_t lights = role(ui::role::sceneLights);
-    for (float u = 0; u < p;) {
+    // The step is 0.55 z of the puff at u, at least 2.5s; z shrinks along the trail by the
+    // same share of each step, carried as its own sum so each puff waits only on the last.
+    const float reachPerStep = 0.55f * sizePerAge * D * perLength;
+    float u = 0, reach = 0.55f * (sizePerAge * age + sizeAt0);
+    while (u < p) {
+        const float step = std::max(reach, minStep);
         const float a = age - u * D;
-        const float z = sizePerAge * a + sizeAt0;
-        const float step = std::max(0.55f * z, minStep);
         if (a > 0.35f) {
             const float fade = 1 - smooth((a - fadeFrom) * fadeScale);
             if (fade > 0.01f) {
+                const float z = sizePerAge * a + sizeAt0;
                 const float x = sx + u * alongX, y = sy + u * alongY + sink * a;
                 const float strength =
                     std::min(1.0f, 1.6f * step / z) * skyDimming(dimming, x, y) * fade * base *
@@ -381,6 +385,7 @@ void drawLight(const SceneView& view, int32_t n, const Hash& hs, const SkyDimmin
             }
         }
         u += step * perLength;
+        reach -= reachPerStep * step;
     }
 
     //- The light itself, with a strobe on the dark palette.

@@ -17,7 +17,7 @@ namespace screens::scenemath {
 
 // Limited to [0, 1]; NaN counts as 0, so a degenerate ratio never reaches a record.
 inline float clamp01(float v) {
-    return v > 0 ? (v < 1 ? v : 1) : 0;
+    return std::min(std::max(0.0f, v), 1.0f); // (0 < v ? v : 0), then (1 < that ? 1 : that)
 }
 inline float smooth(float v) {
     float u = clamp01(v);
