@@ -32,7 +32,7 @@ namespace {
 struct SceneState {
     float combined = 0;       // the combined mode's fade of this frame
     double clockOffset = 0;   // --clock
-    bool lightsAgain = false; // the combined overlay draws the sunset's lights again
+    bool layersAgain = false; // the combined overlay draws the sunset's layers again
 };
 SceneState sceneState;
 
@@ -180,7 +180,7 @@ void drawScene(ui::Rect rect, float homeness, bool animate) {
     const float lift = 0.15f + 0.45f * e;
     const float a = in.accent, c = in.combined;
     beginScenePieces();
-    sceneState.lightsAgain = a < 0.999f && c > 0.001f;
+    sceneState.layersAgain = a < 0.999f && c > 0.001f;
     if (a < 0.999f) {
         draw::pushOpacity(x);
         drawSunset(view, 0.73f * W, 0.24f * m, lift);
@@ -197,7 +197,7 @@ void drawScene(ui::Rect rect, float homeness, bool animate) {
         draw::popOpacity();
     }
     endScenePieces();
-    sceneState.lightsAgain = false;
+    sceneState.layersAgain = false;
 
     //- Frames only while the scenery shows and moves.
     if (animate && in.motion > 0) ui::requestWakeAt(in.now + (in.active ? 1.0 / 30 : 1.0 / 15));
@@ -235,17 +235,54 @@ const Stars& sunsetStars(float W, float Y, float s) {
     return cache;
 }
 
+// A layer that changes with every clock value and that the combined overlay draws again in
+// the same frame under the same inputs (the sunset's stars and crossing lights): its last
+// records and what they were drawn under.
+struct Repeat {
+    uint32_t context = 0;
+    float clock = 0;
+    std::vector<draw::Instance> records;
+};
+
+// Draws a layer through its repeat: copied while the context (the view, the draw state and the
+// tag) and the clock match, else drawn and, when the overlay follows, kept (at most most
+// records, so steady frames allocate nothing).
+template <typename Draw>
+void drawRepeatable(Repeat& repeat, uint32_t tag, const SceneView& view, size_t most, Draw&& draw) {
+    const uint32_t context = scenePieceContext(view, &tag, sizeof tag);
+    if (context != 0 && repeat.context == context && repeat.clock == view.clock) {
+        draw::appendInstances(repeat.records.data(), repeat.records.size());
+        return;
+    }
+    const size_t before = draw::layerRecords().size();
+    draw();
+    if (context == 0 || !sceneState.layersAgain) return;
+    const std::vector<draw::Instance>& records = draw::layerRecords();
+    repeat.records.reserve(most);
+    repeat.records.assign(records.begin() + std::ptrdiff_t(before), records.end());
+    repeat.context = context;
+    repeat.clock = view.clock;
+}
+
+Repeat& starsRepeat() {
+    thread_local Repeat repeat;
+    return repeat;
+}
+
 } // namespace
 
 void drawStars(const SceneView& view) {
     const float dark = darkFactor();
     if (!(dark >= 0.01f)) return;
     const float t = view.clock;
-    for (const Star& star : sunsetStars(view.width, view.horizon, uiScale()).stars) {
-        float twinkle = sceneSin(star.speed * t + star.phase);
-        float strength = star.strength * (0.55f + 0.45f * twinkle) * dark;
-        draw::circle(star.x, star.y, star.r, roleAt(ui::role::text, strength));
-    }
+    const Stars& stars = sunsetStars(view.width, view.horizon, uiScale());
+    drawRepeatable(starsRepeat(), PieceStars, view, stars.stars.size(), [&] {
+        for (const Star& star : stars.stars) {
+            float twinkle = sceneSin(star.speed * t + star.phase);
+            float strength = star.strength * (0.55f + 0.45f * twinkle) * dark;
+            draw::circle(star.x, star.y, star.r, roleAt(ui::role::text, strength));
+        }
+    });
 }
 
 void drawSun(const SceneView& view, float cx, float cy, float r) {
@@ -285,40 +322,45 @@ void drawSun(const SceneView& view, float cx, float cy, float r) {
 namespace {
 
 // The trails' dimming near the top edge and in the left half at mid height, its divisions
-// turned into products once per frame.
+// turned into products once per frame; each factor's far edge, past which it is 1.
 struct SkyDimming {
-    float topFrom, topScale, midFrom, midScale, leftFrom, leftScale, lowFrom, lowScale;
+    float topFrom, topScale, topTo, midFrom, midScale, leftFrom, leftScale, leftTo;
+    float lowFrom, lowScale, lowTo;
 };
 
 SkyDimming skyDimmingOf(float W, float H, float s) {
-    return {35.2f * s, 1 / (30.8f * s), 0.17f * H, 1 / (0.06f * H),
-            0.5f * W,  1 / (0.08f * W), 0.56f * H, 1 / (0.07f * H)};
+    SkyDimming d;
+    d.topFrom = 35.2f * s, d.topScale = 1 / (30.8f * s), d.topTo = 66 * s;
+    d.midFrom = 0.17f * H, d.midScale = 1 / (0.06f * H);
+    d.leftFrom = 0.5f * W, d.leftScale = 1 / (0.08f * W), d.leftTo = 0.58f * W;
+    d.lowFrom = 0.56f * H, d.lowScale = 1 / (0.07f * H), d.lowTo = 0.63f * H;
+    return d;
 }
 
 float skyDimming(const SkyDimming& d, float x, float y) {
-    float top = 0.15f + 0.85f * smooth((y - d.topFrom) * d.topScale);
-    float middle = 1 - 0.7f * smooth((y - d.midFrom) * d.midScale) *
-                           (1 - smooth((x - d.leftFrom) * d.leftScale)) *
-                           (1 - smooth((y - d.lowFrom) * d.lowScale));
+    const float top = y >= d.topTo ? 1.0f : 0.15f + 0.85f * smooth((y - d.topFrom) * d.topScale);
+    if (y <= d.midFrom || x >= d.leftTo || y >= d.lowTo) return top;
+    const float middle = 1 - 0.7f * smooth((y - d.midFrom) * d.midScale) *
+                                 (1 - smooth((x - d.leftFrom) * d.leftScale)) *
+                                 (1 - smooth((y - d.lowFrom) * d.lowScale));
     return top * middle;
 }
 
-// The lights' last records and what they were drawn under: the combined overlay draws the
-// same lights again in the same frame, which copies them while context and clock match.
-struct LightsMemo {
-    uint32_t context = 0;
-    float clock = 0;
-    std::vector<draw::Instance> records;
+// The lights' repeat, and the trail being drawn, handed to the draw list in one run.
+struct LightsState {
+    Repeat repeat;
+    std::vector<draw::Shadow> puffs;
 };
 
-LightsMemo& lightsMemo() {
-    thread_local LightsMemo memo;
-    return memo;
+LightsState& lightsState() {
+    thread_local LightsState state;
+    return state;
 }
 
 // One slot's light, its trail and head, when the slot holds one (its hashes in hs).
 template <typename Hash>
-void drawLight(const SceneView& view, int32_t n, const Hash& hs, const SkyDimming& dimming) {
+void drawLight(const SceneView& view, int32_t n, const Hash& hs, const SkyDimming& dimming,
+               std::vector<draw::Shadow>& puffs) {
     const float W = view.width, H = view.height, m = view.minSide, Y = view.horizon;
     const float t = view.clock, s = uiScale(), dark = darkFactor();
     //- Which slots hold a light, when it starts and where it heads.
@@ -366,6 +408,7 @@ void drawLight(const SceneView& view, int32_t n, const Hash& hs, const SkyDimmin
     // same share of each step, carried as its own sum so each puff waits only on the last.
     const float reachPerStep = 0.55f * sizePerAge * D * perLength;
     float u = 0, reach = 0.55f * (sizePerAge * age + sizeAt0);
+    puffs.clear();
     while (u < p) {
         const float step = std::max(reach, minStep);
         const float a = age - u * D;
@@ -380,13 +423,16 @@ void drawLight(const SceneView& view, int32_t n, const Hash& hs, const SkyDimmin
                     smooth((a - 0.35f) * (1 / 0.85f));
                 const uint32_t alpha = ui::alphaByte(strength);
                 if (alpha > 0)
-                    draw::shadow({x - z / 2, y - z / 2, z, z}, ui::withAlpha(lights, alpha),
-                                 0.35f * z, 0.5f * z);
+                    puffs.push_back({{x - z / 2, y - z / 2, z, z},
+                                     ui::withAlpha(lights, alpha),
+                                     0.35f * z,
+                                     0.5f * z});
             }
         }
         u += step * perLength;
         reach -= reachPerStep * step;
     }
+    draw::shadows(puffs.data(), puffs.size());
 
     //- The light itself, with a strobe on the dark palette.
     if (age < D) {
@@ -405,28 +451,18 @@ void drawLight(const SceneView& view, int32_t n, const Hash& hs, const SkyDimmin
 void drawMovingLights(const SceneView& view) {
     const float W = view.width, H = view.height, t = view.clock, s = uiScale();
     if (!(W > 0 && H > 0)) return;
-    //- Drawn already under the same inputs this frame: copied.
-    LightsMemo& memo = lightsMemo();
-    const uint32_t tag = PieceLights;
-    const uint32_t context = scenePieceContext(view, &tag, sizeof tag);
-    if (context != 0 && memo.context == context && memo.clock == t) {
-        draw::appendInstances(memo.records.data(), memo.records.size());
-        return;
-    }
-    const size_t before = draw::layerRecords().size();
-    const SkyDimming dimming = skyDimmingOf(W, H, s);
-    const int32_t slotNow = int32_t(std::floor(t / 24));
-    for (int32_t n = slotNow - 6; n <= slotNow; ++n)
-        drawLight(
-            view, n, [n](uint32_t salt) { return slotHash(n, salt); }, dimming);
-    if (context == 0 || !sceneState.lightsAgain) return;
-    //- Kept for the overlay: at most one puff per 2.5 s pixels of a path across the sky box,
-    //- and four records of a head, for each of the seven slots.
-    const std::vector<draw::Instance>& records = draw::layerRecords();
-    memo.records.reserve(7 * (size_t(std::hypot(1.1f * W, 1.1f * H) / (2.5f * s)) + 6));
-    memo.records.assign(records.begin() + std::ptrdiff_t(before), records.end());
-    memo.context = context;
-    memo.clock = t;
+    LightsState& st = lightsState();
+    // A trail has at most one puff per 2.5s pixels of a path across the sky box; seven trails
+    // and their heads (at most three records each).
+    const size_t mostPuffs = size_t(std::hypot(1.1f * W, 1.1f * H) / (2.5f * s)) + 2;
+    drawRepeatable(st.repeat, PieceLights, view, 7 * (mostPuffs + 3), [&] {
+        st.puffs.reserve(mostPuffs);
+        const SkyDimming dimming = skyDimmingOf(W, H, s);
+        const int32_t slotNow = int32_t(std::floor(t / 24));
+        for (int32_t n = slotNow - 6; n <= slotNow; ++n)
+            drawLight(
+                view, n, [n](uint32_t salt) { return slotHash(n, salt); }, dimming, st.puffs);
+    });
 }
 
 void drawDriftingShapes(const SceneView& view, float sunX, float sunR) {

@@ -63,6 +63,7 @@ enum ScenePieceSite : uint32_t {
     PieceSkylineReflection = 8u << 24,
     PieceSeam = 9u << 24,
     PieceLights = 10u << 24,
+    PieceStars = 11u << 24,
 };
 
 } // namespace screens
