@@ -163,6 +163,7 @@ void drawTmoSceneWindows(const SceneView& view, ui::Rect r, int32_t seed, float 
     const float base = (0.35f + 0.65f * darkFactor()) * brightness;
     const float dim = 0.55f + 0.45f * smooth((g.x0 - 0.42f * W) / (0.16f * W));
     const uint32_t sd = uint32_t(seed);
+    const SceneTurn turn = sceneTurn(1.3f * t);
 
     for (int32_t j = 0; j < g.rows; ++j) {
         const float rowY = g.rowY(r, j);
@@ -180,7 +181,7 @@ void drawTmoSceneWindows(const SceneView& view, ui::Rect r, int32_t seed, float 
                 continue;
             }
             //- Reflections: longer, wavering and fading with depth.
-            const float wx = x + 0.6f * ww * std::sin(1.3f * t + 0.21f * ym + float(i));
+            const float wx = x + swayAt(sceneSway(0.6f * ww, 0.21f * ym + float(i)), turn);
             draw::fillRoundRect({wx, ym, ww, 2.2f * wh}, ui::atAlpha(colour, v * 0.24f * fade),
                                 square);
         }
@@ -210,7 +211,8 @@ void layOutOnce(const SceneView& view, const TmoSceneStyle& style, std::vector<S
 }
 
 struct ReflectedWindow {
-    float x, ym, sway, width, height, column;
+    float x, ym, width, height;
+    SceneSway sway;
     uint32_t colour;
 };
 
@@ -260,7 +262,8 @@ void keepReflections(const SceneView& view, ui::Rect r, int32_t seed, uint32_t c
             const WindowKeys keys = windowKeys(uint32_t(seed), j, i);
             if (!windowReflected(keys) || !windowLit(keys, t, &grid.span)) continue;
             float v = (0.55f + 0.45f * sceneHash(keys.kc)) * base;
-            grid.windows.push_back({g.x0 + float(i) * g.px, ym, 0.6f * ww, ww, 2.2f * wh, float(i),
+            grid.windows.push_back({g.x0 + float(i) * g.px, ym, ww, 2.2f * wh,
+                                    sceneSway(0.6f * ww, 0.21f * ym + float(i)),
                                     ui::atAlpha(colour, v * 0.24f * fade)});
         }
     }
@@ -296,9 +299,10 @@ void drawTmoSceneWindowReflections(const SceneView& view, const TmoSceneStyle& s
     //- Swayed this frame, drawn in one run.
     cache.rects.clear();
     cache.rects.reserve(most);
+    const SceneTurn turn = sceneTurn(1.3f * t);
     for (size_t k = 0; k < list.size(); ++k) {
         for (const ReflectedWindow& w : cache.grids[k].windows) {
-            const float wx = w.x + w.sway * std::sin(1.3f * t + 0.21f * w.ym + w.column);
+            const float wx = w.x + swayAt(w.sway, turn);
             cache.rects.push_back({{wx, w.ym, w.width, w.height}, w.colour});
         }
     }

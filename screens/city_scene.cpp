@@ -141,7 +141,7 @@ void drawTmoScene(SceneView& view, float progress) {
     if (dark >= 0.01f) {
         const CityStars& stars = cityStars(view, s);
         for (const CityStar& star : stars.stars) {
-            float twinkle = std::sin(star.speed * t + star.phase);
+            float twinkle = sceneSin(star.speed * t + star.phase);
             float strength =
                 (0.6f + 0.4f * twinkle) * star.strength * star.top * star.middle * dark;
             draw::circle(star.x, star.y, star.r, ui::atAlpha(c[19], strength));
@@ -188,9 +188,9 @@ void drawTmoScene(SceneView& view, float progress) {
         const float fi = float(i);
         const float gh = std::max(1.0f, roundAway((1 - 0.07f * fi) * g));
         const float L =
-            (1.75f - 0.17f * fi) * r * (0.85f + 0.15f * std::sin(1.05f * t + 1.9f * fi));
-        const float shift = 0.06f * r * std::sin(0.65f * t + 2.4f * fi);
-        const float split = 0.3f + 0.4f * (0.5f + 0.5f * std::sin(0.4f * t + 1.3f * fi));
+            (1.75f - 0.17f * fi) * r * (0.85f + 0.15f * sceneSin(1.05f * t + 1.9f * fi));
+        const float shift = 0.06f * r * sceneSin(0.65f * t + 2.4f * fi);
+        const float split = 0.3f + 0.4f * (0.5f + 0.5f * sceneSin(0.4f * t + 1.3f * fi));
         const float gap = (1 + 0.08f * fi) * 0.09f * r;
         const float x0 = sx - L / 2 + shift;
         const uint32_t colour =

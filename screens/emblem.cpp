@@ -1,6 +1,7 @@
 // The emblem from fixed shapes on a 72 x 72 box grid. Below 40 pixels per UI scale unit of side
 // the fine details (stars, wave, suspenders, warning light, coconuts) are left out and the palm's
-// curves use fewer segments; line widths keep a one-pixel minimum.
+// curves use fewer segments; line widths keep a one-pixel minimum. The records of the last few
+// placements are kept and copied while the box and the draw state stay the same.
 #include "screens/emblem.h"
 
 #include "ui/context.h"
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace screens {
 
@@ -121,9 +124,81 @@ void drawEmblemBand(const EmblemBox& box, float y0, float y1, float radius, bool
     column(46, 72, 72, 0, {0, rt, rb, 0});
 }
 
+namespace {
+
+// Everything an emblem's records depend on: its rectangle, the corners, the detail, and the
+// draw list's layer, clip, opacity and offset; compared byte for byte.
+struct EmblemKey {
+    float rect[4] = {};
+    uint32_t rounded = 0, detail = 0;
+    int32_t layer = 0;
+    float clip[4] = {};
+    float opacity = 0;
+    float offset[2] = {};
+};
+
+struct KeptEmblem {
+    EmblemKey key;
+    bool made = false;
+    uint64_t used = 0; // the call count when last drawn or copied
+    std::vector<draw::Instance> records;
+};
+
+// The title bar's and the home page's emblems, and room for a size in transition.
+struct EmblemCache {
+    KeptEmblem kept[4];
+    uint64_t calls = 0;
+};
+
+EmblemCache& emblemCache() {
+    thread_local EmblemCache cache;
+    return cache;
+}
+
+void drawEmblemShapes(ui::Rect r, bool rounded, float side);
+
+} // namespace
+
 void drawOndrelEmblem(ui::Rect r, bool rounded) {
     const float side = std::min(r.w, r.h);
     if (!(side > 0)) return;
+    const draw::DrawList& dl = draw::list;
+    EmblemKey key;
+    key.rect[0] = r.x, key.rect[1] = r.y, key.rect[2] = r.w, key.rect[3] = r.h;
+    key.rounded = rounded ? 1 : 0;
+    key.detail = side >= 40 * ui::context.scale ? 1 : 0;
+    key.layer = dl.layer;
+    key.clip[0] = dl.clip.x0, key.clip[1] = dl.clip.y0;
+    key.clip[2] = dl.clip.x1, key.clip[3] = dl.clip.y1;
+    key.opacity = dl.opacity;
+    key.offset[0] = dl.offset.x, key.offset[1] = dl.offset.y;
+
+    //- Kept: copied in one run.
+    EmblemCache& cache = emblemCache();
+    ++cache.calls;
+    KeptEmblem* oldest = &cache.kept[0];
+    for (KeptEmblem& k : cache.kept) {
+        if (k.made && std::memcmp(&k.key, &key, sizeof key) == 0) {
+            k.used = cache.calls;
+            draw::appendInstances(k.records.data(), k.records.size());
+            return;
+        }
+        if (k.used < oldest->used) oldest = &k;
+    }
+
+    //- Drawn, then kept in the least recently used slot.
+    const size_t before = draw::layerRecords().size();
+    drawEmblemShapes(r, rounded, side);
+    const std::vector<draw::Instance>& records = draw::layerRecords();
+    oldest->records.assign(records.begin() + std::ptrdiff_t(before), records.end());
+    oldest->key = key;
+    oldest->made = true;
+    oldest->used = cache.calls;
+}
+
+namespace {
+
+void drawEmblemShapes(ui::Rect r, bool rounded, float side) {
     Painter p;
     p.box = {r.x + (r.w - side) / 2, r.y + (r.h - side) / 2, side / 72};
     const float u = p.box.unit;
@@ -261,5 +336,7 @@ void drawOndrelEmblem(ui::Rect r, bool rounded) {
         p.circle(60.6f, 33.9f, 0.9f, 0, palm);
     }
 }
+
+} // namespace
 
 } // namespace screens

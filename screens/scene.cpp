@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace screens {
 
@@ -29,8 +30,9 @@ using namespace scenemath;
 namespace {
 
 struct SceneState {
-    float combined = 0;     // the combined mode's fade of this frame
-    double clockOffset = 0; // --clock
+    float combined = 0;       // the combined mode's fade of this frame
+    double clockOffset = 0;   // --clock
+    bool layersAgain = false; // the combined overlay draws the sunset's layers again
 };
 SceneState sceneState;
 
@@ -178,6 +180,7 @@ void drawScene(ui::Rect rect, float homeness, bool animate) {
     const float lift = 0.15f + 0.45f * e;
     const float a = in.accent, c = in.combined;
     beginScenePieces();
+    sceneState.layersAgain = a < 0.999f && c > 0.001f;
     if (a < 0.999f) {
         draw::pushOpacity(x);
         drawSunset(view, 0.73f * W, 0.24f * m, lift);
@@ -194,6 +197,7 @@ void drawScene(ui::Rect rect, float homeness, bool animate) {
         draw::popOpacity();
     }
     endScenePieces();
+    sceneState.layersAgain = false;
 
     //- Frames only while the scenery shows and moves.
     if (animate && in.motion > 0) ui::requestWakeAt(in.now + (in.active ? 1.0 / 30 : 1.0 / 15));
@@ -231,17 +235,54 @@ const Stars& sunsetStars(float W, float Y, float s) {
     return cache;
 }
 
+// A layer that changes with every clock value and that the combined overlay draws again in
+// the same frame under the same inputs (the sunset's stars and crossing lights): its last
+// records and what they were drawn under.
+struct Repeat {
+    uint32_t context = 0;
+    float clock = 0;
+    std::vector<draw::Instance> records;
+};
+
+// Draws a layer through its repeat: copied while the context (the view, the draw state and the
+// tag) and the clock match, else drawn and, when the overlay follows, kept (at most most
+// records, so steady frames allocate nothing).
+template <typename Draw>
+void drawRepeatable(Repeat& repeat, uint32_t tag, const SceneView& view, size_t most, Draw&& draw) {
+    const uint32_t context = scenePieceContext(view, &tag, sizeof tag);
+    if (context != 0 && repeat.context == context && repeat.clock == view.clock) {
+        draw::appendInstances(repeat.records.data(), repeat.records.size());
+        return;
+    }
+    const size_t before = draw::layerRecords().size();
+    draw();
+    if (context == 0 || !sceneState.layersAgain) return;
+    const std::vector<draw::Instance>& records = draw::layerRecords();
+    repeat.records.reserve(most);
+    repeat.records.assign(records.begin() + std::ptrdiff_t(before), records.end());
+    repeat.context = context;
+    repeat.clock = view.clock;
+}
+
+Repeat& starsRepeat() {
+    thread_local Repeat repeat;
+    return repeat;
+}
+
 } // namespace
 
 void drawStars(const SceneView& view) {
     const float dark = darkFactor();
     if (!(dark >= 0.01f)) return;
     const float t = view.clock;
-    for (const Star& star : sunsetStars(view.width, view.horizon, uiScale()).stars) {
-        float twinkle = std::sin(star.speed * t + star.phase);
-        float strength = star.strength * (0.55f + 0.45f * twinkle) * dark;
-        draw::circle(star.x, star.y, star.r, roleAt(ui::role::text, strength));
-    }
+    const Stars& stars = sunsetStars(view.width, view.horizon, uiScale());
+    drawRepeatable(starsRepeat(), PieceStars, view, stars.stars.size(), [&] {
+        for (const Star& star : stars.stars) {
+            float twinkle = sceneSin(star.speed * t + star.phase);
+            float strength = star.strength * (0.55f + 0.45f * twinkle) * dark;
+            draw::circle(star.x, star.y, star.r, roleAt(ui::role::text, strength));
+        }
+    });
 }
 
 void drawSun(const SceneView& view, float cx, float cy, float r) {
@@ -280,90 +321,148 @@ void drawSun(const SceneView& view, float cx, float cy, float r) {
 
 namespace {
 
-// Dims trails and stars near the top edge and in the left half at mid height.
-float skyDimming(float x, float y, float W, float H, float s) {
-    float top = 0.15f + 0.85f * smooth((y - 35.2f * s) / (30.8f * s));
-    float middle = 1 - 0.7f * smooth((y - 0.17f * H) / (0.06f * H)) *
-                           (1 - smooth((x - 0.5f * W) / (0.08f * W))) *
-                           (1 - smooth((y - 0.56f * H) / (0.07f * H)));
+// The trails' dimming near the top edge and in the left half at mid height, its divisions
+// turned into products once per frame; each factor's far edge, past which it is 1.
+struct SkyDimming {
+    float topFrom, topScale, topTo, midFrom, midScale, leftFrom, leftScale, leftTo;
+    float lowFrom, lowScale, lowTo;
+};
+
+SkyDimming skyDimmingOf(float W, float H, float s) {
+    SkyDimming d;
+    d.topFrom = 35.2f * s, d.topScale = 1 / (30.8f * s), d.topTo = 66 * s;
+    d.midFrom = 0.17f * H, d.midScale = 1 / (0.06f * H);
+    d.leftFrom = 0.5f * W, d.leftScale = 1 / (0.08f * W), d.leftTo = 0.58f * W;
+    d.lowFrom = 0.56f * H, d.lowScale = 1 / (0.07f * H), d.lowTo = 0.63f * H;
+    return d;
+}
+
+float skyDimming(const SkyDimming& d, float x, float y) {
+    const float top = y >= d.topTo ? 1.0f : 0.15f + 0.85f * smooth((y - d.topFrom) * d.topScale);
+    if (y <= d.midFrom || x >= d.leftTo || y >= d.lowTo) return top;
+    const float middle = 1 - 0.7f * smooth((y - d.midFrom) * d.midScale) *
+                                 (1 - smooth((x - d.leftFrom) * d.leftScale)) *
+                                 (1 - smooth((y - d.lowFrom) * d.lowScale));
     return top * middle;
+}
+
+// The lights' repeat, and the trail being drawn, handed to the draw list in one run.
+struct LightsState {
+    Repeat repeat;
+    std::vector<draw::Shadow> puffs;
+};
+
+LightsState& lightsState() {
+    thread_local LightsState state;
+    return state;
+}
+
+// One slot's light, its trail and head, when the slot holds one (its hashes in hs).
+template <typename Hash>
+void drawLight(const SceneView& view, int32_t n, const Hash& hs, const SkyDimming& dimming,
+               std::vector<draw::Shadow>& puffs) {
+    const float W = view.width, H = view.height, m = view.minSide, Y = view.horizon;
+    const float t = view.clock, s = uiScale(), dark = darkFactor();
+    //- Which slots hold a light, when it starts and where it heads.
+    if (hs(0x27D4EB2F) < 0.15f) return;
+    const float age = t - (24 * float(n) + 20 * hs(0xADC0B59A));
+    if (age < 0) return;
+    const float angle = (2 * hs(0x4B5BA9B1) - 1) * (24.0f * 3.14159265f / 180.0f);
+    float dx = sceneCos(angle), dy = sceneSin(angle);
+    const int32_t pair = int32_t(std::floor(float(n) / 2));
+    if ((n % 2 == 0) != (slotHash(pair, 0xC56FDF46) < 0.5f)) dx = -dx;
+    const float px = W * (0.1f + 0.8f * hs(0xD147741C));
+    const float py = H * (0.08f + 0.24f * hs(0x6EE26833));
+
+    //- The part of its line inside the sky box.
+    float lo = -1e9f, hi = 1e9f;
+    auto cut = [&](float p, float d, float min, float max) {
+        if (std::fabs(d) < 1e-6f) return;
+        float a = (min - p) / d, b = (max - p) / d;
+        lo = std::max(lo, std::min(a, b));
+        hi = std::min(hi, std::max(a, b));
+    };
+    cut(px, dx, -0.05f * W, 1.05f * W);
+    cut(py, dy, -0.04f * H, Y - 0.05f * m);
+    const float L = hi - lo;
+    const float sx = px + lo * dx, sy = py + lo * dy;
+
+    const float v = hs(0x33AC8005);
+    const float T = (30 + 22 * hs(0xB9984A70)) * (0.9f + 0.3f * v);
+    const float D = L * T / (1.1f * W);
+    const float life = 22 + 18 * hs(0x3F8414DB);
+    const float f = 1.25f - 0.5f * v;
+    if (!(L > 0) || age > life + D) return;
+    const float p = std::min(1.0f, age / D);
+
+    //- The trail of puffs, oldest at the start of the path; a puff too faint for one alpha
+    //- step draws nothing and is left out.
+    const float flicker = 0.6f * hs(0x57333E87), wiggle = 8 + 14 * hs(0xDD1F08F2);
+    const float phase = 6.28f * hs(0x630AD35D);
+    const float base = (0.85f - 0.35f * dark) * (1 - 0.35f * v);
+    const float fadeFrom = 0.3f * life, fadeScale = 1 / (0.7f * life), perLength = 1 / L;
+    const float alongX = dx * L, alongY = dy * L, minStep = 2.5f * s;
+    const float sizeAt0 = 1.4f * s * f, sizePerAge = 0.45f * s * f, sink = 0.12f * s;
+    const uint32_t lights = role(ui::role::sceneLights);
+    // The step is 0.55 z of the puff at u, at least 2.5s; z shrinks along the trail by the
+    // same share of each step, carried as its own sum so each puff waits only on the last.
+    const float reachPerStep = 0.55f * sizePerAge * D * perLength;
+    float u = 0, reach = 0.55f * (sizePerAge * age + sizeAt0);
+    puffs.clear();
+    while (u < p) {
+        const float step = std::max(reach, minStep);
+        const float a = age - u * D;
+        if (a > 0.35f) {
+            const float fade = 1 - smooth((a - fadeFrom) * fadeScale);
+            if (fade > 0.01f) {
+                const float z = sizePerAge * a + sizeAt0;
+                const float x = sx + u * alongX, y = sy + u * alongY + sink * a;
+                const float strength =
+                    std::min(1.0f, 1.6f * step / z) * skyDimming(dimming, x, y) * fade * base *
+                    (1 - flicker * (0.5f + 0.5f * sceneSin(u * wiggle + phase))) *
+                    smooth((a - 0.35f) * (1 / 0.85f));
+                const uint32_t alpha = ui::alphaByte(strength);
+                if (alpha > 0)
+                    puffs.push_back({{x - z / 2, y - z / 2, z, z},
+                                     ui::withAlpha(lights, alpha),
+                                     0.35f * z,
+                                     0.5f * z});
+            }
+        }
+        u += step * perLength;
+        reach -= reachPerStep * step;
+    }
+    draw::shadows(puffs.data(), puffs.size());
+
+    //- The light itself, with a strobe on the dark palette.
+    if (age < D) {
+        const float hx = sx + p * L * dx, hy = sy + p * L * dy;
+        draw::circle(hx, hy, 1.1f * s * f, roleAlpha(ui::role::sceneLights, 0xE6));
+        if (dark > 0.01f && std::fmod(hs(0xE8F69DC8) + t, 1.3f) < 0.08f) {
+            draw::shadow({hx - 3 * s, hy - 3 * s, 6 * s, 6 * s},
+                         roleAt(ui::role::text, 0.5f * dark), 1.5f * s, 3 * s);
+            draw::circle(hx, hy, s * f, roleAt(ui::role::text, dark));
+        }
+    }
 }
 
 } // namespace
 
 void drawMovingLights(const SceneView& view) {
-    const float W = view.width, H = view.height, m = view.minSide, Y = view.horizon;
-    const float t = view.clock, s = uiScale(), dark = darkFactor();
+    const float W = view.width, H = view.height, t = view.clock, s = uiScale();
     if (!(W > 0 && H > 0)) return;
-    const int32_t slotNow = int32_t(std::floor(t / 24));
-    for (int32_t n = slotNow - 6; n <= slotNow; ++n) {
-        auto hs = [n](uint32_t salt) { return slotHash(n, salt); };
-        //- Which slots hold a light, when it starts and where it heads.
-        if (hs(0x27D4EB2F) < 0.15f) continue;
-        const float age = t - (24 * float(n) + 20 * hs(0xADC0B59A));
-        if (age < 0) continue;
-        const float angle = (2 * hs(0x4B5BA9B1) - 1) * (24.0f * 3.14159265f / 180.0f);
-        float dx = std::cos(angle), dy = std::sin(angle);
-        const int32_t pair = int32_t(std::floor(float(n) / 2));
-        if ((n % 2 == 0) != (slotHash(pair, 0xC56FDF46) < 0.5f)) dx = -dx;
-        const float px = W * (0.1f + 0.8f * hs(0xD147741C));
-        const float py = H * (0.08f + 0.24f * hs(0x6EE26833));
-
-        //- The part of its line inside the sky box.
-        float lo = -1e9f, hi = 1e9f;
-        auto cut = [&](float p, float d, float min, float max) {
-            if (std::fabs(d) < 1e-6f) return;
-            float a = (min - p) / d, b = (max - p) / d;
-            lo = std::max(lo, std::min(a, b));
-            hi = std::min(hi, std::max(a, b));
-        };
-        cut(px, dx, -0.05f * W, 1.05f * W);
-        cut(py, dy, -0.04f * H, Y - 0.05f * m);
-        const float L = hi - lo;
-        const float sx = px + lo * dx, sy = py + lo * dy;
-
-        const float v = hs(0x33AC8005);
-        const float T = (30 + 22 * hs(0xB9984A70)) * (0.9f + 0.3f * v);
-        const float D = L * T / (1.1f * W);
-        const float life = 22 + 18 * hs(0x3F8414DB);
-        const float f = 1.25f - 0.5f * v;
-        if (!(L > 0) || age > life + D) continue;
-        const float p = std::min(1.0f, age / D);
-
-        //- The trail of puffs, oldest at the start of the path.
-        const float flicker = 0.6f * hs(0x57333E87), wiggle = 8 + 14 * hs(0xDD1F08F2);
-        const float phase = 6.28f * hs(0x630AD35D);
-        const float base = (0.85f - 0.35f * dark) * (1 - 0.35f * v);
-        for (float u = 0; u < p;) {
-            const float a = age - u * D;
-            const float z = (0.45f * s * a + 1.4f * s) * f;
-            const float step = std::max(0.55f * z, 2.5f * s);
-            if (a > 0.35f) {
-                float fade = 1 - smooth((a - 0.3f * life) / (0.7f * life));
-                if (fade > 0.01f) {
-                    float x = sx + u * dx * L, y = sy + u * dy * L + 0.12f * s * a;
-                    float strength = std::min(1.0f, 1.6f * step / z) * skyDimming(x, y, W, H, s) *
-                                     fade * base *
-                                     (1 - flicker * (0.5f + 0.5f * std::sin(u * wiggle + phase))) *
-                                     smooth((a - 0.35f) / 0.85f);
-                    draw::shadow({x - z / 2, y - z / 2, z, z},
-                                 roleAt(ui::role::sceneLights, strength), 0.35f * z, 0.5f * z);
-                }
-            }
-            u += step / L;
-        }
-
-        //- The light itself, with a strobe on the dark palette.
-        if (age < D) {
-            const float hx = sx + p * L * dx, hy = sy + p * L * dy;
-            draw::circle(hx, hy, 1.1f * s * f, roleAlpha(ui::role::sceneLights, 0xE6));
-            if (dark > 0.01f && std::fmod(hs(0xE8F69DC8) + t, 1.3f) < 0.08f) {
-                draw::shadow({hx - 3 * s, hy - 3 * s, 6 * s, 6 * s},
-                             roleAt(ui::role::text, 0.5f * dark), 1.5f * s, 3 * s);
-                draw::circle(hx, hy, s * f, roleAt(ui::role::text, dark));
-            }
-        }
-    }
+    LightsState& st = lightsState();
+    // A trail has at most one puff per 2.5s pixels of a path across the sky box; seven trails
+    // and their heads (at most three records each).
+    const size_t mostPuffs = size_t(std::hypot(1.1f * W, 1.1f * H) / (2.5f * s)) + 2;
+    drawRepeatable(st.repeat, PieceLights, view, 7 * (mostPuffs + 3), [&] {
+        st.puffs.reserve(mostPuffs);
+        const SkyDimming dimming = skyDimmingOf(W, H, s);
+        const int32_t slotNow = int32_t(std::floor(t / 24));
+        for (int32_t n = slotNow - 6; n <= slotNow; ++n)
+            drawLight(
+                view, n, [n](uint32_t salt) { return slotHash(n, salt); }, dimming, st.puffs);
+    });
 }
 
 void drawDriftingShapes(const SceneView& view, float sunX, float sunR) {
@@ -569,8 +668,8 @@ void drawWater(SceneView& view, float sunX, float sunR) {
         const float y = Y + 7 * s + 9 * s * fi * (1 + 0.35f * fi);
         if (y > H) break;
         const float gl =
-            (0.82f + 0.18f * std::sin(1.1f * t + 1.7f * fi)) * (1.45f - 0.14f * fi) * sunR;
-        const float x = sunX - gl / 2 + 5 * s * std::sin(0.7f * t + 2.3f * fi);
+            (0.82f + 0.18f * sceneSin(1.1f * t + 1.7f * fi)) * (1.45f - 0.14f * fi) * sunR;
+        const float x = sunX - gl / 2 + 5 * s * sceneSin(0.7f * t + 2.3f * fi);
         const uint32_t colour = ui::withAlpha(mix(hover, accent, std::min(1.0f, fi / 9)),
                                               ui::alphaByte(0.34f - 0.032f * fi));
         draw::fillRoundRect({x, roundAway(y), gl, 2.5f * s}, colour, radii(1.25f * s));

@@ -1,5 +1,6 @@
-// Small maths shared by the backdrop scenes: clamping, easing, rounding, colour mixing by
-// role, mirroring about the horizon, and the toolkit values the scenes read each frame.
+// Small maths shared by the backdrop scenes: clamping, easing, rounding, the scene's sine,
+// colour mixing by role, mirroring about the horizon, and the toolkit values the scenes read
+// each frame.
 // Header-only; included by the scene units only.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include "ui/draw.h"
 #include "ui/palette.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -15,7 +17,7 @@ namespace screens::scenemath {
 
 // Limited to [0, 1]; NaN counts as 0, so a degenerate ratio never reaches a record.
 inline float clamp01(float v) {
-    return v > 0 ? (v < 1 ? v : 1) : 0;
+    return std::min(std::max(0.0f, v), 1.0f); // (0 < v ? v : 0), then (1 < that ? 1 : that)
 }
 inline float smooth(float v) {
     float u = clamp01(v);
@@ -30,6 +32,46 @@ inline float ratio(float a, float b) {
 }
 inline float roundAway(float v) {
     return std::round(v);
+}
+
+// The sine of everything that moves with the clock: within 6e-7 of sin(x) for |x| < 1e6, at
+// most 1 in size, and 0 for |x| >= 1e9 or not a number, so no clock term makes a record's
+// value infinite. No library call, so every build gives the same bits: reduced to
+// [-pi/2, pi/2] in double, then an odd minimax polynomial of degree 7.
+inline double sceneSinOf(double x) {
+    if (!(std::fabs(x) < 1e9)) return 0;
+    constexpr double pi = 3.14159265358979323846, twoPi = 2 * pi;
+    const double turns = x * (1 / twoPi);
+    const double r = x - twoPi * double(int64_t(turns + std::copysign(0.5, turns))); // |r| <= pi
+    const double a = std::fabs(r), v = std::copysign(std::min(a, pi - a), r);
+    const double v2 = v * v;
+    const double low = 0.999996615906623 - 0.16664828381463406 * v2;
+    const double high = 0.008306325223708678 - 0.00018363653897566172 * v2;
+    return v * (low + v2 * v2 * high);
+}
+inline float sceneSin(float x) {
+    return float(sceneSinOf(x));
+}
+inline float sceneCos(float x) {
+    return float(sceneSinOf(double(x) + 1.57079632679489661923));
+}
+
+// A sway a sin(f + p) whose frame phase f is shared and whose own phase p stands still:
+// worked out from the frame's sine and cosine with two products, the same wherever it is made.
+struct SceneSway {
+    float a = 0, b = 0; // amplitude x cos p, amplitude x sin p
+};
+struct SceneTurn {
+    float sin = 0, cos = 0; // of the frame phase
+};
+inline SceneSway sceneSway(float amplitude, float phase) {
+    return {amplitude * sceneCos(phase), amplitude * sceneSin(phase)};
+}
+inline SceneTurn sceneTurn(float phase) {
+    return {sceneSin(phase), sceneCos(phase)};
+}
+inline float swayAt(const SceneSway& sway, const SceneTurn& turn) {
+    return turn.sin * sway.a + turn.cos * sway.b;
 }
 
 inline uint32_t mix(uint32_t a, uint32_t b, float u) {

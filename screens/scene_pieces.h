@@ -62,6 +62,8 @@ enum ScenePieceSite : uint32_t {
     PieceSkylineTower = 7u << 24,
     PieceSkylineReflection = 8u << 24,
     PieceSeam = 9u << 24,
+    PieceLights = 10u << 24,
+    PieceStars = 11u << 24,
 };
 
 } // namespace screens

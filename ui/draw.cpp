@@ -187,6 +187,29 @@ void fillRects(const FilledRect* rects, size_t count) {
     }
 }
 
+void shadows(const Shadow* shadows, size_t count) {
+    if (count == 0 || list.opacity <= 0) return; // as addInstance: nothing is drawn
+    const ClipRect c = list.clip;
+    const float ox = list.offset.x, oy = list.offset.y;
+    std::vector<Instance>& target = list.layer == 1 ? list.overlay : list.main;
+    for (const Shadow* s = shadows; s != shadows + count; ++s) {
+        const ui::Rect& b = s->rect;
+        const float x = b.x + ox, y = b.y + oy, margin = 3 * s->blur + 1, r = s->radius;
+        if (c.x0 >= x + b.w + margin || c.y0 >= y + b.h + margin || x - margin >= c.x1 ||
+            y - margin >= c.y1)
+            continue;
+        target.push_back({{x, y, x + b.w, y + b.h},
+                          {0, 0, 0, 0},
+                          {r, r, r, r},
+                          {c.x0, c.y0, c.x1, c.y1},
+                          withOpacity(s->colour),
+                          0,
+                          0,
+                          KindShadow,
+                          {0, s->blur, 0, 0}});
+    }
+}
+
 void gradientRect(ui::Rect rect, uint32_t a, uint32_t b, Radii radii, int32_t horizontal) {
     roundRect(rect, a, b, radii, 0, 0, horizontal);
 }

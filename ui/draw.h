@@ -83,6 +83,13 @@ struct FilledRect {
     uint32_t colour;
 };
 void fillRects(const FilledRect* rects, size_t count);
+// A run of shadow calls, in order: the same records, made in one pass.
+struct Shadow {
+    ui::Rect rect;
+    uint32_t colour;
+    float blur, radius;
+};
+void shadows(const Shadow* shadows, size_t count);
 Instance* addInstance(uint32_t kind, ui::Rect rect, float margin);
 // The current layer's records so far, and a bulk append to it of records made earlier under
 // the same clip, opacity and offset (copied as they are: no culling, no opacity).

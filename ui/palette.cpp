@@ -64,19 +64,6 @@ uint32_t mixColour(uint32_t a, uint32_t b, float t) {
     return out;
 }
 
-uint32_t alphaByte(float v) {
-    if (!(v >= 0)) return 0;
-    return uint32_t(std::min(v, 1.0f) * 255.0f + 0.5f);
-}
-
-uint32_t withAlpha(uint32_t colour, uint32_t alpha) {
-    return (colour & 0x00FFFFFFu) | (std::min(alpha, 255u) << 24);
-}
-
-uint32_t atAlpha(uint32_t colour, float v) {
-    return withAlpha(colour, alphaByte(v));
-}
-
 uint32_t scaleAlpha(uint32_t colour, float f) {
     float a = float(colour >> 24) * f;
     uint32_t alpha = a >= 0 ? uint32_t(std::min(a, 255.0f) + 0.5f) : 0u;

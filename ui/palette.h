@@ -64,12 +64,19 @@ void blendPalette(float dark, float accent);
 // Per channel trunc(a + (b - a) x t + 0.5), the difference taken as a signed integer; the
 // result is kept within 0..255 for t outside 0..1.
 uint32_t mixColour(uint32_t a, uint32_t b, float t);
-// 0 when v < 0, else trunc(min(v, 1) x 255 + 0.5).
-uint32_t alphaByte(float v);
-// The colour with its alpha byte replaced.
-uint32_t withAlpha(uint32_t colour, uint32_t alpha);
+// 0 when v < 0 (or not a number), else trunc(min(v, 1) x 255 + 0.5).
+inline uint32_t alphaByte(float v) {
+    if (!(v >= 0)) return 0;
+    return uint32_t((v < 1.0f ? v : 1.0f) * 255.0f + 0.5f);
+}
+// The colour with its alpha byte replaced (kept within 0..255).
+inline uint32_t withAlpha(uint32_t colour, uint32_t alpha) {
+    return (colour & 0x00FFFFFFu) | ((alpha < 255u ? alpha : 255u) << 24);
+}
 // The colour at alpha v (0..1): withAlpha(colour, alphaByte(v)).
-uint32_t atAlpha(uint32_t colour, float v);
+inline uint32_t atAlpha(uint32_t colour, float v) {
+    return withAlpha(colour, alphaByte(v));
+}
 // The colour with its alpha byte multiplied by f (rounded, kept within 0..255).
 uint32_t scaleAlpha(uint32_t colour, float f);
 

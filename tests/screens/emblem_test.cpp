@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -97,6 +99,41 @@ TEST(Emblem, UsesTheCentredSquareOfTheShorterSide) {
     EXPECT_FLOAT_EQ(wide[0].radii[0], 13.68f);
     EXPECT_FLOAT_EQ(wide[0].radii[3], 0);
     EXPECT_FLOAT_EQ(emblemRecords({10, 20, 72, 72}, 1, false)[0].radii[0], 0);
+}
+
+bool sameRecords(const std::vector<draw::Instance>& a, const std::vector<draw::Instance>& b) {
+    return a.size() == b.size() &&
+           std::memcmp(a.data(), b.data(), a.size() * sizeof(draw::Instance)) == 0;
+}
+
+// A placement drawn again is copied from the kept records: the same records as when it was
+// first drawn, after others pushed it out, and none of them under another opacity or clip.
+TEST(Emblem, KeptPlacementsDrawWhatAFreshOneDraws) {
+    const ui::Rect box{100, 100, 78, 78};
+    const std::vector<draw::Instance> first = emblemRecords(box);
+    EXPECT_TRUE(sameRecords(emblemRecords(box), first));
+    for (float x : {0.0f, 10.0f, 20.0f, 30.0f, 40.0f}) emblemRecords({x, 0, 50, 50});
+    EXPECT_TRUE(sameRecords(emblemRecords(box), first)); // drawn afresh
+    EXPECT_TRUE(sameRecords(emblemRecords(box, 1, false), emblemRecords(box, 1, false)));
+    EXPECT_FALSE(sameRecords(emblemRecords(box, 1, false), first));
+    EXPECT_NE(emblemRecords(box, 2).size(), first.size()); // the detail follows the scale
+
+    ui::context.scale = 1;
+    draw::beginFrame(400, 400);
+    draw::pushOpacity(0.5f);
+    screens::drawOndrelEmblem(box, true);
+    draw::popOpacity();
+    draw::pushClip({100, 100, 30, 30});
+    screens::drawOndrelEmblem(box, true);
+    draw::popClip();
+    draw::endFrame();
+    const std::vector<draw::Instance> both = draw::list.main;
+    ASSERT_GT(both.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_LT(both[i].color0 >> 24, (first[i].color0 >> 24) + 1) << i;
+    EXPECT_NE(both[0].color0 >> 24, first[0].color0 >> 24);
+    EXPECT_LT(both.size() - first.size(), first.size()); // clipped: fewer records
+    EXPECT_EQ(both.back().clip[2], 130.0f);
 }
 
 TEST(Emblem, RenderedColoursAtKnownPoints) {

@@ -3,6 +3,7 @@
 // allocation once the first frame has sized everything.
 #include "screens/city_scene.h"
 #include "screens/scene.h"
+#include "screens/scene_maths.h"
 #include "screens/scene_pieces.h"
 #include "tests/screens/alloc_counter.h"
 #include "tests/screens/scene_frame.h"
@@ -48,6 +49,29 @@ TEST(Scene, HashIsTheFixedIntegerMix) {
     uint32_t k = 1;
     k ^= k >> 16, k *= 0x7FEB352Du, k ^= k >> 15, k *= 0x846CA68Bu, k ^= k >> 16;
     EXPECT_EQ(screens::sceneHash(1), float(k & 0xFFFFFF) / 16777216.0f);
+}
+
+// The scene's sine stays within 1e-5 of the library's over every phase the clock terms reach
+// (the 3600 s wrap times the fastest rate, both signs), never exceeds 1 in size, and gives 0
+// where a phase is too large to mean anything or not a number.
+TEST(Scene, SineIsCloseBoundedAndFinite) {
+    double worst = 0;
+    for (int k = -200000; k <= 200000; ++k) {
+        const float x = float(k) * 0.0473f; // about -9460 .. 9460
+        const float s = screens::scenemath::sceneSin(x), c = screens::scenemath::sceneCos(x);
+        worst = std::max(worst, std::fabs(double(s) - std::sin(double(x))));
+        worst = std::max(worst, std::fabs(double(c) - std::cos(double(x))));
+        ASSERT_LE(std::fabs(s), 1.0f) << x;
+        ASSERT_LE(std::fabs(c), 1.0f) << x;
+    }
+    EXPECT_LT(worst, 1e-5);
+    EXPECT_EQ(screens::scenemath::sceneSin(0), 0.0f);
+    for (float x : {1e9f, -3e12f, INFINITY, -INFINITY, NAN})
+        EXPECT_EQ(screens::scenemath::sceneSin(x), 0.0f) << x;
+    // A sway worked out from the frame's turn is the sine of the summed phases.
+    const screens::scenemath::SceneSway sway = screens::scenemath::sceneSway(3, 41.7f);
+    const screens::scenemath::SceneTurn turn = screens::scenemath::sceneTurn(4679.3f);
+    EXPECT_NEAR(screens::scenemath::swayAt(sway, turn), 3 * std::sin(41.7 + 4679.3), 1e-3);
 }
 
 // Every record of every view, palette and size is finite, ordered, inside the viewport's

@@ -231,8 +231,9 @@ TEST_F(DrawList, PopsOnEmptyStacksChangeNothingAndBeginFrameResets) {
 }
 
 // The bulk paths make the records of the single calls: fillRects those of square
-// fillRoundRect calls (culled, empty and NaN sizes skipped, opacity and offset applied), and
-// appendInstances copies records back as they are, into the current layer.
+// fillRoundRect calls (culled, empty and NaN sizes skipped, opacity and offset applied),
+// shadows those of shadow calls (culled beyond the blur's margin), and appendInstances copies
+// records back as they are, into the current layer.
 TEST_F(DrawList, BulkRectsAndAppendsMatchTheSingleCalls) {
     const float nan = std::nanf("");
     const draw::FilledRect rects[] = {
@@ -250,6 +251,22 @@ TEST_F(DrawList, BulkRectsAndAppendsMatchTheSingleCalls) {
     draw::fillRects(rects, std::size(rects));
     ASSERT_EQ(main().size(), single.size());
     EXPECT_EQ(std::memcmp(main().data(), single.data(), single.size() * sizeof(draw::Instance)), 0);
+
+    const draw::Shadow shadows[] = {
+        {{10, 10, 20, 5}, 0xFF112233u, 2, 3}, {{-30, 0, 20, 5}, 0x80FFFFFFu, 4, 1},  // within 13
+        {{-30, 0, 20, 5}, 0x80FFFFFFu, 1, 1}, {{150, 95, 8, 8}, 0xC0ABCDEFu, 0, 4}, // culled
+        {{5, 5, 0, 0}, 0xFFFFFFFFu, 0.5f, 0}, {{nan, 5, 4, 4}, 0xFFFFFFFFu, 1, 1},
+    };
+    draw::list.main.clear();
+    for (const auto& r : shadows) draw::shadow(r.rect, r.colour, r.blur, r.radius);
+    const std::vector<draw::Instance> singleShadows = main();
+    EXPECT_EQ(singleShadows.size(), 4u);
+    draw::list.main.clear();
+    draw::shadows(shadows, std::size(shadows));
+    ASSERT_EQ(main().size(), singleShadows.size());
+    EXPECT_EQ(std::memcmp(main().data(), singleShadows.data(),
+                          singleShadows.size() * sizeof(draw::Instance)),
+              0);
 
     draw::list.main.clear();
     draw::setLayer(1);
