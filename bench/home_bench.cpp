@@ -3,6 +3,7 @@
 // offered, saves and an update in the cards) and the combined home page, beside the Dear ImGui
 // frame of bench/imgui_frame.cpp (demo window and a 4000-line log, benchmark build only).
 // Prints the medians and the ratios.
+#include "bench/imgui_anchor.h"
 #include "launcher/app.h"
 #include "platform/input.h"
 #include "screens/home.h"
@@ -13,12 +14,9 @@
 #include "ui/fonts.h"
 #include "ui/palette.h"
 
-#include <imgui/imgui.h>
-
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -102,40 +100,8 @@ BENCHMARK(HomePageFrame)
 
 //- the anchor: Dear ImGui's demo window and a 4000-line log, as bench/imgui_frame.cpp
 
-struct Anchor {
-    std::vector<std::string> log;
-    Anchor() {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(1100, 700);
-        io.IniFilename = nullptr;
-        unsigned char* px = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsAlpha8(&px, &w, &h);
-        for (int i = 0; i < 4000; ++i)
-            log.push_back("[build] [" + std::to_string(i) +
-                          "/3400] Building CXX object generated/unit_" + std::to_string(i) +
-                          ".cpp.obj");
-        for (int i = 0; i < 50; ++i) frame();
-    }
-    void frame() {
-        ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
-        ImGui::NewFrame();
-        ImGui::ShowDemoWindow();
-        ImGui::SetNextWindowSize(ImVec2(700, 500));
-        ImGui::Begin("Log");
-        ImGuiListClipper clip;
-        clip.Begin(int(log.size()));
-        while (clip.Step())
-            for (int i = clip.DisplayStart; i < clip.DisplayEnd; ++i)
-                ImGui::TextUnformatted(log[size_t(i)].c_str());
-        ImGui::End();
-        ImGui::Render();
-    }
-};
-
 void ImGuiAnchorFrame(benchmark::State& state) {
-    static Anchor anchor;
+    static anchor::ImGuiFrame anchor;
     for (auto _ : state) {
         anchor.frame();
         benchmark::DoNotOptimize(ImGui::GetDrawData());
@@ -146,38 +112,16 @@ BENCHMARK(ImGuiAnchorFrame)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
-// Keeps the medians' CPU times for the closing ratio lines.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> medians;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.aggregate_name == "median")
-                medians[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    anchor::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto anchor = reporter.medians.find("ImGuiAnchorFrame/");
-    for (const char* view : {"0", "1", "2", "3"}) {
-        auto ours = reporter.medians.find(std::string("HomePageFrame/") + view);
-        if (ours == reporter.medians.end() || anchor == reporter.medians.end() ||
-            anchor->second <= 0)
-            continue;
-        std::printf("%s home page frame %.1f us, Dear ImGui frame %.1f us (median CPU): ratio "
-                    "%.2f\n",
-                    view[0] == '0'   ? "single"
-                    : view[0] == '1' ? "combined"
-                    : view[0] == '2' ? "single (no backdrop)"
-                                     : "combined (no backdrop)",
-                    ours->second, anchor->second, ours->second / anchor->second);
-    }
+    reporter.printRatio("single home page", "HomePageFrame/0");
+    reporter.printRatio("combined home page", "HomePageFrame/1");
+    reporter.printRatio("single (no backdrop) home page", "HomePageFrame/2");
+    reporter.printRatio("combined (no backdrop) home page", "HomePageFrame/3");
     benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,7 @@
 // to its end: CPU time to run the widgets and build the draw list (no GPU), and the heap
 // allocations of a steady frame (nothing changed since the last), beside the same kind of
 // frame built with Dear ImGui (the anchor, benchmark build only). Prints both and the ratio.
+#include "bench/imgui_anchor.h"
 #include "platform/input.h"
 #include "ui/draw.h"
 #include "ui/fonts.h"
@@ -9,15 +10,12 @@
 #include "ui/text.h"
 #include "ui/widgets.h"
 
-#include <imgui/imgui.h>
-
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <map>
 #include <new>
 #include <string>
 #include <vector>
@@ -163,39 +161,10 @@ void ToolkitFrame(benchmark::State& state) {
 }
 BENCHMARK(ToolkitFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
-//- the anchor: the same kind of frame with Dear ImGui (its demo window and a 4000-line log)
-
-struct Anchor {
-    std::vector<std::string> log;
-    Anchor() {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(1100, 700);
-        io.IniFilename = nullptr;
-        unsigned char* px = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsAlpha8(&px, &w, &h);
-        for (int i = 0; i < 4000; ++i) log.push_back(logLine(i));
-        for (int i = 0; i < 50; ++i) frame();
-    }
-    void frame() {
-        ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
-        ImGui::NewFrame();
-        ImGui::ShowDemoWindow();
-        ImGui::SetNextWindowSize(ImVec2(700, 500));
-        ImGui::Begin("Log");
-        ImGuiListClipper clip;
-        clip.Begin(int(log.size()));
-        while (clip.Step())
-            for (int i = clip.DisplayStart; i < clip.DisplayEnd; ++i)
-                ImGui::TextUnformatted(log[size_t(i)].c_str());
-        ImGui::End();
-        ImGui::Render();
-    }
-};
+//- the anchor: Dear ImGui's demo window and a 4000-line log, as bench/imgui_frame.cpp
 
 void ImGuiAnchorFrame(benchmark::State& state) {
-    static Anchor anchor;
+    static anchor::ImGuiFrame anchor;
     uint64_t before = allocations.load();
     int64_t frames = 0;
     for (auto _ : state) {
@@ -211,29 +180,13 @@ BENCHMARK(ImGuiAnchorFrame)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
-// Keeps the medians' CPU times for the closing ratio line.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> medians;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.aggregate_name == "median")
-                medians[r.run_name.function_name] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    anchor::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ours = reporter.medians.find("ToolkitFrame");
-    auto anchor = reporter.medians.find("ImGuiAnchorFrame");
-    if (ours != reporter.medians.end() && anchor != reporter.medians.end() && anchor->second > 0)
-        std::printf("toolkit frame %.1f us, Dear ImGui frame %.1f us (median CPU): ratio %.2f\n",
-                    ours->second, anchor->second, ours->second / anchor->second);
+    reporter.printRatio("toolkit", "ToolkitFrame/");
     benchmark::Shutdown();
     return 0;
 }
