@@ -31,6 +31,7 @@ void beginInputFrame() {
     input.clickCount = 0;
     input.wheel = 0;
     for (bool& k : input.keyPressed) k = false;
+    input.modifiersOfKey = false;
     input.text.clear();
     input.dropped.clear();
 }

@@ -22,8 +22,9 @@ struct InputState {
     bool keyDown[256] = {};                     // by virtual-key code
     bool keyPressed[256] = {};                  // also each auto-repeat; per frame
     std::u32string text;                        // typed characters; per frame
-    bool ctrl = false, shift = false, alt = false;
-    bool dragOver = false; // acceptable files are dragged over the window
+    bool ctrl = false, shift = false, alt = false; // as the frame's last key press saw them
+    bool modifiersOfKey = false; // ctrl, shift and alt came with a key press; per frame
+    bool dragOver = false;       // acceptable files are dragged over the window
     float dragX = 0, dragY = 0;
     std::vector<std::filesystem::path> dropped; // per frame
     int32_t width = 0, height = 0;              // client pixels
@@ -48,9 +49,9 @@ void setCursor(int32_t kind);
 // The kind last set (0 until the first call).
 int32_t currentCursor();
 
-// Clears the per-frame events: moved, pressed, released, clickCount, wheel, keyPressed, text
-// and dropped. Held state (down, keyDown, the pointer) carries over. The frame driver calls it
-// after each frame.
+// Clears the per-frame events: moved, pressed, released, clickCount, wheel, keyPressed,
+// modifiersOfKey, text and dropped. Held state (down, keyDown, the pointer) carries over. The frame
+// driver calls it after each frame.
 void beginInputFrame();
 // Clears every held button and key and asks for a redraw (after a modal loop took the releases).
 void releaseAllInput();

@@ -101,12 +101,25 @@ void wheelTurned(InputState& in, int32_t delta) {
     in.needsRedraw = true;
 }
 
-void keyEvent(InputState& in, uint32_t code, bool isDown) {
+void keyEvent(InputState& in, uint32_t code, bool isDown, Modifiers held) {
     if (code <= 255) {
         in.keyDown[code] = isDown;
-        if (isDown) in.keyPressed[code] = true;
+        if (isDown) {
+            in.keyPressed[code] = true;
+            in.ctrl = held.ctrl;
+            in.shift = held.shift;
+            in.alt = held.alt;
+            in.modifiersOfKey = true;
+        }
     }
     in.needsRedraw = true;
+}
+
+void settleModifiers(InputState& in, Modifiers now) {
+    if (in.modifiersOfKey) return;
+    in.ctrl = now.ctrl;
+    in.shift = now.shift;
+    in.alt = now.alt;
 }
 
 void typeUnit(InputState& in, uint16_t& pendingHighSurrogate, uint16_t unit) {

@@ -58,8 +58,17 @@ void mouseButton(InputState& in, ClickMemory& memory, int button, bool isDown, f
                  double now);
 // Wheel in system units (120 a notch, positive away from the user).
 void wheelTurned(InputState& in, int32_t delta);
-// A key down (also each repeat) or up by virtual-key code; codes above 255 are ignored.
-void keyEvent(InputState& in, uint32_t code, bool isDown);
+// The modifier keys held at one moment.
+struct Modifiers {
+    bool ctrl = false, shift = false, alt = false;
+};
+// A key down (also each repeat) or up by virtual-key code, with the modifiers held as it came;
+// codes above 255 are ignored. A key down sets ctrl, shift and alt to those modifiers for the
+// rest of the frame, so a combination whose keys are all up again before the frame still counts.
+void keyEvent(InputState& in, uint32_t code, bool isDown, Modifiers held);
+// After a pump: ctrl, shift and alt become the modifiers held now, unless a key went down since
+// the last frame.
+void settleModifiers(InputState& in, Modifiers now);
 // One UTF-16 unit of typed text: surrogate pairs become one code point; a low surrogate
 // without a high one is dropped; control characters (below 0x20, and 0x7F) are not text.
 void typeUnit(InputState& in, uint16_t& pendingHighSurrogate, uint16_t unit);

@@ -73,6 +73,12 @@ void restoreSignals() {
     state.signalsInstalled = false;
 }
 
+// The modifiers held once a key event has been taken.
+Modifiers heldWith(const InputState& in, uint32_t code, bool isDown) {
+    auto held = [&](uint32_t modifier) { return code == modifier ? isDown : in.keyDown[modifier]; };
+    return Modifiers{held(0x11), held(0x10), held(0x12)};
+}
+
 void deliver(const standin::Event& e) {
     InputState& in = input;
     using standin::EventKind;
@@ -83,7 +89,7 @@ void deliver(const standin::Event& e) {
         mouseButton(in, state.clicks, e.button, e.down, e.x, e.y, now());
         break;
     case EventKind::Wheel: wheelTurned(in, e.delta); break;
-    case EventKind::Key: keyEvent(in, e.code, e.down); break;
+    case EventKind::Key: keyEvent(in, e.code, e.down, heldWith(in, e.code, e.down)); break;
     case EventKind::Char: typeUnit(in, state.pendingHighSurrogate, e.unit); break;
     case EventKind::DragOver:
         in.dragOver = true;
@@ -228,9 +234,8 @@ void pumpMessages() {
         input.closeRequested = true;
         input.needsRedraw = true;
     }
-    input.ctrl = input.keyDown[0x11];
-    input.shift = input.keyDown[0x10];
-    input.alt = input.keyDown[0x12];
+    settleModifiers(input,
+                    Modifiers{input.keyDown[0x11], input.keyDown[0x10], input.keyDown[0x12]});
 }
 
 void waitForEvents(double seconds) {

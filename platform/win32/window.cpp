@@ -144,6 +144,12 @@ void trackLeave(HWND hwnd, bool nonClient) {
 
 //~ Window procedure
 
+// As of the message being handled (GetKeyState follows the messages taken, not the keyboard).
+Modifiers heldModifiers() {
+    return Modifiers{(GetKeyState(VK_CONTROL) & 0x8000) != 0, (GetKeyState(VK_SHIFT) & 0x8000) != 0,
+                     (GetKeyState(VK_MENU) & 0x8000) != 0};
+}
+
 void clientButton(HWND hwnd, int button, bool isDown, LPARAM lParam) {
     if (isDown) SetCapture(hwnd);
     mouseButton(input, window.clicks, button, isDown, float(GET_X_LPARAM(lParam)),
@@ -268,10 +274,12 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_RBUTTONUP: clientButton(hwnd, 1, false, lParam); return 0;
     case WM_MBUTTONUP: clientButton(hwnd, 2, false, lParam); return 0;
     case WM_MOUSEWHEEL: wheelTurned(in, GET_WHEEL_DELTA_WPARAM(wParam)); return 0;
-    case WM_KEYDOWN: keyEvent(in, uint32_t(wParam), true); return 0;
-    case WM_SYSKEYDOWN: keyEvent(in, uint32_t(wParam), true); break; // Alt+F4 still works
-    case WM_KEYUP: keyEvent(in, uint32_t(wParam), false); return 0;
-    case WM_SYSKEYUP: keyEvent(in, uint32_t(wParam), false); break;
+    case WM_KEYDOWN: keyEvent(in, uint32_t(wParam), true, heldModifiers()); return 0;
+    case WM_SYSKEYDOWN: // Alt+F4 still works
+        keyEvent(in, uint32_t(wParam), true, heldModifiers());
+        break;
+    case WM_KEYUP: keyEvent(in, uint32_t(wParam), false, heldModifiers()); return 0;
+    case WM_SYSKEYUP: keyEvent(in, uint32_t(wParam), false, heldModifiers()); break;
     case WM_CHAR: typeUnit(in, window.pendingHighSurrogate, uint16_t(wParam)); return 0;
     case WM_SYSCOMMAND:
         // Alt or F10 alone would enter menu mode; Alt+Space (a character) opens the menu.
@@ -428,9 +436,7 @@ void pumpMessages() {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    input.ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    input.shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    input.alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
+    settleModifiers(input, heldModifiers());
 }
 
 void waitForEvents(double seconds) {

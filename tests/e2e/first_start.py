@@ -286,9 +286,8 @@ def main(exe, sample):
         def agrees(label):
             """The read-back of the frame on the screen matches the screen capture."""
             origin = rw.window_origin(window)
-            # Once a tool's process has ended, Wine may leave the window without the keyboard
-            # for a while: a click on the empty margin left of the pages, then the hot key
-            # again. A read-back that does not come is reported; the outcome's own checks
+            # A read-back that does not come is asked for once more after a click on the
+            # empty margin left of the pages, and then only reported; the outcome's own checks
             # stand on the files and the screen.
             try:
                 frame = rw.dump_frame(window, dump)

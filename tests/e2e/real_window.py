@@ -9,6 +9,7 @@ A picture of each state goes to artifacts/e2e/ beside the exe.
 Usage: real_window.py LAUNCHER.EXE SAMPLE_PROJECT"""
 import os
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -137,6 +138,23 @@ def dump_frame(window, path):
                 return read_png(path)
             time.sleep(0.1)
     raise AssertionError("the launcher wrote no read-back after Ctrl+Shift+F12")
+
+
+def stalled_read_back(window, exe_path, path):
+    """Ctrl+Shift+F12 sent while the launcher's process is stopped; True once it writes the
+    read-back."""
+    found = subprocess.run(["pgrep", "-n", "-f", exe_path], capture_output=True, text=True)
+    pid = int(found.stdout.split()[0])
+    if os.path.exists(path):
+        os.remove(path)
+    xdotool("windowfocus", "--sync", window)
+    os.kill(pid, signal.SIGSTOP)
+    try:
+        press(window, "ctrl+shift+F12")
+        time.sleep(0.3)
+    finally:
+        os.kill(pid, signal.SIGCONT)
+    return bool(wait_until(lambda: os.path.exists(path) and os.path.getsize(path) > 0, 5))
 
 
 def best_match(frame, screen, origin):
@@ -379,6 +397,11 @@ def main(exe, sample):
             check(share >= 0.97, "the screen shows the launcher's frame: %.1f %% of %dx%d at "
                   "%+d%+d" % (share * 100, frame[0], frame[1], dx, dy))
             keep("01-start", crop(screen, origin))
+
+            # A combination pressed and released while the launcher takes no input (its process
+            # stopped, as a slow frame on a loaded machine): the next frame still sees it.
+            check(stalled_read_back(window, os.path.join(project, os.path.basename(exe)), dump),
+                  "Ctrl+Shift+F12 whose keys are all up again before the next frame is answered")
 
             # The overlay's hot key reaches the frame driver: the top right corner darkens.
             # A click on the page's empty bottom left corner activates the window (a click on

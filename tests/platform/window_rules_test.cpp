@@ -193,9 +193,9 @@ TEST(WindowRules, JoinsSurrogatesAndDropsControlCharacters) {
 TEST(WindowRules, KeysWheelAndPerFrameClearing) {
     platform::InputState& in = platform::input;
     in = platform::InputState{};
-    platform::keyEvent(in, 8, true);
-    platform::keyEvent(in, 8, true); // a repeat
-    platform::keyEvent(in, 300, true);
+    platform::keyEvent(in, 8, true, {});
+    platform::keyEvent(in, 8, true, {}); // a repeat
+    platform::keyEvent(in, 300, true, {});
     platform::wheelTurned(in, 120);
     platform::wheelTurned(in, -360);
     in.text.push_back(U'x');
@@ -210,7 +210,7 @@ TEST(WindowRules, KeysWheelAndPerFrameClearing) {
     EXPECT_EQ(in.wheel, 0);
     EXPECT_TRUE(in.text.empty() && in.dropped.empty());
     EXPECT_EQ(in.clickCount, 0);
-    platform::keyEvent(in, 8, false);
+    platform::keyEvent(in, 8, false, {});
     EXPECT_FALSE(in.keyDown[8] || in.keyPressed[8]);
     in.keyDown[65] = true;
     in.needsRedraw = false;

@@ -104,6 +104,37 @@ TEST_F(StandIn, CreationFillsTheDisplayFactsAndRecords) {
     EXPECT_EQ(in.refreshHz, 144);
 }
 
+// A slow frame: Ctrl+Shift+F12 went down and all its keys came up again before the frame. The
+// frame sees the press with the modifiers it came with, across the loop's two pumps; the next
+// frame sees the modifiers held now.
+TEST_F(StandIn, AKeyPressKeepsItsModifiersUntilTheFrame) {
+    platform::InputState& in = platform::input;
+    for (uint32_t code : {0x11u, 0x10u, 0x7Bu}) standin::post(key(code, true));
+    for (uint32_t code : {0x7Bu, 0x10u, 0x11u}) standin::post(key(code, false));
+    standin::post(key('L', true)); // the frame reports the modifiers of its last press
+    standin::post(key('L', false));
+    standin::post(key(0x10, true));
+    standin::post(key(0x7A, true));
+    standin::post(key(0x7A, false));
+    standin::post(key(0x10, false));
+    platform::pumpMessages();
+    platform::pumpMessages();
+    EXPECT_TRUE(in.keyPressed[0x7B] && in.keyPressed[0x7A] && in.keyPressed['L']);
+    EXPECT_TRUE(in.shift);
+    EXPECT_FALSE(in.ctrl || in.alt);
+    EXPECT_FALSE(in.keyDown[0x11] || in.keyDown[0x10] || in.keyDown[0x7B]);
+
+    platform::beginInputFrame();
+    platform::pumpMessages();
+    EXPECT_FALSE(in.ctrl || in.shift || in.alt);
+    standin::post(key(0x12, true)); // Alt held, then a release alone: the held state counts
+    standin::post(key(0x12, false));
+    standin::post(key(0x11, true));
+    platform::pumpMessages();
+    EXPECT_TRUE(in.ctrl); // Ctrl's own press: held
+    EXPECT_FALSE(in.alt);
+}
+
 TEST_F(StandIn, EventsReachTheInputStateWhenPumped) {
     platform::InputState& in = platform::input;
     standin::post(mouse(EventKind::MouseMove, 50, 60));

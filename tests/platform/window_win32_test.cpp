@@ -319,7 +319,7 @@ TEST_F(Win32Window, InputThroughTheSystemQueue) {
     pumpFor(0.2);
     EXPECT_EQ(in.text, U"a\U0001F600");
 
-    //- Modifiers are sampled after each pump.
+    //- Modifiers: those held at the frame's last key press, else those held after the pump.
     INPUT shift{};
     shift.type = INPUT_KEYBOARD;
     shift.ki.wVk = VK_SHIFT;
@@ -327,10 +327,27 @@ TEST_F(Win32Window, InputThroughTheSystemQueue) {
     pumpFor(0.1);
     EXPECT_TRUE(in.shift && in.keyDown[VK_SHIFT]);
     EXPECT_FALSE(in.ctrl || in.alt);
+    platform::beginInputFrame();
     shift.ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(1, &shift, sizeof(INPUT));
     pumpFor(0.1);
     EXPECT_FALSE(in.shift || in.keyDown[VK_SHIFT]);
+    // Ctrl+Shift+F12 down and up again before a frame: the frame still sees the combination.
+    platform::beginInputFrame();
+    INPUT combination[6] = {};
+    const WORD codes[3] = {VK_CONTROL, VK_SHIFT, VK_F12};
+    for (int k = 0; k < 3; ++k) {
+        combination[k].type = combination[5 - k].type = INPUT_KEYBOARD;
+        combination[k].ki.wVk = combination[5 - k].ki.wVk = codes[k];
+        combination[5 - k].ki.dwFlags = KEYEVENTF_KEYUP;
+    }
+    ASSERT_EQ(SendInput(6, combination, sizeof(INPUT)), 6u);
+    pumpFor(0.2);
+    EXPECT_TRUE(in.keyPressed[VK_F12] && in.ctrl && in.shift);
+    EXPECT_FALSE(in.keyDown[VK_F12] || in.keyDown[VK_CONTROL] || in.keyDown[VK_SHIFT]);
+    platform::beginInputFrame();
+    pumpFor(0.1);
+    EXPECT_FALSE(in.ctrl || in.shift);
 
     //- A click on the page's maximise button is the page's: a press and a release there, and
     //  the system neither maximises nor draws a button of its own.
