@@ -72,13 +72,12 @@ def ink_groups(shot, y, x0, x1, ref_x, band=12, gap=20):
     return groups
 
 
-def primary_rows(shot, x, y0, y1, shortest=30):
-    """In column x from y0 to y1: the first run of at least shortest rows of strongly coloured
-    pixels, which is an enabled primary button (its fill is the accent gradient); (top, bottom)
-    or None."""
+def first_run(y0, y1, shortest, hit):
+    """The first run of at least shortest rows from y0 to y1 where hit(y) holds, ended by a
+    row where it does not; (top, bottom) or None."""
     top = None
     for y in range(y0, y1):
-        if saturation(pixel(shot, x, y)) >= 120:
+        if hit(y):
             if top is None:
                 top = y
         else:
@@ -86,6 +85,13 @@ def primary_rows(shot, x, y0, y1, shortest=30):
                 return top, y - 1
             top = None
     return None
+
+
+def primary_rows(shot, x, y0, y1, shortest=30):
+    """In column x from y0 to y1: the first run of at least shortest rows of strongly coloured
+    pixels, which is an enabled primary button (its fill is the accent gradient); (top, bottom)
+    or None."""
+    return first_run(y0, y1, shortest, lambda y: saturation(pixel(shot, x, y)) >= 120)
 
 
 #- The layout of the pages (one unit is one pixel: the test prefix has 96 DPI)
@@ -162,16 +168,8 @@ def button_rows(shot, x, ref_x, y0, y1, shortest=30):
     """In column x from y0 to y1: the first run of at least shortest rows whose pixels differ
     from the same row's pixel at ref_x (a button's fill or border beside a plain card);
     (top, bottom) or None."""
-    top = None
-    for y in range(y0, y1):
-        if far(pixel(shot, x, y), pixel(shot, ref_x, y), 12):
-            if top is None:
-                top = y
-        else:
-            if top is not None and y - top >= shortest:
-                return top, y - 1
-            top = None
-    return None
+    return first_run(y0, y1, shortest,
+                     lambda y: far(pixel(shot, x, y), pixel(shot, ref_x, y), 12))
 
 
 def home_play(shot):
