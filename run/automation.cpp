@@ -217,6 +217,8 @@ int runCaptureLoop(App& app, const CaptureOptions& o) {
         }
     }
     if (o.frames > 0) loop.complete = loop.frameShotsSaved == o.frames;
+    // A check that could not start changes what the pages show; the run says so.
+    if (!app.checkError.empty()) printLine(("check: " + app.checkError).c_str());
     int result = taskResult(app);
     return loop.complete ? result : 1;
 }

@@ -11,6 +11,7 @@
 #include "base/png.h"
 #include "tests/launcher/sample_copy.h"
 #include "tests/screens/screenshot_set.h"
+#include "tests/support/files.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_paths.h"
 
@@ -94,12 +95,18 @@ TEST(Screenshots, EveryScenarioInBothThemesAtBothScales) {
             int32_t w = 0, h = 0;
             std::vector<uint8_t> rgba;
             bool loaded = false;
-            // A run that never got going (under a loaded Wine a start can fail outright, -1)
-            // is tried once more; any other result counts as it is.
-            for (int attempt = 0; attempt < 2 && !loaded && rc == -1; ++attempt) {
+            // A run that never got going (under a loaded Wine a start can fail outright, -1),
+            // or whose check could not start its Python (Wine has failed such a start with an
+            // internal error while the set's launchers start at once), is tried once more.
+            bool checkUnstarted = false;
+            for (int attempt = 0; attempt < 2 && ((!loaded && rc == -1) || checkUnstarted);
+                 ++attempt) {
                 fs::remove(written, ec);
                 rc = testsupport::runProgram(args);
                 loaded = launcher::loadPng(written, w, h, rgba);
+                checkUnstarted =
+                    testsupport::readFile(project / "run.txt").find("check: cannot start") !=
+                    std::string::npos;
             }
             const int32_t expectW = shot.scale == std::string("1.5") ? 1650 : 1100;
             const int32_t expectH = shot.scale == std::string("1.5") ? 1050 : 700;
