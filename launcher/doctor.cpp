@@ -108,6 +108,7 @@ void App::pollDoctor() {
     doctorRunning = false;
     reportReady = true;
     reportFromCache = false;
+    recheckBuiltFiles();
 }
 
 void App::checkOtherCity(bool useCache) {
@@ -132,6 +133,7 @@ void App::pollOtherDoctor() {
     otherDoctorLines = LineLog();
     otherDoctorRunning = false;
     otherReportReady = true;
+    recheckBuiltFiles();
 }
 
 bool App::needsBuild(const std::string& id) const {
