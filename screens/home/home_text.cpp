@@ -1,6 +1,6 @@
 // The home pages' paragraphs and lines, wrapped once and kept between frames with the records
 // they were last drawn as.
-#include "screens/home.h"
+#include "screens/home/home.h"
 
 #include "platform/glyph_atlas.h"
 #include "ui/fonts.h"
