@@ -37,6 +37,10 @@ constexpr size_t taskLogLines = 4000;
 constexpr size_t taskLogBytes = 8u << 20;
 constexpr size_t taskStageLimit = 256;
 constexpr size_t taskTickBytes = 1u << 20;
+// The failure card shows a few lines of a tool's error message: one longer than
+// taskMessageLogBytes, or of more than taskMessageLogLines lines, goes to the log too.
+constexpr size_t taskMessageLogBytes = 240;
+constexpr size_t taskMessageLogLines = 6;
 
 // A child's kept output lines, the newest within taskLogLines and taskLogBytes (overhead
 // included, as for a task's log): a task's log and each doctor run's lines.

@@ -524,6 +524,26 @@ TEST_F(TaskPage, OpenTheLogOpensOnlyAnExistingRegularFile) {
     }
 }
 
+TEST_F(TaskPage, AHugeMessageKeepsTheFailureCardInTheWindowAndGoesWholeToTheLog) {
+    std::string words;
+    while (words.size() < 250000) words += "the tool said this again ";
+    for (const std::string& text : {"error:" + std::string(250000, 'x'), words}) {
+        launcher::Task& t = task("build", screens::TaskFailed);
+        app.handleTaskLine(t, R"(@aro {"error": "build_failed", "message": ")" + text + R"("})");
+        ASSERT_EQ(t.message, text);
+        ASSERT_FALSE(t.log.empty());
+        EXPECT_EQ(t.log.back(), text);
+        settle();
+        ASSERT_EQ(buttonLabels(), (Strings{"Try again", "Make a report", "Close"}));
+        for (const screens::TaskPageButton& b : screens::taskPageButtons())
+            EXPECT_LE(b.rect.y + b.rect.h, ui.height) << b.label << " below the window";
+    }
+    // A message the card shows whole is not logged as well.
+    launcher::Task& t = task("build", screens::TaskFailed);
+    app.handleTaskLine(t, R"(@aro {"error": "build_failed", "message": "the linker failed"})");
+    EXPECT_TRUE(t.log.empty());
+}
+
 //~ Entrance and shake
 
 TEST_F(TaskPage, ACardShakesOnlyWhenItsTaskEndsOnScreen) {
