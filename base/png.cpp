@@ -2,10 +2,13 @@
 // helpers (header, unfiltering) / Checksums and chunks / Writing / Reading / Inflate entry points.
 #include "base/png.h"
 
+#include "platform/regular_file.h"
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <new>
+#include <string>
 #include <system_error>
 
 namespace launcher {
@@ -444,21 +447,15 @@ bool decodePng(const uint8_t* data, size_t size, int32_t& width, int32_t& height
 
 bool loadPng(const std::filesystem::path& path, int32_t& width, int32_t& height,
              std::vector<uint8_t>& pixels) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    std::streamoff end = in.tellg();
-    if (end < 0 || uint64_t(end) > kMaxFileBytes) return false;
-    in.seekg(0, std::ios::beg);
-    std::vector<uint8_t> bytes;
+    std::string bytes;
     try {
-        bytes.resize(size_t(end));
+        if (platform::readRegularFile(path, kMaxFileBytes, bytes) != platform::ReadStatus::ok)
+            return false;
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
-        return false;
-    return decodePng(bytes.data(), bytes.size(), width, height, pixels);
+    return decodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), width, height,
+                     pixels);
 }
 
 //~ Inflate entry points

@@ -31,7 +31,8 @@ inline bool savePng(const std::filesystem::path& path, int32_t width, int32_t he
 }
 
 // Reads an 8-bit, non-interlaced PNG (grey, RGB, palette, grey + alpha, RGBA) as RGBA.
-// On false nothing is changed.
+// On false nothing is changed. Only a regular file is read (opened without waiting, so a FIFO
+// or a device in its place is refused).
 bool loadPng(const std::filesystem::path& path, int32_t& width, int32_t& height,
              std::vector<uint8_t>& pixels);
 // The same from bytes in memory.

@@ -14,7 +14,13 @@
 #include "ui/context.h"
 #include "ui/palette.h"
 
+#include <atomic>
 #include <cmath>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace screenstest {
 namespace {
@@ -171,6 +177,27 @@ TEST_F(SavesSheet, AScreenshotIsDecodedOncePerVersion) {
     // No shot: no picture, and the slot's entry goes.
     EXPECT_EQ(screens::thumbnailFor(1, "", 0), nullptr);
     EXPECT_EQ(screens::saveThumbnails.count(1), 0u);
+}
+
+TEST_F(SavesSheet, AScreenshotThatIsAFifoOrADeviceIsNotWaitedFor) {
+    const std::filesystem::path fifo = root / "shots" / "fifo.png";
+    std::filesystem::create_directories(fifo.parent_path());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Should the open wait for a writer, this one comes after a while, so the test ends and
+    // fails instead of hanging.
+    std::atomic<bool> done{false}, rescued{false};
+    std::thread guard([&] {
+        for (int i = 0; i < 500 && !done; ++i) platform::sleepSeconds(0.01);
+        if (done) return;
+        rescued = true;
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    });
+    EXPECT_FALSE(screens::thumbnailFor(1, launcher::pathToUtf8(fifo), 1)->ready);
+    done = true;
+    guard.join();
+    EXPECT_FALSE(rescued) << "the UI thread waited on the FIFO";
+    EXPECT_FALSE(screens::thumbnailFor(2, "/dev/zero", 1)->ready);
 }
 
 TEST_F(SavesSheet, TwoRowsOfOneSlotDoNotDecodeEveryFrame) {
