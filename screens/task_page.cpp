@@ -312,7 +312,8 @@ void logPanel(const launcher::Task& task, ui::Rect area, const Layout& l, float 
                         ui::scaleAlpha(colour(ui::role::ink), 0.12f), {2 * s, 2 * s, 2 * s, 2 * s});
     if (hv - 36 * s > 40 * s)
         ui::logView(ui::getId("#log"),
-                    {l.left - 12 * s, l.logTop + 22 * s, l.cw + 24 * s, hv - 36 * s}, task.log);
+                    {l.left - 12 * s, l.logTop + 22 * s, l.cw + 24 * s, hv - 36 * s},
+                    task.log.lines);
 }
 
 } // namespace
