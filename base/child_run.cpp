@@ -14,6 +14,11 @@ void keepLine(LineLog& log, std::string line) {
     }
 }
 
+bool logHasRoom(const LineLog& log, size_t lineBytes) {
+    return log.lines.size() < taskLogLines &&
+           log.bytes + lineBytes + platform::lineOverheadBytes <= taskLogBytes;
+}
+
 bool startChild(ChildRun& run, const std::vector<std::string>& args,
                 const platform::ProcessOptions& options, std::string& error) {
     run.process = std::make_unique<platform::Process>();

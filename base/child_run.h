@@ -34,6 +34,10 @@ struct LineLog {
 // newest line always stays).
 void keepLine(LineLog& log, std::string line);
 
+// True when a line of that many bytes joins the log without pushing an older line out: a
+// child whose whole answer is read (not only its newest lines) asks before keeping each line.
+bool logHasRoom(const LineLog& log, size_t lineBytes);
+
 // One followed child. Its process is set from a successful start until the step sees the end.
 struct ChildRun {
     std::unique_ptr<platform::Process> process;
