@@ -245,10 +245,13 @@ std::vector<std::string> referenceWrap(int32_t slot, float px, std::string_view 
                 lines.emplace_back(word.substr(0, cut));
                 word.remove_prefix(cut);
             }
+            std::string joined = line;
+            joined += ' ';
+            joined += word;
             if (line.empty()) {
                 line = word;
-            } else if (fits(line + " " + std::string(word))) {
-                line += " " + std::string(word);
+            } else if (fits(joined)) {
+                line = joined;
             } else {
                 lines.push_back(line);
                 line = word;
@@ -387,7 +390,8 @@ TEST_F(Text, ParagraphsAreKeptWhileTextWidthAndFacesStay) {
     EXPECT_EQ(ui::keptWrap(0, 10, "aa bb cc", 30), (Lines{"aa bb", "cc"}));
     // More paragraphs than are kept: each still wraps as wrapText does.
     for (int i = 0; i < 300; ++i) {
-        const std::string text = "p" + std::to_string(i) + " aa bb";
+        std::string text = std::to_string(i);
+        text += " aa bb";
         ASSERT_EQ(ui::keptWrap(0, 10, text, 30), ui::wrapText(0, 10, text, 30)) << text;
     }
 }
