@@ -1,5 +1,8 @@
 // Line drawing, measuring, ellipsis and wrapping over the font module's cached glyphs, and the
 // paragraphs kept wrapped between frames.
+//
+// Index: Glyph steps and wrapping helpers / Lines (decoding, measuring, drawing, kept texts) /
+// Ellipsis, wrapping and paragraphs / Section labels.
 #include "ui/text.h"
 
 #include "ui/draw.h"
@@ -9,6 +12,8 @@
 #include <cmath>
 
 namespace ui {
+
+//~ Glyph steps and wrapping helpers
 
 namespace {
 
@@ -198,6 +203,8 @@ float drawRun(FlatGlyphs& flat, const draw::GlyphRun run, float x, float baselin
 
 } // namespace
 
+//~ Lines
+
 uint32_t decodeUtf8(std::string_view text, size_t& index) {
     if (index >= text.size()) return replacement;
     unsigned char b = (unsigned char)text[index++];
@@ -305,6 +312,8 @@ void drawGlyphCentered(int32_t slot, float px, float cx, float cy, uint32_t colo
     draw::glyphQuad(box, float(e.u), float(e.v), float(e.u + e.width), float(e.v + e.height),
                     colour, 0);
 }
+
+//~ Ellipsis, wrapping and paragraphs
 
 std::string ellipsize(int32_t slot, float px, std::string_view text, float maxWidth) {
     if (measureText(slot, px, text) <= maxWidth) return std::string(text);
@@ -414,6 +423,8 @@ float drawParagraph(int32_t slot, float px, float x, float y, float w, uint32_t 
     }
     return float(shown) * h;
 }
+
+//~ Section labels
 
 void drawSectionLabel(float x, float y, uint32_t colour, std::string_view text, float scale) {
     float px = 11.5f * scale;
