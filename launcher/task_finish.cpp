@@ -129,9 +129,11 @@ void App::finishTask(Task& t) {
         if (kind == "mods") listMods();
         return;
     }
+    //- Lists keep only the elements of their shape (a save has a slot number, a backup a name,
+    //  a drive its name), so that nothing else is drawn or counted as a row.
     if (kind == "backup_list" && succeeded) {
-        backups = r.get("backups");
-        saves = r.get("saves");
+        backups = r.get("backups").objectsWith("name", Json::String);
+        saves = r.get("saves").objectsWith("slot", Json::Number);
     }
     if (kind == "build_dir_set" && succeeded) {
         const std::string path = r.get("path").str();
@@ -160,7 +162,8 @@ void App::finishTask(Task& t) {
         task.reset();
         return;
     }
-    if (kind == "rip_list" && succeeded) drives = r.get("drives");
+    if (kind == "rip_list" && succeeded)
+        drives = r.get("drives").objectsWith("drive", Json::String);
     if (kind == "update_check" && succeeded) updateCheck = r;
     if (kind == "update" && succeeded && r.get("restart").isTrue()) {
         updatedVersion = r.get("version").str();

@@ -1,10 +1,13 @@
 // The set-up steps' states and texts, and the shared formatting helpers.
 #include "screens/steps.h"
 
+#include "base/tool_numbers.h"
 #include "launcher/app.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <ctime>
 
 namespace screens {
 
@@ -28,6 +31,9 @@ bool ownTaskRunning(const App& app, const char* kind) {
 const Json& key(const App& app, const char* a, const char* b) {
     return app.report.get(a).get(b);
 }
+size_t folderWarningCount(const App& app) {
+    return key(app, "folder", "warnings").objectsWith("message", Json::String).size();
+}
 
 std::string printed(const char* format, double value) {
     char buffer[64];
@@ -45,8 +51,7 @@ bool cpuTooOld(const App& app) {
 StepState folderStepState(const App& app) {
     if (notReady(app)) return StepChecking;
     if (unreadable(app)) return StepAttention;
-    if (key(app, "folder", "warnings").size() > 0)
-        return cached(app) ? StepChecking : StepAttention;
+    if (folderWarningCount(app) > 0) return cached(app) ? StepChecking : StepAttention;
     return StepDone;
 }
 
@@ -93,10 +98,12 @@ StepState stepState(const App& app, int32_t step) {
 std::string folderStatusText(const App& app) {
     if (notReady(app) || cached(app)) return "Checking";
     if (unreadable(app)) return "Couldn't check";
-    const size_t n = key(app, "folder", "warnings").size();
+    const size_t n = folderWarningCount(app);
     if (n == 1) return "1 thing to look at";
     if (n > 1) return std::to_string(n) + " things to look at";
-    return formatGigabytes(key(app, "folder", "free_bytes").num()) + " free";
+    const double free = key(app, "folder", "free_bytes").num();
+    if (!launcher::plausibleSize(free)) return "Free space unknown";
+    return formatGigabytes(free) + " free";
 }
 
 std::string discStatusText(const App& app) {
@@ -141,6 +148,7 @@ const char* stepTitle(int32_t step) {
 }
 
 std::string formatGigabytes(double bytes) {
+    if (!launcher::plausibleSize(bytes)) return "an unknown amount";
     const double g = bytes / 1073741824.0;
     return printed(g < 10 ? "%.1f GB" : "%.0f GB", g);
 }
@@ -179,7 +187,8 @@ std::string buildInfoLine(const App& app, double nowSeconds) {
 
     std::string age;
     const double time = info.get("time").num();
-    if (time > 0) {
+    std::time_t unused = 0;
+    if (time > 0 && launcher::timeFromSeconds(time, unused) && std::isfinite(nowSeconds)) {
         if (nowSeconds < 0)
             nowSeconds =
                 std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())

@@ -33,7 +33,8 @@ std::string stepStatusText(const launcher::App& app, int32_t step);
 // The number clamped to 0..3: "Folder", "Disc", "Build tools", "Game".
 const char* stepTitle(int32_t step);
 
-// "1.5 GB" below 10 GB, "123 GB" from there.
+// "1.5 GB" below 10 GB, "123 GB" from there; "an unknown amount" for a size that is negative,
+// not finite or beyond any real disc.
 std::string formatGigabytes(double bytes);
 // "59s", "1m 15s", "1h 02m".
 std::string formatDuration(double seconds);
