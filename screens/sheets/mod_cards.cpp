@@ -210,7 +210,7 @@ float modCard(launcher::App& app, const Json& mod, ui::Rect page, float Y) {
     const float wF = ui::buttonWidth("Files", false, px);
     if (ui::button("Files", {x0 + wV + wR + 4 * s, T, wF, bh}, ui::ButtonGhost, 0, !folder.empty(),
                    px))
-        openModFiles(folder);
+        openListedFolder(app, folder);
     const std::string lastLabel = inPlace ? "Import a copy" : "Use the original...";
     const ui::Rect lastRect{x0 + wV + wR + wF + 8 * s, T, ui::buttonWidth(lastLabel, false, px),
                             bh};

@@ -120,7 +120,7 @@ void headerAndAdding(launcher::App& app, float x, float w, float& y) {
     ui::setTooltip(ui::getId(folderLabel), folderRect,
                    "Loose files: a .dff with its .txd, handling lines...");
     if (ui::button("Open the folder", openRect, ui::ButtonGhost, iconOpen, !folder.empty()))
-        platform::openFolder(launcher::pathFromUtf8(folder));
+        openListedFolder(app, folder);
     y += 48 * s;
     paragraph(x, w, y, ui::role::muted,
               ".rar and .7z open with 7-Zip or Windows' / macOS's tar when the computer has one; "
@@ -173,7 +173,7 @@ void loaderAndFirstGame(launcher::App& app, float x, float w, float& y, bool loa
               "replaced.");
     if (sizedButton("Open the music folder", x, y, 38 * s, ui::ButtonGhost, iconOpen,
                     !folder.empty()))
-        openMusicFolder(folder);
+        openMusicFolder(app, folder);
     y += 48 * s;
 
     sectionStart(x, w, y, "SWIM ANIMATIONS  \xC2\xB7  FROM YOUR SOLLARA ONDREL DISC");
