@@ -65,7 +65,9 @@ TEST(Discovery, BuildFolder) {
         {"  /from/file \r\n", "", pathFromUtf8("/from/file")},
         {"  /from/file \r\n", "/from/env", pathFromUtf8("/from/env")},
         {" \t \r\n\n", "", project / "build"},
-        {"relative/dir\n", "", pathFromUtf8("relative/dir")}, // not joined to the project
+        // The project's file: a relative folder is the project's, not the working folder's.
+        {"relative/dir\n", "", project / "relative" / "dir"},
+        {"../beside\n", "", project / ".." / "beside"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(project / ".aro-build-dir");
