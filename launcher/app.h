@@ -64,9 +64,10 @@ struct Task {
     int32_t total = 0; // 0 when unknown
     int32_t eta = -1;  // seconds left in the current stage; -1 when none
     std::string note;
-    std::deque<std::string> log; // ordinary output lines, the newest within the bounds above
-    size_t logBytes = 0;         // of the lines in log, overhead included
-    std::string error;           // problem code; empty while none
+    std::deque<std::string> log;   // ordinary output lines, the newest within the bounds above
+    size_t logBytes = 0;           // of the lines in log, overhead included
+    std::string error;             // problem code; empty while none
+    bool answerUnreadable = false; // a marked line did not read as a message (cut, too deep...)
     std::string message;
     std::string logPath;
     Json result;
