@@ -1,7 +1,7 @@
 // libFuzzer target: the disc tool's listing of optical drives, taken in by the task's end and
 // made into the disc step's rows.
 #include "launcher/app.h"
-#include "screens/setup.h"
+#include "screens/setup/setup.h"
 
 #include <cstddef>
 #include <cstdint>

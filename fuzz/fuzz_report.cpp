@@ -3,8 +3,9 @@
 // finished task of each kind, as the task page's outcome card reads it.
 #include "launcher/app.h"
 #include "launcher/task_kinds.h"
-#include "screens/home.h"
-#include "screens/steps.h"
+#include "screens/formatting.h"
+#include "screens/home/home.h"
+#include "screens/step_states.h"
 #include "screens/task_view.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // libFuzzer target: the backup tool's listing of saves and backups, taken in by the task's end
 // as the App keeps it, then read as the saves sheet and the home page's card do.
 #include "launcher/app.h"
-#include "screens/home.h"
+#include "screens/home/home.h"
 #include "screens/sheets/saves.h"
 
 #include <cstddef>
