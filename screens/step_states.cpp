@@ -41,8 +41,7 @@ bool cpuTooOld(const App& app) {
 StepState folderStepState(const App& app) {
     if (notReady(app)) return StepChecking;
     if (unreadable(app)) return StepAttention;
-    if (folderWarningCount(app) > 0)
-        return cached(app) ? StepChecking : StepAttention;
+    if (folderWarningCount(app) > 0) return cached(app) ? StepChecking : StepAttention;
     return StepDone;
 }
 
