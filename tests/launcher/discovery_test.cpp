@@ -62,7 +62,8 @@ TEST(Discovery, BuildFolder) {
     const Case cases[] = {
         {nullptr, "", project / "build"},
         {nullptr, "/from/env", pathFromUtf8("/from/env")},
-        {"  /from/file \r\n", "", pathFromUtf8("/from/file")},
+        // (On Windows /from/file has no drive: it is the project's drive's.)
+        {"  /from/file \r\n", "", project / pathFromUtf8("/from/file")},
         {"  /from/file \r\n", "/from/env", pathFromUtf8("/from/env")},
         {" \t \r\n\n", "", project / "build"},
         // The project's file: a relative folder is the project's, not the working folder's.
