@@ -51,6 +51,20 @@ bool mouseOver(Rect rect) {
     return cx <= mx && mx < cx + clip.w && cy <= my && my < cy + clip.h;
 }
 
+// An interact call's record: its rectangle in window pixels and the part inside the clip.
+ItemRecord itemRecord(uint64_t id, Rect rect, bool interactive) {
+    const draw::Vec2 o = draw::list.offset;
+    const draw::ClipRect& c = draw::list.clip;
+    const Rect r{rect.x + o.x, rect.y + o.y, rect.w, rect.h};
+    const float x0 = std::max(r.x, c.x0), y0 = std::max(r.y, c.y0);
+    const float x1 = std::min(r.x + r.w, c.x1), y1 = std::min(r.y + r.h, c.y1);
+    return {id,
+            r,
+            {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)},
+            context.layer,
+            interactive};
+}
+
 void drawTooltip() {
     Context& c = context;
     const float s = c.scale;
@@ -165,6 +179,7 @@ void beginFrame(float dt, double now) {
     layerStack.clear();
     std::swap(c.focusOrderPrev, c.focusOrder); // keeps both capacities: no allocation
     c.focusOrder.clear();
+    c.items.clear();
     if (in.pressed[0]) c.focusVisible = false;
     if (c.focusRequest != 0) {
         c.focus = c.focusRequest;
@@ -299,6 +314,7 @@ Interaction interact(uint64_t id, Rect rect, bool focusable, bool enabled) {
     WidgetState& st = widgetState(id);
     r.state = &st;
     const bool interactive = enabled && inputEnabled();
+    c.items.push_back(itemRecord(id, rect, interactive));
     if (interactive) {
         bool inside = mouseOver(rect);
         if (inside) c.hot = id;
