@@ -198,7 +198,8 @@ void drawGameSettingsRow(const Layout& l, float& y) {
     y += 40 * s;
 }
 
-void drawCrashBanner(launcher::App& app, const Layout& l, float y) {
+// Returns the banner's bottom.
+float drawCrashBanner(launcher::App& app, const Layout& l, float y) {
     const float s = l.s;
     const std::string text = app.gameExitMessage();
     const float h = ui::measureParagraph(0, 14.5f * s, l.w - 40 * s, text, 1.45f) + 70 * s;
@@ -214,9 +215,11 @@ void drawCrashBanner(launcher::App& app, const Layout& l, float y) {
     if (ui::button("Dismiss", {l.x + 16 * s + ow + 6 * s, by, dw, 34 * s}, ui::ButtonGhost, 0, true,
                    0, 1))
         state.crashDismissed = true;
+    return y + h;
 }
 
-void drawCheckErrorCard(const launcher::App& app, const Layout& l, float y) {
+// Returns the card's bottom.
+float drawCheckErrorCard(const launcher::App& app, const Layout& l, float y) {
     const float s = l.s;
     const float tw = l.w - 40 * s;
     const float h =
@@ -227,10 +230,12 @@ void drawCheckErrorCard(const launcher::App& app, const Layout& l, float y) {
     ui::drawParagraph(4, 12 * s, l.x + 22 * s, y + 16 * s, tw, role(ui::role::textSecondary),
                       app.checkError, 1.4f);
     draw::popClip();
+    return y + h;
 }
 
 //~ Cards
 
+// y: the bottom of what stands above the cards, the crash banner or the error card included.
 void drawCards(const launcher::App& app, const Layout& l, float y, double start) {
     const float s = l.s;
     const float top = l.r.y + l.r.h - 36 * s - 74 * s;
@@ -292,14 +297,16 @@ void homePage(ui::Rect area) {
 
     beginEntrance(start, 4, 14);
     if (app.discCheck.ok) drawGameSettingsRow(l, y);
+    // The banner and the error card do not move what follows, but the cards give way to them.
+    float above = y;
     if (crashBannerShown(app))
-        drawCrashBanner(app, l, y);
+        above = drawCrashBanner(app, l, y);
     else if (app.reportReady && !app.doctorRunning && !app.report.isObject() &&
              !app.checkError.empty())
-        drawCheckErrorCard(app, l, y);
+        above = drawCheckErrorCard(app, l, y);
     endEntrance();
 
-    drawCards(app, l, y, start);
+    drawCards(app, l, above, start);
     if (app.gameRunning) ui::requestWakeAt(std::floor(ui::context.now) + 1);
 }
 
