@@ -188,6 +188,8 @@ void setupStep(launcher::App& app, int32_t step, ui::Rect card) {
 
     draw::fillRoundRect({card.x, footerTop, card.w, ui::pixelScale()},
                         ui::scaleAlpha(colour(ui::role::ink), 0.05f), {});
+    const float footerInWindow = footerTop + draw::list.offset.y;
+    if (state.footerTop <= 0 || footerInWindow < state.footerTop) state.footerTop = footerInWindow;
 
     // Widgets of a step keep their own ids while two steps are drawn during a slide.
     ui::pushIndexId(step);
