@@ -285,7 +285,7 @@ TEST_F(Combined, ActionAreaStates) {
          },
          {"Check again"},
          "The check of this PC gave no answer.",
-         ui::role::danger},
+         ui::role::dangerText},
         {"old processor",
          [this] {
              reports(true, true, true, true);
@@ -293,7 +293,7 @@ TEST_F(Combined, ActionAreaStates) {
          },
          {"This PC's processor is too old"},
          "The game needs a newer processor (AVX2). Tesmire Ondrel tab says more.",
-         ui::role::danger},
+         ui::role::dangerText},
         {"no discs",
          [this] { reports(false, false, false, false); },
          {"Choose Tesmire Ondrel disc", "Not chosen yet: click to choose"},
