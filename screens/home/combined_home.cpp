@@ -322,28 +322,56 @@ float paragraphHeight(const Layout& l, std::string_view text, float px) {
     return wrappedText(0, px * l.s, l.wp, text, 1.45f).height;
 }
 
-// From the introduction's top to the action row.
-float optionsHeight(const launcher::App& app, const Layout& l) {
+// From the introduction's top to the action row, with the descriptions under their controls
+// or without them (then 10 units stand between the controls, 16 before the action).
+float optionsHeight(const launcher::App& app, const Layout& l, bool described) {
     const float s = l.s;
     const float intro = paragraphHeight(l, introText(app), 16) + 14 * s;
+    if (!described) return intro + 46 * s + 40 * s + 52 * s;
     const OptionTexts t = optionTexts(app);
     return intro + 44 * s + paragraphHeight(l, t.hero, 13) + 18 * s + 34 * s +
            paragraphHeight(l, t.sync, 13) + 14 * s + 44 * s + paragraphHeight(l, t.border, 13) +
            18 * s;
 }
 
+// The descriptions stand under their controls while the page has room for them, the action
+// with a two-line caption, the one-program row and the cards; otherwise they are the
+// controls' tooltips, and the action and the cards keep their room.
+bool roomForDescriptions(const launcher::App& app, const Layout& l, float y) {
+    const float s = l.s;
+    const float caption = 2 * std::ceil(13 * s * 1.45f) + 12 * s;
+    const float oneProgram = app.oneProgramBuilt() && !app.gameRunning ? 46 * s : 0;
+    const float cardsTop = l.r.y + l.r.h - 36 * s - 92 * s;
+    return y + optionsHeight(app, l, true) + 72 * s + caption + oneProgram + 12 * s <= cardsTop;
+}
+
 // The introduction and the options on one panel (the backdrop behind them is never calm
 // enough for body text); returns the y of the action row.
-float drawOptions(launcher::App& app, const Layout& l, float y, double start) {
+float drawOptions(launcher::App& app, const Layout& l, float y, double start, bool described) {
     const float s = l.s;
     beginEntrance(start, 1, 14);
-    const float lastGap = 18 * s;
-    homePanel({l.x - 16 * s, y - 12 * s, l.wp + 32 * s, optionsHeight(app, l) - lastGap + 22 * s});
+    const float lastGap = (described ? 18 : 16) * s;
+    homePanel({l.x - 16 * s, y - 12 * s, l.wp + 32 * s,
+               optionsHeight(app, l, described) - lastGap + 22 * s});
     y += drawParagraphOnce(0, 16 * s, l.x, y, l.wp, role(ui::role::textSecondary), introText(app),
                            1.45f) +
          14 * s;
     const OptionTexts texts = optionTexts(app);
-    auto description = [&](const char* text, float gap) {
+    // Under its control, or its tooltip: over the whole control, whichever of its parts (a
+    // segment's id in the control's scope, or the control's own) has the pointer.
+    auto description = [&](const char* id, const std::vector<std::string>* segments,
+                           const char* text, ui::Rect control, float gap, float gapWithout) {
+        if (!described) {
+            if (!segments) {
+                ui::setTooltip(ui::getId(id), control, text);
+            } else {
+                ui::pushId(id);
+                for (const std::string& segment : *segments)
+                    ui::setTooltip(ui::getId(segment), control, text);
+                ui::popId();
+            }
+            return gapWithout;
+        }
         return drawParagraphOnce(0, 13 * s, l.x, y, l.wp, role(ui::role::textSecondary), text,
                                  1.45f) +
                gap;
@@ -351,34 +379,36 @@ float drawOptions(launcher::App& app, const Layout& l, float y, double start) {
 
     static const std::vector<std::string> heroes = {"Pell", "Dovan", "Each city's own"};
     int32_t hero = app.hero == "city" ? 2 : app.hero == "dovan" ? 1 : 0;
-    if (ui::segmented("#ondrel-hero", {l.x, y, l.control, 36 * s}, heroes, hero, true)) {
+    const ui::Rect heroRect{l.x, y, l.control, 36 * s};
+    if (ui::segmented("#ondrel-hero", heroRect, heroes, hero, true)) {
         app.hero = hero == 2 ? "city" : hero == 1 ? "dovan" : "pell";
         app.saveSettings();
     }
     y += 44 * s;
-    y += description(texts.hero, 18 * s);
+    y += description("#ondrel-hero", &heroes, texts.hero, heroRect, 18 * s, 2 * s);
 
     drawLineOnce(0, 13 * s, {l.x, y, l.control - 60 * s, 30 * s}, role(ui::role::textSecondary),
                  "Save Sollara progress to my Sollara card", 0);
     bool sync = app.saveSync;
-    if (ui::toggle("#ondrel-save-sync", {l.x + l.control - 44 * s, y, 44 * s, 30 * s}, sync,
-                   true)) {
+    const ui::Rect syncRect{l.x + l.control - 44 * s, y, 44 * s, 30 * s};
+    if (ui::toggle("#ondrel-save-sync", syncRect, sync, true)) {
         app.saveSync = sync;
         app.saveSettings();
     }
     y += 34 * s;
-    y += description(texts.sync, 14 * s);
+    y += description("#ondrel-save-sync", nullptr, texts.sync,
+                     {l.x, syncRect.y, l.control, syncRect.h}, 14 * s, 6 * s);
 
     static const std::vector<std::string> borders = {"Crossing fails the mission",
                                                      "Border blocked in missions"};
     int32_t border = app.missionBorder == "block" ? 1 : 0;
-    if (ui::segmented("#ondrel-mission-border", {l.x, y, l.control, 36 * s}, borders, border,
-                      true)) {
+    const ui::Rect borderRect{l.x, y, l.control, 36 * s};
+    if (ui::segmented("#ondrel-mission-border", borderRect, borders, border, true)) {
         app.missionBorder = border == 1 ? "block" : "fail";
         app.saveSettings();
     }
     y += 44 * s;
-    y += description(texts.border, lastGap);
+    y += description("#ondrel-mission-border", &borders, texts.border, borderRect, lastGap, 8 * s);
     endEntrance();
     return y;
 }
@@ -548,8 +578,11 @@ void ondrelHomePage(ui::Rect area) {
     const double start = l.start;
     const std::array<CityDiscCard, 2> cities = ondrelCities(app);
 
+    // Without the descriptions the page is short: its header stands a little higher too.
+    const bool described = roomForDescriptions(app, l, headerBottom(l) + 14 * l.s);
+    if (!described) l.yt = area.y + std::max(0.07f * area.h, 28 * l.s);
     float y = drawHeader(l, start) + 14 * l.s;
-    y = drawOptions(app, l, y, start);
+    y = drawOptions(app, l, y, start, described);
     beginEntrance(start, 2, 14);
     y = drawActionArea(app, l, y, cities);
     endEntrance();
