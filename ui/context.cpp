@@ -118,7 +118,7 @@ void drawTooltip() {
 
 } // namespace
 
-//- ids
+//~ ids
 
 uint64_t getId(std::string_view label) {
     return hashLabel(seed(), label);
@@ -141,7 +141,7 @@ void popId() {
     if (!context.idStack.empty()) context.idStack.pop_back();
 }
 
-//- widget states
+//~ widget states
 
 WidgetState& widgetState(uint64_t id) {
     auto [it, inserted] = context.states.try_emplace(id);
@@ -156,7 +156,7 @@ WidgetState& widgetState(uint64_t id) {
     return st;
 }
 
-//- frame
+//~ frame
 
 void beginFrame(float dt, double now) {
     Context& c = context;
@@ -229,7 +229,7 @@ void requestWakeAt(double t) {
     if (context.nextWake == 0 || context.nextWake > t) context.nextWake = t;
 }
 
-//- animation
+//~ animation
 
 float approach(float& value, float target, float rate) {
     if (context.motion <= 0) {
@@ -293,7 +293,7 @@ void storeSpring(WidgetState& state, int32_t firstSlot, const Spring& s) {
     v[3] = s.initialised ? 1.0f : 0.0f;
 }
 
-//- input tests and interaction
+//~ input tests and interaction
 
 bool inputEnabled() {
     return context.disabledDepth == 0 && context.layer >= context.modalPrev;
@@ -350,7 +350,7 @@ void requestFocus(uint64_t id) {
     context.focusRequest = id;
 }
 
-//- layers, scopes, cursor
+//~ layers, scopes, cursor
 
 void pushLayer(int32_t layer, bool modal) {
     layerStack.push_back(context.layer);
@@ -376,7 +376,7 @@ void setCursor(int32_t kind) {
     context.cursor = kind;
 }
 
-//- tooltip
+//~ tooltip
 
 void setTooltip(uint64_t id, Rect rect, std::string_view text) {
     Context& c = context;
@@ -389,7 +389,7 @@ void setTooltip(uint64_t id, Rect rect, std::string_view text) {
     c.tooltipAnchor = {rect.x + draw::list.offset.x, rect.y + draw::list.offset.y, rect.w, rect.h};
 }
 
-//- pixels
+//~ pixels
 
 float pixelScale() {
     return std::max(1.0f, std::floor(context.scale));
