@@ -47,6 +47,12 @@ void stopGameButton(launcher::App& app, ui::Rect row);
 bool packsProgressLine(launcher::App& app, ui::Rect row, std::string& caption);
 // The base rectangle widened to fit a brand-font button of that label and text size (pixels).
 ui::Rect heroButtonRect(ui::Rect base, float px, std::string_view label, uint32_t icon);
+// The alpha bytes at the top and the bottom of the home pages' cards and panels: the backdrop
+// seen through them cannot pull their text below 4.5:1 in either theme.
+constexpr uint32_t homeSurfaceTop = 0xeb, homeSurfaceBottom = 0xe0;
+// A panel under text that would otherwise stand on the backdrop: the card colour in those
+// alphas, 12-unit corners, the ink hairline at 7 % of its alpha.
+void homePanel(ui::Rect r);
 // One clickable card with an icon disc, a title, a subtitle and a chevron.
 bool homeCard(std::string_view idLabel, ui::Rect r, uint32_t icon, uint32_t colour,
               std::string_view title, std::string_view subtitle);
