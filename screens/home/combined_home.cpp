@@ -337,7 +337,7 @@ float optionsHeight(const launcher::App& app, const Layout& l, bool described) {
 // The descriptions stand under their controls while the page has room for them, the action
 // with a two-line caption, the one-program row and the cards; otherwise they are the
 // controls' tooltips, and the action and the cards keep their room.
-bool roomForDescriptions(const launcher::App& app, const Layout& l, float y) {
+bool roomForDescriptions(launcher::App& app, const Layout& l, float y) {
     const float s = l.s;
     const float caption = 2 * std::ceil(13 * s * 1.45f) + 12 * s;
     const float oneProgram = app.oneProgramBuilt() && !app.gameRunning ? 46 * s : 0;
