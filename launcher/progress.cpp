@@ -5,6 +5,12 @@
 
 namespace launcher {
 
+void closeOpenStage(Task& t, double now) {
+    if (t.stages.empty() || t.stages.back().ended) return;
+    t.stages.back().end = now;
+    t.stages.back().ended = true;
+}
+
 void keepLine(std::deque<std::string>& lines, size_t& bytes, std::string line) {
     bytes += line.size() + platform::lineOverheadBytes;
     lines.push_back(std::move(line));
@@ -26,7 +32,7 @@ void App::handleTaskLine(Task& t, std::string line) {
     if (!ok || !message.isObject()) return;
 
     if (message.contains("stage")) {
-        if (!t.stages.empty() && t.stages.back().end == 0) t.stages.back().end = now;
+        closeOpenStage(t, now);
         if (t.stages.size() >= taskStageLimit)
             t.stages.erase(t.stages.begin(), t.stages.begin() + taskStageLimit / 2);
         t.stages.push_back({message.get("stage").str(), message.get("title").str(), now, 0});

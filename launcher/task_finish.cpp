@@ -71,7 +71,7 @@ void App::finishTask(Task& t) {
     //- Finished, the open stage closed, the keep-awake request of a build or copy ended
     t.finished = true;
     t.endTime = now;
-    if (!t.stages.empty() && t.stages.back().end == 0) t.stages.back().end = now;
+    closeOpenStage(t, now);
     platform::keepAwake(false);
 
     //- A cancelled task is never judged by its exit code; a tool's own error stays.
