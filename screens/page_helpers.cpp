@@ -2,6 +2,7 @@
 // the launcher's own.
 #include "screens/page_helpers.h"
 
+#include "launcher/app.h"
 #include "ui/context.h"
 #include "ui/draw.h"
 #include "ui/fonts.h"
@@ -12,6 +13,10 @@
 #include <cmath>
 
 namespace screens {
+
+bool reduceMotion(const launcher::App& app) {
+    return app.reduceMotion;
+}
 
 void beginEntrance(double start, int32_t index, float distance) {
     float p = 1;
