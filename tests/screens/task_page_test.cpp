@@ -549,9 +549,10 @@ TEST_F(TaskPage, EnterOnlyRetriesBuildsAndPicksTheDoneCardsFirstButton) {
     const uint64_t serial = app.task->serial;
     pressEnter();
     EXPECT_EQ(app.task->serial, serial);
-    // Under a dialog the page takes no Enter either.
+    // Under a dialog the page takes no Enter either (the close dialog: "Stop now?" closes by
+    // itself over a finished task).
     ui::context.focusVisible = false;
-    screens::openDialog(screens::DialogStop);
+    screens::openDialog(screens::DialogStopAndClose);
     frames(2);
     pressEnter();
     EXPECT_EQ(app.task->serial, serial);
