@@ -51,8 +51,7 @@ void releaseAllInput() {
     waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
                                  [](const WaitingEvent& e) {
                                      return e.kind == WaitingEvent::Button ||
-                                            e.kind == WaitingEvent::Abandon ||
-                                            e.kind == WaitingEvent::Key;
+                                            e.kind == WaitingEvent::Abandon;
                                  }),
                   waiting.end());
     input.needsRedraw = true;

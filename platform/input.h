@@ -11,9 +11,9 @@
 
 namespace platform {
 
-// An event that reached the window but waits for a later frame, so that each frame sees a
-// button's press and its release, and a release and the move after it, apart (the rules are in
-// platform/window_rules.h).
+// A pointer event that reached the window but waits for a later frame, so that each frame sees
+// a button's press and its release, and a release and the move after it, apart (the rules are
+// in platform/window_rules.h). Keys and text pass through the same rules but never wait.
 struct WaitingEvent {
     enum Kind : uint8_t { Move, Leave, Button, Abandon, Wheel, Key, Text };
     Kind kind = Move;
@@ -24,6 +24,7 @@ struct WaitingEvent {
     int32_t value = 0;      // Wheel: system units; Key: the virtual-key code
     bool ctrl = false, shift = false, alt = false; // Key: the modifiers it came with
     char32_t codePoint = 0;                        // Text
+    uint64_t arrived = 0; // InputState::inputFrame when it came: events of one wait together
 };
 
 struct InputState {
@@ -56,6 +57,8 @@ struct InputState {
     int32_t captionDark = -1;     // -1 none yet, 0 light, 1 dark
     double lastLeftPress = -1;    // platform::now seconds; -1 after a double click
     std::vector<WaitingEvent> waiting; // events for the next frames, in their order
+    uint64_t inputFrame = 0;           // beginInputFrame calls so far
+    bool handedOn = false; // this frame holds waiting events: new ones wait for the next frame
 };
 
 extern InputState input;
@@ -72,7 +75,7 @@ int32_t currentCursor();
 // frame driver calls it after each frame.
 void beginInputFrame();
 void beginInputFrame(InputState& in);
-// Clears every held button and key, drops the waiting presses, releases and keys, and asks for a
+// Clears every held button and key, drops the waiting presses and releases, and asks for a
 // redraw (after a modal loop took the releases, or the window lost the focus).
 void releaseAllInput();
 

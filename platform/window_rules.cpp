@@ -122,10 +122,18 @@ bool applyEvent(InputState& in, const WaitingEvent& e) {
     return true;
 }
 
-// To this frame, or behind the events that wait.
-void deliver(InputState& in, const WaitingEvent& e) {
+// To this frame, or behind the events that wait. A frame that took waiting events takes no new
+// ones, which came a frame later or more: events that came in different frames stay apart.
+// Keys and typed text go to this frame as they come: the keyboard's order against the pointer's
+// events is not kept, so a hot key is never held back behind a click.
+void deliver(InputState& in, WaitingEvent e) {
     in.needsRedraw = true;
-    if (!in.waiting.empty() || !applyEvent(in, e)) in.waiting.push_back(e);
+    if (e.kind == WaitingEvent::Key || e.kind == WaitingEvent::Text) {
+        applyEvent(in, e);
+        return;
+    }
+    e.arrived = in.inputFrame;
+    if (!in.waiting.empty() || in.handedOn || !applyEvent(in, e)) in.waiting.push_back(e);
 }
 
 WaitingEvent moveTo(float x, float y) {
@@ -192,18 +200,18 @@ bool buttonHeld(const InputState& in, int button) {
     return in.down[button];
 }
 
-bool keyHeld(const InputState& in, uint32_t code) {
-    if (code > 255) return false;
-    for (auto e = in.waiting.rbegin(); e != in.waiting.rend(); ++e)
-        if (e->kind == WaitingEvent::Key && e->value == int32_t(code)) return e->isDown;
-    return in.keyDown[code];
-}
-
 void handOnWaitingInput(InputState& in) {
+    ++in.inputFrame;
+    in.handedOn = false;
     if (in.waiting.empty()) return;
+    //- The events that came in one frame, in order, until one has to wait again.
+    const uint64_t arrived = in.waiting.front().arrived;
     size_t taken = 0;
-    while (taken < in.waiting.size() && applyEvent(in, in.waiting[taken])) ++taken;
+    while (taken < in.waiting.size() && in.waiting[taken].arrived == arrived &&
+           applyEvent(in, in.waiting[taken]))
+        ++taken;
     in.waiting.erase(in.waiting.begin(), in.waiting.begin() + std::ptrdiff_t(taken));
+    in.handedOn = taken > 0;
     in.needsRedraw = true;
 }
 

@@ -51,8 +51,12 @@ uint32_t frameTimerMs(float refreshHz);
 //   button;
 // - a move or the pointer's leaving waits when the frame has a press or release of any button,
 //   which the frame sees where it happened;
-// - anything that comes while events wait, waits behind them (keys, text and wheel included),
-//   so the order stays.
+// - a pointer event (the wheel's included) that comes while events wait, waits behind them, so
+//   their order stays; keys and typed text never wait (a hot key is not held back behind a
+//   click; within one frame the keys merge as they always do);
+// - a frame takes the waiting events of one arrival (the events that came before one frame)
+//   and nothing that came later, so events that came in different frames stay in different
+//   frames (a hot key pressed half a second after another is not seen with it).
 // A click whose press and release were both over a widget thus reaches it however the events
 // fall into frames. beginInputFrame hands the waiting events on; the frame that follows is
 // asked for (needsRedraw).
@@ -75,9 +79,8 @@ void mouseButton(InputState& in, ClickMemory& memory, int button, bool isDown, f
 // A press given up without a release (the pointer left the maximise button with it held): the
 // button is no longer down, and no release is reported.
 void abandonPress(InputState& in, int button);
-// The button or key is held once the waiting events are in: the state as the window has it now.
+// The button is held once the waiting events are in: the state as the window has it now.
 bool buttonHeld(const InputState& in, int button);
-bool keyHeld(const InputState& in, uint32_t code);
 // After a frame's events are cleared: the waiting events go to the new frame in their order
 // until one has to wait again. beginInputFrame calls it.
 void handOnWaitingInput(InputState& in);

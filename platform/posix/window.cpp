@@ -75,9 +75,7 @@ void restoreSignals() {
 
 // The modifiers held once a key event has been taken.
 Modifiers heldWith(const InputState& in, uint32_t code, bool isDown) {
-    auto held = [&](uint32_t modifier) {
-        return code == modifier ? isDown : keyHeld(in, modifier);
-    };
+    auto held = [&](uint32_t modifier) { return code == modifier ? isDown : in.keyDown[modifier]; };
     return Modifiers{held(0x11), held(0x10), held(0x12)};
 }
 
@@ -237,7 +235,7 @@ void pumpMessages() {
         input.needsRedraw = true;
     }
     settleModifiers(input,
-                    Modifiers{keyHeld(input, 0x11), keyHeld(input, 0x10), keyHeld(input, 0x12)});
+                    Modifiers{input.keyDown[0x11], input.keyDown[0x10], input.keyDown[0x12]});
 }
 
 void waitForEvents(double seconds) {

@@ -179,6 +179,7 @@ TEST(WindowRules, ButtonsPressAndReleaseOnlyOnChange) {
     EXPECT_FALSE(in.inside);
     EXPECT_EQ(in.mouseX, -1000000);
     EXPECT_TRUE(in.waiting.empty());
+    platform::beginInputFrame(in); // a frame that took nothing that waited
 
     //- A press given up: no longer down, no release, in a frame after the press.
     platform::movePointer(in, 8, 8);
@@ -265,10 +266,10 @@ TEST(WindowRules, EventsWaitForTheFramesThatCanTakeThem) {
          false,
          {down(10, 10), up(10, 10), down(10, 10), up(10, 10)},
          {"press 1 down", "release", "press 2 down", "release"}},
-        {"keys wait behind a click",
+        {"keys never wait, not even behind a click",
          false,
          {down(10, 10), up(10, 10), key},
-         {"press 1 down", "release key"}},
+         {"press 1 down key", "release"}},
         {"keys, text and the wheel alone take one frame",
          false,
          {key, typeAndTurn},
@@ -297,6 +298,22 @@ TEST(WindowRules, EventsWaitForTheFramesThatCanTakeThem) {
         EXPECT_EQ(frames, c.frames) << c.name;
         EXPECT_TRUE(in.waiting.empty()) << c.name;
     }
+
+    //- What comes a frame later is never seen with what waited: a wheel turned after the frame
+    //  that took a waiting press comes in a frame of its own.
+    platform::InputState in;
+    platform::ClickMemory memory;
+    down(40, 40)(in, memory); // its move first
+    EXPECT_EQ(seen(in), "move 40,40");
+    platform::beginInputFrame(in);
+    platform::wheelTurned(in, 120);
+    EXPECT_EQ(seen(in), "press 1 down") << "the wheel waits";
+    platform::beginInputFrame(in);
+    up(40, 40)(in, memory);
+    EXPECT_EQ(seen(in), "down wheel");
+    platform::beginInputFrame(in);
+    EXPECT_EQ(seen(in), "release");
+    EXPECT_TRUE(in.waiting.empty());
 }
 
 TEST(WindowRules, JoinsSurrogatesAndDropsControlCharacters) {

@@ -156,11 +156,15 @@ TEST_F(StandIn, EventsReachTheInputStateWhenPumped) {
     standin::post(wheel);
     EXPECT_EQ(in.mouseX, -1000000); // nothing happens before the pump
     platform::pumpMessages();
-    // The frames take the move, the first press, its release, then the second press (of a
-    // double click, moved 1 pixel) with what came after it.
+    // The frames take the move (with the keys and text, which never wait), the first press, its
+    // release, then the second press (of a double click, moved 1 pixel) with the wheel after it.
     EXPECT_EQ(in.mouseX, 50);
     EXPECT_TRUE(in.inside && in.moved);
     EXPECT_FALSE(in.pressed[0]) << "hover settles on the new place first";
+    EXPECT_TRUE(in.keyPressed[8] && in.ctrl);
+    EXPECT_FALSE(in.shift);
+    EXPECT_EQ(in.text, U"\U0001F600");
+    EXPECT_EQ(in.wheel, 0);
     platform::beginInputFrame();
     EXPECT_TRUE(in.pressed[0] && in.down[0] && !in.released[0]);
     EXPECT_EQ(in.clickCount, 1);
@@ -172,9 +176,6 @@ TEST_F(StandIn, EventsReachTheInputStateWhenPumped) {
     platform::beginInputFrame();
     EXPECT_TRUE(in.pressed[0] && in.down[0]);
     EXPECT_EQ(in.clickCount, 2);
-    EXPECT_TRUE(in.keyPressed[8] && in.ctrl);
-    EXPECT_FALSE(in.shift);
-    EXPECT_EQ(in.text, U"\U0001F600");
     EXPECT_FLOAT_EQ(in.wheel, -2);
     EXPECT_TRUE(in.waiting.empty());
 
