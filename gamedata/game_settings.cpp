@@ -2,8 +2,9 @@
 
 #include "base/file_replace.h"
 #include "base/paths.h"
+#include "platform/system.h"
 
-#include <chrono>
+#include <iterator>
 #include <system_error>
 
 namespace launcher {
@@ -11,11 +12,6 @@ namespace launcher {
 namespace {
 
 constexpr double queryTimeLimit = 20.0;
-
-double steadySeconds() {
-    using namespace std::chrono;
-    return double(duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count()) / 1e9;
-}
 
 std::string fileName(const std::filesystem::path& path) {
     return pathToUtf8(path.filename());
@@ -57,19 +53,22 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 } // namespace
 
+bool isIniFile(const std::filesystem::path& path) {
+    return isRegularFile(path) && hasExtension(path, ".ini");
+}
+
 void GameSettings::reload(const std::filesystem::path& exe, bool force) {
     std::error_code ec;
     std::filesystem::file_time_type time = std::filesystem::last_write_time(exe, ec);
     if (ec) time = std::filesystem::file_time_type::min();
 
     if (!force && exe == exePath) {
-        if (query) return;
+        if (asking()) return;
         if ((schema.isObject() || !status.empty()) && time == exeTime) return;
     }
 
     //- Reset
-    query.reset();
-    outputLines.clear();
+    query = ChildRun();
     schema = Json();
     values.clear();
     status.clear();
@@ -83,36 +82,44 @@ void GameSettings::reload(const std::filesystem::path& exe, bool force) {
     }
 
     //- Ask the game
-    query = std::make_unique<platform::Process>();
     platform::ProcessOptions options;
     options.workDir = exe.parent_path();
     options.killOnJobClose = true;
     std::string error;
-    if (!query->start({pathToUtf8(exe), "--dump-settings-json"}, options, error)) {
-        query.reset();
+    if (!startChild(query, {pathToUtf8(exe), "--dump-settings-json"}, options, error)) {
         status = "Could not start " + fileName(exe) + ": " + error;
         return;
     }
-    queryStart = steadySeconds();
+    query.deadline = platform::now() + queryTimeLimit;
 }
 
 void GameSettings::poll() {
-    if (!query) return;
-    for (std::string& line : query->takeLines()) outputLines.push_back(std::move(line));
-    if (query->running()) {
-        if (steadySeconds() - queryStart > queryTimeLimit) {
-            query->kill();
-            query.reset();
-            outputLines.clear();
-            status = fileName(exePath) + " gave no answer about its settings";
-        }
+    //- A share of the output, as a task's; a line beyond the log's bounds ends the query.
+    bool outputWaiting = false, overflowed = false;
+    int32_t code = -1;
+    const ChildStep step =
+        stepChild(query, taskTickBytes, outputWaiting, code, [&](std::string&& line) {
+            if (overflowed || !logHasRoom(query.log, line.size()))
+                overflowed = true;
+            else
+                keepLine(query.log, std::move(line));
+        });
+    if (overflowed) {
+        query = ChildRun(); // ends the child, if it still runs
+        status = fileName(exePath) + " printed more than " + std::to_string(taskLogLines) +
+                 " lines or " + std::to_string(taskLogBytes >> 20) +
+                 " MB when asked for its settings";
         return;
     }
-    for (std::string& line : query->takeLines()) outputLines.push_back(std::move(line));
-    int32_t code = query->exitCode();
-    query.reset();
-    std::vector<std::string> lines = std::move(outputLines);
-    outputLines.clear();
+    if (step == ChildStep::timedOut) {
+        query = ChildRun();
+        status = fileName(exePath) + " gave no answer about its settings";
+        return;
+    }
+    if (step != ChildStep::ended) return;
+    const std::vector<std::string> lines(std::make_move_iterator(query.log.lines.begin()),
+                                         std::make_move_iterator(query.log.lines.end()));
+    query.log = LineLog();
     loadOutput(lines, code);
 }
 
@@ -186,10 +193,20 @@ bool GameSettings::resetToDefaults(const std::vector<std::string>& keys, std::st
 }
 
 bool GameSettings::writeIni(const std::map<std::string, int32_t>& changes, std::string& error) {
+    //- The file the game's answer names must be a settings file that is there already (never a
+    //  program, a script or a new file elsewhere); only the default one may be made.
+    std::error_code exists;
+    const bool missing = !std::filesystem::exists(iniPath, exists) && !exists;
+    const bool defaultIni = iniPath == exePath.parent_path() / "aro.ini";
+    if (!(isIniFile(iniPath) || (defaultIni && missing))) {
+        error = "The change is not saved: " + pathToUtf8(iniPath) +
+                " is not the game's settings file (an .ini file that is there already)";
+        return false;
+    }
+
     //- Read the file: only a missing file reads as empty; an unreadable one is not replaced
     std::string text;
-    std::error_code exists;
-    if (std::filesystem::exists(iniPath, exists) && !readFileBytes(iniPath, text)) {
+    if (!missing && !readFileBytes(iniPath, text)) {
         error = "Could not read " + pathToUtf8(iniPath) + ": it is left as it is";
         return false;
     }

@@ -4,7 +4,7 @@
 // folder, an environment value and a time limit of their own.
 #pragma once
 
-#include "platform/process.h"
+#include "base/child_run.h"
 
 #include <filesystem>
 #include <memory>
@@ -18,7 +18,8 @@ namespace launcher {
 std::filesystem::path findProjectFolder(const std::filesystem::path& start);
 
 // envValue is ARO_BUILD_DIR's value: when not empty it wins; else .aro-build-dir in the
-// project folder, trimmed, as it stands; else the folder build in the project folder.
+// project folder, trimmed (a relative folder joined to the project folder); else the folder
+// build in the project folder.
 std::filesystem::path findBuildFolder(const std::filesystem::path& projectFolder,
                                       const std::string& envValue);
 
@@ -38,9 +39,8 @@ std::vector<std::string> findPython(const std::vector<std::vector<std::string>>&
 // finish waits for it and tries the rest one after another. One search at a time per record.
 struct PythonSearch {
     std::vector<std::vector<std::string>> candidates;
-    size_t next = 0;                            // the candidate under test, or the next to try
-    std::unique_ptr<platform::Process> process; // its test, while one runs
-    double deadline = 0;
+    size_t next = 0; // the candidate under test, or the next to try
+    ChildRun test;   // its test, while one runs (the time limit its deadline)
     double timeLimit = 0;
 };
 void startPythonSearch(PythonSearch& search, std::vector<std::vector<std::string>> candidates,

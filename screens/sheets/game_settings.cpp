@@ -89,7 +89,7 @@ void resetGameSettingsPage() {
 bool gameSettingsBusy() {
     // Only the page polls the query: once the sheet is gone, frames would not bring the answer
     // nearer, so the run loops may rest until it is opened again.
-    return gameSettings.query != nullptr && page.lastFrame + 1 >= ui::context.frame;
+    return gameSettings.asking() && page.lastFrame + 1 >= ui::context.frame;
 }
 
 void selectGameSettingsGroup(const std::string& text) {
@@ -107,10 +107,8 @@ std::string settingHeading(const launcher::Json& item) {
 }
 
 bool iniOpenable(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
     // The game's answer names the file: the shell opens only a settings file, never a program.
-    return lowerAscii(launcher::pathToUtf8(path.extension())) == ".ini";
+    return launcher::isIniFile(path);
 }
 
 //~ Environment setting
@@ -222,9 +220,9 @@ float gameSettingsPage(launcher::App& app, ui::Rect area) {
         ui::context.frame > page.lastFrame + 1 || (page.gameWasRunning && !app.gameRunning);
     page.lastFrame = ui::context.frame;
     page.gameWasRunning = app.gameRunning;
-    gameSettings.reload(app.gameBuildDir() / app.gameExeName(), refresh && !gameSettings.query);
+    gameSettings.reload(app.gameBuildDir() / app.gameExeName(), refresh && !gameSettings.asking());
     gameSettings.poll();
-    if (gameSettings.query) ui::requestFrame();
+    if (gameSettings.asking()) ui::requestFrame();
 
     //- Heading and introduction
     ui::drawSectionLabel(area.x, y, roleColour(ui::role::accent), upperAscii(app.gameTitle()), s);

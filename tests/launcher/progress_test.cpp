@@ -1,5 +1,5 @@
-#include "launcher/app.h"
 #include "base/paths.h"
+#include "launcher/app.h"
 
 #include <gtest/gtest.h>
 
@@ -12,33 +12,35 @@ TEST(ProgressLines, WhatIsLoggedAndWhatIsDropped) {
     struct Case {
         std::string line;
         bool logged;
+        bool unreadable; // a marked line that did not read: the task's end may report it
     };
     const Case cases[] = {
-        {"@aro {}", false},           // a valid message that changes nothing
-        {"@aro", true},               // the prefix without its blank
-        {"@ar", true},                // shorter than the prefix
-        {"@aroX{}", true},            // fifth byte not a blank
-        {" @aro {}", true},           // the prefix must stand at the first byte
-        {"", true},                   // an empty line is a line too
-        {"@aro ", false},             // no value follows: dropped
-        {"@aro {\"stage\": ", false}, // broken JSON: dropped
-        {"@aro 42", false},           // not an object: dropped
-        {"@aro \"text\"", false},     // not an object: dropped
-        {"@aro [1, 2]", false},       // not an object: dropped
-        {"@aro {} trailing", false},  // more than one value: dropped
-        {"@aro {}\t \r", false},      // blanks after the value are allowed
-        {"plain text @aro {}", true}, // a later marker does not matter
+        {"@aro {}", false, false},           // a valid message that changes nothing
+        {"@aro", true, false},               // the prefix without its blank
+        {"@ar", true, false},                // shorter than the prefix
+        {"@aroX{}", true, false},            // fifth byte not a blank
+        {" @aro {}", true, false},           // the prefix must stand at the first byte
+        {"", true, false},                   // an empty line is a line too
+        {"@aro ", false, true},              // no value follows: dropped
+        {"@aro {\"stage\": ", false, true},  // broken JSON: dropped
+        {"@aro 42", false, true},            // not an object: dropped
+        {"@aro \"text\"", false, true},      // not an object: dropped
+        {"@aro [1, 2]", false, true},        // not an object: dropped
+        {"@aro {} trailing", false, true},   // more than one value: dropped
+        {"@aro {}\t \r", false, false},      // blanks after the value are allowed
+        {"plain text @aro {}", true, false}, // a later marker does not matter
     };
     for (const Case& c : cases) {
         App app;
         Task task;
         app.handleTaskLine(task, c.line);
-        EXPECT_EQ(task.log.size(), c.logged ? 1u : 0u) << "line: [" << c.line << "]";
-        if (c.logged && !task.log.empty()) {
-            EXPECT_EQ(task.log.front(), c.line);
+        EXPECT_EQ(task.log.lines.size(), c.logged ? 1u : 0u) << "line: [" << c.line << "]";
+        if (c.logged && !task.log.lines.empty()) {
+            EXPECT_EQ(task.log.lines.front(), c.line);
         }
         EXPECT_TRUE(task.stages.empty());
         EXPECT_EQ(task.result.kind, launcher::Json::Null);
+        EXPECT_EQ(task.answerUnreadable, c.unreadable) << "line: [" << c.line << "]";
     }
 }
 
@@ -68,7 +70,7 @@ TEST(ProgressLines, StagesOpenAndCloseOnTheAppClock) {
     ASSERT_EQ(task.stages.size(), 3u);
     EXPECT_EQ(task.stages[2].stage, "");
     EXPECT_EQ(task.stages[2].title, "");
-    EXPECT_TRUE(task.log.empty());
+    EXPECT_TRUE(task.log.lines.empty());
 
     // A clock that starts at 0 (the automation run's): a stage ending at 0 or before has ended.
     Task early;
@@ -119,7 +121,7 @@ TEST(ProgressLines, FirstErrorStaysAndLastResultWins) {
     app.handleTaskLine(task, R"(@aro {"result": true, "path": "one"})");
     app.handleTaskLine(task, R"(@aro {"result": null, "path": "two"})");
     EXPECT_EQ(task.result.get("path").str(), "two");
-    EXPECT_TRUE(task.log.empty());
+    EXPECT_TRUE(task.log.lines.empty());
 
     // An error and a result in one message are both taken.
     Task both;
@@ -132,9 +134,9 @@ TEST(ProgressLines, LogKeepsTheLast4000Lines) {
     App app;
     Task task;
     for (int i = 1; i <= 4001; ++i) app.handleTaskLine(task, "line " + std::to_string(i));
-    ASSERT_EQ(task.log.size(), 4000u);
-    EXPECT_EQ(task.log.front(), "line 2");
-    EXPECT_EQ(task.log.back(), "line 4001");
+    ASSERT_EQ(task.log.lines.size(), 4000u);
+    EXPECT_EQ(task.log.lines.front(), "line 2");
+    EXPECT_EQ(task.log.lines.back(), "line 4001");
 }
 
 TEST(TaskCompletion, ExitCodeBecomesAProblemUnlessCancelledOrReported) {

@@ -29,7 +29,7 @@ class TaskRun : public ::testing::Test {
             app, [this] { return app.task->finished; }, limit);
     }
     long grandchildPid() {
-        for (const std::string& line : app.task->log)
+        for (const std::string& line : app.task->log.lines)
             if (line.rfind("grandchild ", 0) == 0) return std::atol(line.c_str() + 11);
         return 0;
     }
@@ -51,7 +51,7 @@ TEST_F(TaskRun, StagesProgressAndResultComeThrough) {
     EXPECT_EQ(t.total, 2);
     EXPECT_EQ(t.result.get("path").str(), "out.zip");
     EXPECT_EQ(t.result.get("env").str(), "json") << "the child is asked for the protocol";
-    EXPECT_EQ(t.log, (std::deque<std::string>{"starting", "fetched", "done"}));
+    EXPECT_EQ(t.log.lines, (std::deque<std::string>{"starting", "fetched", "done"}));
     EXPECT_FALSE(t.process);
     EXPECT_GE(t.endTime, t.startTime);
 }
@@ -79,9 +79,9 @@ TEST_F(TaskRun, AFloodKeepsTheLast4000LinesAndEveryMessage) {
     ASSERT_TRUE(finish(120));
     const launcher::Task& t = *app.task;
     EXPECT_EQ(t.exitCode, 0);
-    ASSERT_EQ(t.log.size(), 4000u);
-    EXPECT_EQ(t.log.front(), "line 96000");
-    EXPECT_EQ(t.log.back(), "line 99999");
+    ASSERT_EQ(t.log.lines.size(), 4000u);
+    EXPECT_EQ(t.log.lines.front(), "line 96000");
+    EXPECT_EQ(t.log.lines.back(), "line 99999");
     EXPECT_EQ(t.stages.size(), 100u) << "no progress message is lost";
     EXPECT_EQ(t.stages.back().stage, "s99");
     EXPECT_EQ(t.result.get("lines").num(), 100000);
@@ -100,6 +100,40 @@ TEST_F(TaskRun, ANonZeroExitIsAProblemAndAReportedErrorStays) {
     EXPECT_EQ(app.task->error, "disk_full");
     EXPECT_EQ(app.task->message, "The drive is full");
     EXPECT_EQ(app.task->logPath, "build.log");
+}
+
+TEST_F(TaskRun, AnAnswerThatDoesNotReadIsAFailureNotAnEmptyListing) {
+    struct Case {
+        const char* what;
+        const char* kind;
+        bool unreadable;
+    } cases[] = {
+        {"deep", "backup_list", true}, // nested past the reader's limit
+        {"cut", "rip_list", true},     // cut at the line bound
+        {"text", "update_check", true}, {"cut", "mods_list", true},
+        {"late", "backup_list", false}, // a broken progress line, then an answer that reads
+    };
+    for (const Case& c : cases) {
+        app.task.reset();
+        app.modsError.clear();
+        app.tick(platform::now());
+        app.startTask(c.kind, "Listing", {apptest::script("task.py"), "answer", c.what});
+        ASSERT_TRUE(apptest::tickUntil(
+            app, [this] { return !app.task || app.task->finished; }, 60))
+            << c.what;
+        if (!c.unreadable) {
+            EXPECT_FALSE(app.task) << "a listing that reads needs no page";
+            continue;
+        }
+        ASSERT_TRUE(app.task) << c.what << ": a failure stays for its page, with the log";
+        const launcher::Task& t = *app.task;
+        EXPECT_EQ(t.exitCode, 0) << c.what;
+        EXPECT_EQ(t.error, "answer_unreadable") << c.what << " " << c.kind;
+        EXPECT_EQ(t.message, "The tool's answer could not be read") << c.what;
+        if (std::string(c.kind) == "mods_list") {
+            EXPECT_EQ(app.modsError, "The tool's answer could not be read");
+        }
+    }
 }
 
 TEST_F(TaskRun, AScriptThatCannotStartIsPythonFailed) {

@@ -340,7 +340,7 @@ TEST_F(TaskPage, CancelAsksFirstThenReadsStopping) {
 
 TEST_F(TaskPage, DetailsAndCtrlLOpenTheLog) {
     launcher::Task& t = task("build", screens::TaskRunning);
-    t.log = {"[build] first line", "ERROR: something"};
+    t.log.lines = {"[build] first line", "ERROR: something"};
     settle();
     EXPECT_FALSE(drewText("[build] first line"));
     click("Show details");
@@ -558,9 +558,13 @@ TEST_F(TaskPage, EnterOnlyRetriesBuildsAndPicksTheDoneCardsFirstButton) {
     EXPECT_EQ(app.task->serial, serial);
 }
 
-TEST_F(TaskPage, OpenTheLogOpensOnlyAnExistingRegularFile) {
+TEST_F(TaskPage, OpenTheLogOpensOnlyAnExistingLogOrTextFile) {
     statetest::writeFile(project / "build" / "build.log", "log");
     statetest::writeFile(root / "elsewhere.log", "log");
+    statetest::writeFile(project / "build" / "BUILD.TXT", "log");
+    // What a tool's answer may name besides its log: a program, a script, a shortcut.
+    for (const char* other : {"run.exe", "run.bat", "tools.py", "link.lnk", "log"})
+        statetest::writeFile(project / "build" / other, "x");
     struct Case {
         std::string logPath;
         std::filesystem::path path;
@@ -570,6 +574,12 @@ TEST_F(TaskPage, OpenTheLogOpensOnlyAnExistingRegularFile) {
         {launcher::pathToUtf8(root / "elsewhere.log"), root / "elsewhere.log", true},
         {"build/missing.log", project / "build" / "missing.log", false},
         {"build", project / "build", false},
+        {"build/BUILD.TXT", project / "build" / "BUILD.TXT", true},
+        {"build/run.exe", project / "build" / "run.exe", false},
+        {"build/run.bat", project / "build" / "run.bat", false},
+        {"build/tools.py", project / "build" / "tools.py", false},
+        {"build/link.lnk", project / "build" / "link.lnk", false},
+        {"build/log", project / "build" / "log", false},
     };
     for (const Case& c : cases) {
         launcher::Task& t = task("build", screens::TaskFailed);
@@ -578,6 +588,26 @@ TEST_F(TaskPage, OpenTheLogOpensOnlyAnExistingRegularFile) {
         EXPECT_EQ(target.path, c.path) << c.logPath;
         EXPECT_EQ(target.openFile, c.open) << c.logPath;
     }
+}
+
+TEST_F(TaskPage, AHugeMessageKeepsTheFailureCardInTheWindowAndGoesWholeToTheLog) {
+    std::string words;
+    while (words.size() < 250000) words += "the tool said this again ";
+    for (const std::string& text : {"error:" + std::string(250000, 'x'), words}) {
+        launcher::Task& t = task("build", screens::TaskFailed);
+        app.handleTaskLine(t, R"(@aro {"error": "build_failed", "message": ")" + text + R"("})");
+        ASSERT_EQ(t.message, text);
+        ASSERT_FALSE(t.log.lines.empty());
+        EXPECT_EQ(t.log.lines.back(), text);
+        settle();
+        ASSERT_EQ(buttonLabels(), (Strings{"Try again", "Make a report", "Close"}));
+        for (const screens::TaskPageButton& b : screens::taskPageButtons())
+            EXPECT_LE(b.rect.y + b.rect.h, ui.height) << b.label << " below the window";
+    }
+    // A message the card shows whole is not logged as well.
+    launcher::Task& t = task("build", screens::TaskFailed);
+    app.handleTaskLine(t, R"(@aro {"error": "build_failed", "message": "the linker failed"})");
+    EXPECT_TRUE(t.log.lines.empty());
 }
 
 //~ Entrance and shake
@@ -692,9 +722,9 @@ TEST_F(TaskPage, EveryOutcomeKeptAsAPng) {
             {"recompiler", "Building the recompiler", ui.now - 74, ui.now - 40, true},
             {"compile", "Compiling the game", ui.now - 40, open ? 0 : ui.now, !open}};
         for (int i = 0; i < 40; ++i)
-            t.log.push_back("[build] [" + std::to_string(400 + 13 * i) +
-                            "/3400] Building CXX object game_recomp_" + std::to_string(i) +
-                            ".cpp.obj");
+            t.log.lines.push_back("[build] [" + std::to_string(400 + 13 * i) +
+                                  "/3400] Building CXX object game_recomp_" + std::to_string(i) +
+                                  ".cpp.obj");
     };
 
     launcher::Task* t = &task("build", screens::TaskRunning);
@@ -717,7 +747,7 @@ TEST_F(TaskPage, EveryOutcomeKeptAsAPng) {
     stages(*t, false);
     t->message = "building gameEntryRunner failed";
     t->logPath = "build/build.log";
-    t->log.push_back("LLVM ERROR: IO failure on output stream: no space on device");
+    t->log.lines.push_back("LLVM ERROR: IO failure on output stream: no space on device");
     shoot("failed");
 
     playIsNext();
