@@ -25,7 +25,8 @@ struct TaskStage {
     std::string stage; // the stage's id as the tool sends it
     std::string title;
     double start = 0;
-    double end = 0; // 0 while the stage is open
+    double end = 0;     // when it ended, on the App's clock (any value, 0 and below included)
+    bool ended = false; // the next stage began or the task finished
 };
 
 // A task keeps its newest stages: the oldest half goes when the list is full.
@@ -58,6 +59,9 @@ struct Task : ChildRun {
     double startTime = 0;
     double endTime = 0;
 };
+
+// The last stage, when it is still open, ends at now.
+void closeOpenStage(Task& t, double now);
 
 // One game's saved state, kept while another game is current.
 struct GameCache {

@@ -74,7 +74,7 @@ void App::finishTask(Task& t) {
     t.finished = true;
     t.endTime = now;
     recheckBuiltFiles(); // a build, a move of the build folder, a clean-up
-    if (!t.stages.empty() && t.stages.back().end == 0) t.stages.back().end = now;
+    closeOpenStage(t, now);
     platform::keepAwake(false);
 
     //- A cancelled task is never judged by its exit code; a tool's own error stays. A tool that

@@ -25,6 +25,12 @@ void keepLongMessage(Task& t) {
 
 } // namespace
 
+void closeOpenStage(Task& t, double now) {
+    if (t.stages.empty() || t.stages.back().ended) return;
+    t.stages.back().end = now;
+    t.stages.back().ended = true;
+}
+
 void App::handleTaskLine(Task& t, std::string line) {
     if (line.size() < 5 || line.compare(0, 5, "@aro ") != 0) {
         keepLine(t.log, std::move(line));
@@ -41,7 +47,7 @@ void App::handleTaskLine(Task& t, std::string line) {
     }
 
     if (message.contains("stage")) {
-        if (!t.stages.empty() && t.stages.back().end == 0) t.stages.back().end = now;
+        closeOpenStage(t, now);
         if (t.stages.size() >= taskStageLimit)
             t.stages.erase(t.stages.begin(), t.stages.begin() + taskStageLimit / 2);
         t.stages.push_back({message.get("stage").str(), message.get("title").str(), now, 0});

@@ -3,6 +3,9 @@
 #include "platform/input.h"
 
 #include "platform/window.h"
+#include "platform/window_rules.h"
+
+#include <algorithm>
 
 namespace platform {
 
@@ -26,19 +29,31 @@ int32_t currentCursor() {
 }
 
 void beginInputFrame() {
-    input.moved = false;
-    for (int b = 0; b < 3; ++b) input.pressed[b] = input.released[b] = false;
-    input.clickCount = 0;
-    input.wheel = 0;
-    for (bool& k : input.keyPressed) k = false;
-    input.modifiersOfKey = false;
-    input.text.clear();
-    input.dropped.clear();
+    beginInputFrame(input);
+}
+
+void beginInputFrame(InputState& in) {
+    in.moved = false;
+    for (int b = 0; b < 3; ++b) in.pressed[b] = in.released[b] = false;
+    in.clickCount = 0;
+    in.wheel = 0;
+    for (bool& k : in.keyPressed) k = false;
+    in.modifiersOfKey = false;
+    in.text.clear();
+    in.dropped.clear();
+    handOnWaitingInput(in);
 }
 
 void releaseAllInput() {
     for (bool& d : input.down) d = false;
     for (bool& k : input.keyDown) k = false;
+    std::vector<WaitingEvent>& waiting = input.waiting;
+    waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
+                                 [](const WaitingEvent& e) {
+                                     return e.kind == WaitingEvent::Button ||
+                                            e.kind == WaitingEvent::Abandon;
+                                 }),
+                  waiting.end());
     input.needsRedraw = true;
 }
 

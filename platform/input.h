@@ -1,6 +1,7 @@
 // The shared input state: written by the window procedure (or a test, or the automation run)
 // between frames, read directly by the toolkit and the pages; the per-frame events are cleared
-// by the frame driver after each frame. Also the mouse cursor the toolkit asks for.
+// by the frame driver after each frame, which also hands on the events that waited for it
+// (platform/window_rules.h). Also the mouse cursor the toolkit asks for.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,22 @@
 #include <vector>
 
 namespace platform {
+
+// A pointer event that reached the window but waits for a later frame, so that each frame sees
+// a button's press and its release, and a release and the move after it, apart (the rules are
+// in platform/window_rules.h). Keys and text pass through the same rules but never wait.
+struct WaitingEvent {
+    enum Kind : uint8_t { Move, Leave, Button, Abandon, Wheel, Key, Text };
+    Kind kind = Move;
+    float x = 0, y = 0;     // Move
+    int32_t button = 0;     // Button, Abandon: 0 left, 1 right, 2 middle
+    bool isDown = false;    // Button, Key
+    int32_t clickCount = 0; // Button: a left press's count, as it was at its arrival
+    int32_t value = 0;      // Wheel: system units; Key: the virtual-key code
+    bool ctrl = false, shift = false, alt = false; // Key: the modifiers it came with
+    char32_t codePoint = 0;                        // Text
+    uint64_t arrived = 0; // InputState::inputFrame when it came: events of one wait together
+};
 
 struct InputState {
     float mouseX = -1000000, mouseY = -1000000; // client pixels; -1000000 when the pointer left
@@ -39,6 +56,9 @@ struct InputState {
     float doubleClickTime = 0.5f; // seconds
     int32_t captionDark = -1;     // -1 none yet, 0 light, 1 dark
     double lastLeftPress = -1;    // platform::now seconds; -1 after a double click
+    std::vector<WaitingEvent> waiting; // events for the next frames, in their order
+    uint64_t inputFrame = 0;           // beginInputFrame calls so far
+    bool handedOn = false; // this frame holds waiting events: new ones wait for the next frame
 };
 
 extern InputState input;
@@ -50,10 +70,13 @@ void setCursor(int32_t kind);
 int32_t currentCursor();
 
 // Clears the per-frame events: moved, pressed, released, clickCount, wheel, keyPressed,
-// modifiersOfKey, text and dropped. Held state (down, keyDown, the pointer) carries over. The frame
-// driver calls it after each frame.
+// modifiersOfKey, text and dropped. Held state (down, keyDown, the pointer) carries over. Then
+// the waiting events go to the new frame, as many as it can take (asking for a redraw). The
+// frame driver calls it after each frame.
 void beginInputFrame();
-// Clears every held button and key and asks for a redraw (after a modal loop took the releases).
+void beginInputFrame(InputState& in);
+// Clears every held button and key, drops the waiting presses and releases, and asks for a
+// redraw (after a modal loop took the releases, or the window lost the focus).
 void releaseAllInput();
 
 } // namespace platform

@@ -57,5 +57,7 @@ void sleepSeconds(double seconds);
 
 // Environment variable as UTF-8; empty when unset.
 std::string environmentVariable(const std::string& name);
+// The variable is in the environment, also with an empty value.
+bool environmentVariableSet(const std::string& name);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // Rules of the window that do not depend on the system: hit testing of the frame and the title
-// bar's regions, click counting, joining UTF-16 surrogates, the wait's time-out, the minimum
-// size. Both window back ends (and their tests) call them on platform::input.
+// bar's regions, click counting, the events that wait for a later frame, joining UTF-16
+// surrogates, the wait's time-out, the minimum size. Both window back ends (and their tests)
+// call them on platform::input.
 #pragma once
 
 #include "platform/input.h"
@@ -41,6 +42,25 @@ uint32_t waitTimeoutMs(double seconds);
 // The period of the live-resize timer: max(1, 1000 / refreshHz) ms, truncated.
 uint32_t frameTimerMs(float refreshHz);
 
+// Events and frames. A frame takes the pointer where it is at the frame and at most one change
+// of each button, so when the events come faster than the frames (a slow frame), some wait for
+// a later frame (InputState::waiting) rather than merge into one that loses a click:
+// - a press waits when the pointer moved in this frame, so that hover has settled on where it
+//   went down;
+// - a press, release or given-up press waits when the frame already has a change of that
+//   button;
+// - a move or the pointer's leaving waits when the frame has a press or release of any button,
+//   which the frame sees where it happened;
+// - a pointer event (the wheel's included) that comes while events wait, waits behind them, so
+//   their order stays; keys and typed text never wait (a hot key is not held back behind a
+//   click; within one frame the keys merge as they always do);
+// - a frame takes the waiting events of one arrival (the events that came before one frame)
+//   and nothing that came later, so events that came in different frames stay in different
+//   frames (a hot key pressed half a second after another is not seen with it).
+// A click whose press and release were both over a widget thus reaches it however the events
+// fall into frames. beginInputFrame hands the waiting events on; the frame that follows is
+// asked for (needsRedraw).
+
 // Pointer: the position (moved when it changed), inside, redraw.
 void movePointer(InputState& in, float x, float y);
 // The pointer counts as left: not inside, moved, position -1000000.
@@ -56,6 +76,14 @@ struct ClickMemory {
 // axes; a double click forgets the press, so a third one starts anew.
 void mouseButton(InputState& in, ClickMemory& memory, int button, bool isDown, float x, float y,
                  double now);
+// A press given up without a release (the pointer left the maximise button with it held): the
+// button is no longer down, and no release is reported.
+void abandonPress(InputState& in, int button);
+// The button is held once the waiting events are in: the state as the window has it now.
+bool buttonHeld(const InputState& in, int button);
+// After a frame's events are cleared: the waiting events go to the new frame in their order
+// until one has to wait again. beginInputFrame calls it.
+void handOnWaitingInput(InputState& in);
 // Wheel in system units (120 a notch, positive away from the user).
 void wheelTurned(InputState& in, int32_t delta);
 // The modifier keys held at one moment.

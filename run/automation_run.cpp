@@ -68,6 +68,24 @@ void startAction(CaptureLoop& loop) {
     }
 }
 
+void printError(const std::string& text) {
+    std::fprintf(stderr, "error: %s\n", text.c_str());
+    std::fflush(stderr);
+}
+
+// Why the App refused the build-and-play chain, as far as its state tells.
+std::string chainRefusal(App& app) {
+    if (taskUnfinished(app)) return "a task is still running (" + app.task->kind + ")";
+    if (app.gameRunning) return "the game is running";
+    std::string missing;
+    for (const char* id : {tmoId, aroId}) {
+        if (!app.discFor(id).empty()) continue;
+        missing += missing.empty() ? id : std::string(" and ") + id;
+    }
+    if (!missing.empty()) return "no disc chosen for " + missing + " (--iso, or the set-up)";
+    return "the launcher did not start it";
+}
+
 // Build both cities, play, stop after playFor. False when the loop ends.
 bool followOndrelPlay(CaptureLoop& loop, double m) {
     App& app = loop.app;
@@ -76,7 +94,10 @@ bool followOndrelPlay(CaptureLoop& loop, double m) {
         printLine("ondrel: Build and play pressed");
         screenCalls().buildAndPlayBoth(app, true);
         loop.actionStarted = true;
-        if (!app.stepsActive) return false; // refused
+        if (!app.stepsActive) {
+            printError("the ondrelplay chain was refused: " + chainRefusal(app));
+            return false;
+        }
     }
     if (loop.actionStarted && app.gameRunning && loop.gameSeenAt < 0) {
         std::printf("ondrel: the game is running (%s)\n", pathToUtf8(app.gameLog).c_str());
@@ -154,16 +175,18 @@ int runCaptureLoop(App& app, const CaptureOptions& o) {
     const ScreenCalls& calls = screenCalls();
     CaptureLoop loop{o, app};
     if (!actionKnown(o)) {
-        std::fprintf(stderr, "error: unknown action %s (build, packs, ondrelplay)\n",
-                     o.action.c_str());
-        std::fflush(stderr);
+        printError("unknown action " + o.action + " (build, packs, ondrelplay)");
         return 1;
     }
     if (o.action == "ondrelplay" && !app.combinedMode) {
         // The second city's check that the action waits for runs only in the combined mode.
-        std::fputs("error: the ondrelplay action needs the combined mode (--game ondrel)\n",
-                   stderr);
-        std::fflush(stderr);
+        printError("the ondrelplay action needs the combined mode (--game ondrel)");
+        return 1;
+    }
+    if (o.frames < 0) {
+        // No count of shots is ever reached: the run would go on to the cut-off.
+        printError("--frames takes a number of frames, 0 or more (not " + std::to_string(o.frames) +
+                   ")");
         return 1;
     }
     for (;;) {

@@ -58,6 +58,11 @@ void presentFrame() {
 
 //- The event loop
 
+// A doctor report of this run is in (not the cached one, nor none at all on a first start).
+bool freshReportIn(const App& app) {
+    return app.reportReady && !app.reportFromCache;
+}
+
 void printTimingReport(const App& app, const RunStart& start) {
     const FrameState& fs = frameState;
     double n = fs.framesDrawn >= 2 ? double(fs.framesDrawn) : 1.0;
@@ -66,7 +71,7 @@ void printTimingReport(const App& app, const RunStart& start) {
                 static_cast<long long>(fs.framesDrawn - start.frames), platform::now() - start.t0,
                 fs.totalFrameMs / n, fs.totalRenderMs / n, fs.worstFrameMs,
                 (platform::processCpuSeconds() - start.cpuSeconds) * 1000,
-                app.reportFromCache ? "on" : "to the end");
+                freshReportIn(app) ? "to the end" : "on");
     // The start-up: from the program's entry to the first presented frame.
     std::printf("first frame: %.0f ms after the start, process CPU %.0f ms by then\n",
                 start.t0 * 1000, start.cpuSeconds * 1000);

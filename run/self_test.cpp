@@ -48,6 +48,27 @@ std::string reportGameId(const Json& report) {
     return report.get("game").get("id").str();
 }
 
+// A step's text on one line: a multi-line message (a doctor's traceback) has its lines joined
+// with " / ", each without its surrounding spaces, empty ones left out. A one-line text stays
+// as it is.
+std::string oneLine(const std::string& text) {
+    if (text.find_first_of("\r\n") == std::string::npos) return text;
+    std::string joined;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        const size_t first = text.find_first_not_of(" \t", start);
+        if (first < end) {
+            const size_t last = text.find_last_not_of(" \t", end - 1);
+            if (!joined.empty()) joined += " / ";
+            joined.append(text, first, last - first + 1);
+        }
+        start = end + 1;
+    }
+    return joined;
+}
+
 std::string currentKey(const App& app) {
     return app.combinedMode ? "ondrel" : app.gameId;
 }
@@ -56,7 +77,7 @@ void rendererStep(int32_t& failures) {
     std::string error;
     bool ok = platform::initRenderer(nullptr, 64, 64, error) && ui::initFonts(error);
     if (!ok && platform::environmentVariable("ARO_SELFTEST_NO_GPU").rfind('1', 0) == 0) {
-        std::printf("[skip] renderer: %s (ARO_SELFTEST_NO_GPU)\n", error.c_str());
+        std::printf("[skip] renderer: %s (ARO_SELFTEST_NO_GPU)\n", oneLine(error).c_str());
     } else if (ok) {
         const platform::RendererInfo& info = platform::rendererInfo;
         selfTestCheck(failures, true,
@@ -72,7 +93,7 @@ void rendererStep(int32_t& failures) {
 } // namespace
 
 void selfTestCheck(int32_t& failures, bool ok, const std::string& label) {
-    std::printf("[%s] %s\n", ok ? "ok" : "FAIL", label.c_str());
+    std::printf("[%s] %s\n", ok ? "ok" : "FAIL", oneLine(label).c_str());
     std::fflush(stdout);
     if (!ok) ++failures;
 }

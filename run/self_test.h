@@ -9,7 +9,8 @@ namespace launcher {
 
 struct App;
 
-// Prints "[ok] LABEL" or "[FAIL] LABEL"; a failure adds 1 to failures.
+// Prints "[ok] LABEL" or "[FAIL] LABEL", always one line (a label's line breaks become " / ");
+// a failure adds 1 to failures.
 void selfTestCheck(int32_t& failures, bool ok, const std::string& label);
 
 // The App has been through init, --game and --iso; hasIso: --iso had a value.

@@ -1,4 +1,5 @@
-// The pages' entrance, title block and label/value rows.
+// The pages' entrance, title block, label/value rows and the joining of a tool's sentence with
+// the launcher's own.
 #include "screens/page_helpers.h"
 
 #include "launcher/app.h"
@@ -63,6 +64,19 @@ float infoRow(ui::Rect area, std::string_view label, std::string_view value, uin
     const float h = ui::measureParagraph(0, 14.5f * s, w, value, 1.4f);
     ui::drawParagraph(0, 14.5f * s, area.x + labelWidth, area.y + s, w, colour, value, 1.4f);
     return std::max(h, 24 * s) + 6 * s;
+}
+
+std::string joinSentences(std::string_view first, std::string_view next) {
+    while (!first.empty() && (first.back() == ' ' || first.back() == '\n' || first.back() == '\r' ||
+                              first.back() == '\t'))
+        first.remove_suffix(1);
+    std::string joined(first);
+    if (!joined.empty()) {
+        const char last = joined.back();
+        joined += last == '.' || last == '!' || last == '?' ? " " : ". ";
+    }
+    joined += next;
+    return joined;
 }
 
 } // namespace screens

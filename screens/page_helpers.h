@@ -5,6 +5,7 @@
 #include "ui/rect.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace launcher {
@@ -28,5 +29,10 @@ float pageTitle(ui::Rect area, std::string_view eyebrow, uint32_t eyebrowColour,
 // A muted label column and a wrapped value; returns the row's height.
 float infoRow(ui::Rect area, std::string_view label, std::string_view value,
               uint32_t valueColour = 0);
+
+// A sentence from a tool or the doctor followed by the launcher's own: exactly one full stop
+// between them, whether or not the first already ends with one (or with "!" or "?"). Trailing
+// spaces of the first are dropped; an empty first gives the second alone.
+std::string joinSentences(std::string_view first, std::string_view next);
 
 } // namespace screens

@@ -19,11 +19,11 @@ std::unique_ptr<launcher::Task> demoBuildTask(launcher::App& app, double now) {
     t->kind = "build";
     t->title = "Building the game";
     t->stages = {
-        {"disc", "Extracting the executable from your disc", now - 900, now - 899},
-        {"recompiler", "Building the recompiler", now - 899, now - 860},
-        {"translate", "Translating MIPS to C++", now - 860, now - 770},
-        {"vu1", "Compiling VU1 microcode", now - 770, now - 766},
-        {"compile", "Compiling the game", now - 766, 0},
+        {"disc", "Extracting the executable from your disc", now - 900, now - 899, true},
+        {"recompiler", "Building the recompiler", now - 899, now - 860, true},
+        {"translate", "Translating MIPS to C++", now - 860, now - 770, true},
+        {"vu1", "Compiling VU1 microcode", now - 770, now - 766, true},
+        {"compile", "Compiling the game", now - 766, 0, false},
     };
     t->startTime = now - 900;
     t->progress = 1180;
@@ -44,8 +44,8 @@ std::unique_ptr<launcher::Task> demoUpdateTask(double now) {
     t->kind = "update";
     t->title = "Updating";
     t->stages = {
-        {"download", "Downloading the new release", now - 40, now - 6},
-        {"apply", "Putting the new release in place", now - 6, now},
+        {"download", "Downloading the new release", now - 40, now - 6, true},
+        {"apply", "Putting the new release in place", now - 6, now, true},
     };
     t->startTime = now - 40;
     t->endTime = now;
@@ -96,7 +96,7 @@ void applyDemo(launcher::App& app, const std::string& name) {
         app.stepsFailed = false;
     }
     if (name == "link" || name == "firstlink") {
-        t.stages.back().end = now - 62;
+        launcher::closeOpenStage(t, now - 62);
         t.stages.push_back({"link", "Linking and optimising the game (ThinLTO)", now - 62, 0});
         t.note = "linking";
         if (name == "link") {
@@ -113,7 +113,7 @@ void applyDemo(launcher::App& app, const std::string& name) {
         t.finished = true;
         t.exitCode = 1;
         t.endTime = now;
-        t.stages.back().end = now;
+        launcher::closeOpenStage(t, now);
         t.error = "disk_full";
         t.message = "building gameEntryRunner failed";
         t.logPath = "build/build.log";
@@ -123,7 +123,7 @@ void applyDemo(launcher::App& app, const std::string& name) {
         t.finished = true;
         t.exitCode = 0;
         t.endTime = now;
-        t.stages.back().end = now;
+        launcher::closeOpenStage(t, now);
         t.progress = t.total;
     }
 }

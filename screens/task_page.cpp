@@ -268,8 +268,8 @@ void stageList(const launcher::Task& task, TaskOutcome outcome, const Layout& l,
         ui::drawTextInRect(runningLast ? 1 : 0, 14.5f * s,
                            {l.left + 36 * s, rowTop, l.cw - 134 * s, 36 * s}, colour(role),
                            stage.title, 0);
-        if (stage.end > 0 || runningLast) {
-            const double end = stage.end > 0 ? stage.end : ui::context.now;
+        if (stage.ended || runningLast) {
+            const double end = stage.ended ? stage.end : ui::context.now;
             ui::drawTextInRect(0, 13 * s, {l.left + l.cw - 104 * s, rowTop, 90 * s, 36 * s},
                                colour(ui::role::muted),
                                formatDuration(std::max(0.0, end - stage.start)), 2);
@@ -343,7 +343,8 @@ void taskProgressPage(ui::Rect area) {
     followTask(task);
     const double elapsed = taskElapsed(task, ui::context.now);
     const bool detailsShown = state.showDetails;
-    ui::spring(pageState.logSpring, detailsShown || outcome == TaskFailed ? 1.0f : 0.0f, 260, 0.9f);
+    ui::spring(pageState.logSpring, detailsShown || outcome == TaskFailed ? 1.0f : 0.0f, 220,
+               0.86f);
 
     Layout l;
     l.s = ui::context.scale;

@@ -273,4 +273,8 @@ std::string environmentVariable(const std::string& name) {
     return value ? value : "";
 }
 
+bool environmentVariableSet(const std::string& name) {
+    return std::getenv(name.c_str()) != nullptr;
+}
+
 } // namespace platform

@@ -232,4 +232,9 @@ std::string environmentVariable(const std::string& name) {
     return toUtf8(value);
 }
 
+bool environmentVariableSet(const std::string& name) {
+    // The size asked for counts the terminator: 1 for an empty value, 0 when unset.
+    return GetEnvironmentVariableW(toWide(name).c_str(), nullptr, 0) > 0;
+}
+
 } // namespace platform

@@ -154,7 +154,8 @@ void clientButton(HWND hwnd, int button, bool isDown, LPARAM lParam) {
     if (isDown) SetCapture(hwnd);
     mouseButton(input, window.clicks, button, isDown, float(GET_X_LPARAM(lParam)),
                 float(GET_Y_LPARAM(lParam)), now());
-    if (!isDown && !input.down[0] && !input.down[1] && !input.down[2]) ReleaseCapture();
+    if (!isDown && !buttonHeld(input, 0) && !buttonHeld(input, 1) && !buttonHeld(input, 2))
+        ReleaseCapture();
 }
 
 LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -248,14 +249,14 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         }
         if (window.maxButtonPressed) { // released elsewhere in the frame: abandoned
             window.maxButtonPressed = false;
-            in.down[0] = false;
+            abandonPress(in, 0);
         }
         break;
     case WM_NCMOUSELEAVE:
         window.ncTracking = false;
         if (window.maxButtonPressed) { // abandoned, not released
             window.maxButtonPressed = false;
-            in.down[0] = false;
+            abandonPress(in, 0);
         }
         if (!window.mouseTracking) pointerLeft(in);
         break;

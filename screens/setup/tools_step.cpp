@@ -102,15 +102,15 @@ float stepBuildTools(launcher::App& app, ui::Rect body, ui::Rect& footer, bool f
     if (!app.reportFromCache && cpuTooOld(app)) {
         const launcher::Problem& p = launcher::findProblem("cpu_unsupported");
         notice(x, w, y, colour(ui::role::danger), p.title,
-               cpu.get("message").str() + ". " + p.hint);
+               joinSentences(cpu.get("message").str(), p.hint));
     }
     if (needsInstall(app)) {
         const launcher::Problem& p = launcher::findProblem(compiler.get("code").str());
         notice(x, w, y, colour(ui::role::warning), p.title,
-               compiler.get("message").str() +
-                   ". The launcher can run Microsoft's installer with the right options ticked; "
-                   "Windows asks for permission first, and the installer shows its own "
-                   "progress.");
+               joinSentences(compiler.get("message").str(),
+                             "The launcher can run Microsoft's installer with the right options "
+                             "ticked; Windows asks for permission first, and the installer shows "
+                             "its own progress."));
     }
 
     //- The check list

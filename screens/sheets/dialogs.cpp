@@ -158,6 +158,11 @@ void runAction(int32_t dialog, int32_t result) {
 //~ Layer
 
 void dialogs(ui::Rect area) {
+    // "Stop now?" has nothing left to stop once its task has ended: it closes by itself. (The
+    // close dialog stays: it still closes the launcher.)
+    const launcher::App* app = state.app;
+    if (state.dialog == DialogStop && app && app->task && app->task->finished)
+        state.dialog = DialogNone;
     if (state.dialog != DialogNone) {
         state.dialogShown = state.dialog;
         ui::approach(state.dialogFade, 1, 14);

@@ -74,6 +74,7 @@ const GameSettingsStatus& gameSettingsStatus() {
 void setGameSettingsStatus(std::string text, uint32_t colour) {
     page.status.text = std::move(text);
     page.status.colour = colour;
+    page.status.group = page.group;
 }
 
 int32_t gameSettingsGroup() {
@@ -273,7 +274,7 @@ float gameSettingsPage(launcher::App& app, ui::Rect area) {
                   "Nothing here for this game.", 8 * s);
 
     //- Status line and separator
-    if (!page.status.text.empty())
+    if (!page.status.text.empty() && page.status.group == page.group)
         paragraph(area, y, 13 * s, 1.35f, page.status.colour, page.status.text, 8 * s);
     draw::fillRoundRect({area.x, y + 4 * s, area.w, 1},
                         ui::scaleAlpha(roleColour(ui::role::ink), 0.06f), {});

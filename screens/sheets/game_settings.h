@@ -32,6 +32,7 @@ void selectGameSettingsGroup(const std::string& text);
 struct GameSettingsStatus {
     std::string text; // empty: no line
     uint32_t colour = 0;
+    int32_t group = 0; // the tab selected when it was set: the line shows on that tab only
 };
 const GameSettingsStatus& gameSettingsStatus();
 void setGameSettingsStatus(std::string text, uint32_t colour);

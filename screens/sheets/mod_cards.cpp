@@ -96,14 +96,7 @@ void entryRow(const CardContext& c, const Json& entry, float& T) {
         openSlotPicker(c.app.mods, c.mod, entry);
     T += 26 * s;
     const float tx = c.x0 + p + 8 * s, tw = c.iw - p - 8 * s;
-    std::string second = entry.get("changes").str();
-    if (canMove) {
-        second += "  \xC2\xB7  " + entry.get("matchText").str();
-        const std::string slotClass = entry.get("slotClass").str();
-        if (entry.get("match").str() == "similar" && !slotClass.empty())
-            second += " (" + slotClass + ")";
-    }
-    T += small(tx, T, tw, ui::role::textSecondary, second);
+    T += small(tx, T, tw, ui::role::textSecondary, entryChangesLine(entry));
     const std::string status = entryStatus(c.mod, entry, c.loaderOn);
     T += small(tx, T, tw, entryStatusRole(status), status);
     if (!c.showValues) return;

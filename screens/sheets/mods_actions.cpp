@@ -43,8 +43,8 @@ void modsFrameStart(launcher::App& app) {
             state.modsRequested = false;
     }
     if (!m.pickEnvApplied && app.mods.isObject()) {
-        const std::string value = platform::environmentVariable("ARO_MODS_PICK");
-        if (!value.empty()) {
+        if (platform::environmentVariableSet("ARO_MODS_PICK")) {
+            const std::string value = platform::environmentVariable("ARO_MODS_PICK");
             m.pickEnvApplied = true;
             const ModsPick pick = parseModsPick(value);
             if (pick.ok) {
@@ -88,7 +88,7 @@ void removeClicked(launcher::App& app, const std::string& modId) {
 
 bool valuesShown(const std::string& modId) {
     const std::vector<std::string>& shown = modsState.valuesShownFor;
-    return !platform::environmentVariable("ARO_MODS_SHOW_VALUES").empty() ||
+    return platform::environmentVariableSet("ARO_MODS_SHOW_VALUES") ||
            std::find(shown.begin(), shown.end(), modId) != shown.end();
 }
 

@@ -61,6 +61,17 @@ bool entryCanMove(const Json& entry) {
     return family == "vehicle" || family == "weapon";
 }
 
+std::string entryChangesLine(const Json& entry) {
+    std::string line = entry.get("changes").str();
+    if (!entryCanMove(entry)) return line;
+    const std::string matchText = entry.get("matchText").str();
+    if (!line.empty() && !matchText.empty()) line += "  \xC2\xB7  ";
+    line += matchText;
+    const std::string slotClass = entry.get("slotClass").str();
+    if (entry.get("match").str() == "similar" && !slotClass.empty()) line += " (" + slotClass + ")";
+    return line;
+}
+
 std::string entryStatus(const Json& mod, const Json& entry, bool loaderOn) {
     if (!loaderOn) return "the loader is off";
     const bool enabled = mod.get("enabled").isTrue();

@@ -23,6 +23,9 @@ std::string joinTexts(const launcher::Json& array, const char* separator = ", ")
 std::string shownPcName(const launcher::Json& entry);
 // The entry can go into another slot of its family ("vehicle" or "weapon").
 bool entryCanMove(const launcher::Json& entry);
+// An entry's second line: its "changes"; for an entry that can move, then "  ·  " and its
+// "matchText" (no separator when either is empty), and " (slotClass)" for a "similar" match.
+std::string entryChangesLine(const launcher::Json& entry);
 // What the game did or will do with an entry; the loader off wins over everything.
 std::string entryStatus(const launcher::Json& mod, const launcher::Json& entry, bool loaderOn);
 // The status text's palette role: warning, success or muted by how it begins.

@@ -251,15 +251,22 @@ void modifiedRow(launcher::App& app, const Json& slot, float x, float w, float& 
             const Json& c = by.at(j);
             if (!contributorOffered(slot, c)) continue;
             const std::string name = c.get("name").str();
-            const float bw = std::min(ui::buttonWidth(name, false, 13 * s), 0.45f * w);
+            const float full = ui::buttonWidth(name, false, 13 * s);
+            const float bw = std::min(full, 0.45f * w);
             if (bx > x + 78 * s && bx + bw > x + w) {
                 bx = x + 78 * s;
                 y += 34 * s;
             }
+            // A name too long for its button is cut to fit inside the button's padding (18 units
+            // a side) and shown whole in its tooltip.
+            const bool cut = full > bw;
+            const std::string label =
+                cut ? ui::ellipsize(1, 13 * s, name, bw - 36 * s) + "##" + name : name;
+            const ui::Rect rect{bx, y, bw, 30 * s};
             ui::pushIndexId(static_cast<int32_t>(j));
-            if (ui::button(name, {bx, y, bw, 30 * s}, ui::ButtonSecondary, 0, modsIdle(app),
-                           13 * s))
+            if (ui::button(label, rect, ui::ButtonSecondary, 0, modsIdle(app), 13 * s))
                 sendPrefer(app, c);
+            if (cut) ui::setTooltip(ui::getId(label), rect, name);
             ui::popId();
             bx += bw + 6 * s;
         }

@@ -179,7 +179,7 @@ float slider(launcher::App& app, const launcher::Json& item, const RowFacts& row
         const int32_t pending = st.kinds[sliderPending];
         if (row.active && pending != row.value)
             applyGameSetting(app, row.key, pending, row.label, formatSettingValue(item, pending));
-    } else if (in.focused && ui::context.focusVisible && row.active && !in.held) {
+    } else if (in.focused && row.active && !in.held) {
         const platform::InputState& input = platform::input;
         int32_t next = row.value;
         if (input.keyPressed[keyRight])

@@ -234,7 +234,8 @@ float settingsSheet(launcher::App& app, ui::Rect column) {
     const float x0 = column.x, cw = column.w;
     float y = column.y;
     bool changed = afterLaunchSection(app, x0, cw, y);
-    changed |= updatesSection(app, x0, cw, y);
+    // A build that cannot replace itself offers no update rows.
+    if (launcher::canSelfUpdate()) changed |= updatesSection(app, x0, cw, y);
     changed |= appearanceSection(app, x0, cw, y);
     experimentalSection(app, x0, cw, y);
     changed |= launcherSection(app, x0, cw, y);

@@ -56,9 +56,10 @@ TEST(ProgressLines, StagesOpenAndCloseOnTheAppClock) {
     EXPECT_EQ(task.stages[0].stage, "a");
     EXPECT_EQ(task.stages[0].start, 5);
     EXPECT_EQ(task.stages[0].end, 8);
+    EXPECT_TRUE(task.stages[0].ended);
     EXPECT_EQ(task.stages[1].title, "B");
     EXPECT_EQ(task.stages[1].start, 8);
-    EXPECT_EQ(task.stages[1].end, 0);
+    EXPECT_FALSE(task.stages[1].ended);
     // The stage reset comes first; the same message's progress applies after it.
     EXPECT_EQ(task.progress, 2);
     EXPECT_EQ(task.total, 0);
@@ -70,6 +71,17 @@ TEST(ProgressLines, StagesOpenAndCloseOnTheAppClock) {
     EXPECT_EQ(task.stages[2].stage, "");
     EXPECT_EQ(task.stages[2].title, "");
     EXPECT_TRUE(task.log.lines.empty());
+
+    // A clock that starts at 0 (the automation run's): a stage ending at 0 or before has ended.
+    Task early;
+    for (double now : {-3.0, 0.0, 0.0}) {
+        app.now = now;
+        app.handleTaskLine(early, R"(@aro {"stage": "s", "title": "S"})");
+    }
+    ASSERT_EQ(early.stages.size(), 3u);
+    EXPECT_TRUE(early.stages[0].ended && early.stages[1].ended);
+    EXPECT_EQ(early.stages[0].end, 0);
+    EXPECT_FALSE(early.stages[2].ended);
 }
 
 TEST(ProgressLines, ProgressNumbersTruncateAndWrongTypesCountAsAbsent) {
@@ -153,6 +165,7 @@ TEST(TaskCompletion, ExitCodeBecomesAProblemUnlessCancelledOrReported) {
         EXPECT_TRUE(task.finished);
         EXPECT_EQ(task.endTime, 12);
         EXPECT_EQ(task.stages.back().end, 12) << "the open stage is closed";
+        EXPECT_TRUE(task.stages.back().ended);
         EXPECT_EQ(task.error, c.error) << c.exitCode;
         if (c.error == "python_failed") {
             EXPECT_EQ(task.message, "Backing up stopped (exit code 2)");

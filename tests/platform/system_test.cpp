@@ -55,6 +55,19 @@ TEST(Processes, ExecutablePathIsThisTest) {
     EXPECT_NE(exe.filename().string().find("test_platform_system"), std::string::npos);
 }
 
+TEST(Environment, AVariableSetToEmptyIsSet) {
+    const std::string name = "KOL_TEST_EMPTY_VARIABLE";
+    testsupport::setEnv(name, "");
+    EXPECT_FALSE(platform::environmentVariableSet(name));
+    testsupport::setEnvEmpty(name);
+    EXPECT_TRUE(platform::environmentVariableSet(name));
+    EXPECT_EQ(platform::environmentVariable(name), "");
+    testsupport::setEnv(name, "x");
+    EXPECT_TRUE(platform::environmentVariableSet(name));
+    EXPECT_EQ(platform::environmentVariable(name), "x");
+    testsupport::setEnv(name, "");
+}
+
 TEST(Clock, Monotonic) {
     double a = platform::now();
     platform::sleepSeconds(0.01);

@@ -34,7 +34,7 @@ if(WIN32)
     set_tests_properties(test_window_win32 PROPERTIES RUN_SERIAL TRUE)
 else()
     # The stand-in: its event queue, the wait's time-out, wake-ups from another thread, dialogs.
-    kol_test(test_window_stand_in ${here}/window_stand_in_test.cpp)
+    kol_test(test_window_stand_in ${here}/window_stand_in_test.cpp ${KOL_FAKE_FONTS_SOURCES})
 endif()
 if(WIN32)
     # The same binary's tests of 2x scale and theme changes in the second prefix of

@@ -1,10 +1,14 @@
-// The portable window rules: hit testing, click counting, typed text, the wait's time-out.
+// The portable window rules: hit testing, click counting, the events that wait for a later
+// frame, typed text, the wait's time-out.
 #include "platform/window_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -91,15 +95,20 @@ TEST(WindowRules, WaitTimeOut) {
     EXPECT_EQ(platform::frameTimerMs(2000), 1u);
 }
 
-// A left press at time t and position (x, y); returns the click count it gave.
+// A left click at time t and position (x, y), its press and release each in frames of their
+// own; returns the click count of the frame that took the press.
 struct Clicker {
     platform::InputState in;
     platform::ClickMemory memory;
     int press(double t, float x, float y) {
-        in.clickCount = 0;
         platform::mouseButton(in, memory, 0, true, x, y, t);
-        const int count = in.clickCount;
+        int count = 0;
+        for (int frame = 0; frame < 3 && count == 0; ++frame) {
+            count = in.clickCount;
+            platform::beginInputFrame(in);
+        }
         platform::mouseButton(in, memory, 0, false, x, y, t + 0.01);
+        platform::beginInputFrame(in);
         return count;
     }
 };
@@ -149,12 +158,14 @@ TEST(WindowRules, ButtonsPressAndReleaseOnlyOnChange) {
     platform::ClickMemory memory;
     in.needsRedraw = false;
     platform::mouseButton(in, memory, 1, true, 5, 6, 1);
-    EXPECT_TRUE(in.pressed[1] && in.down[1] && in.moved && in.inside && in.needsRedraw);
-    EXPECT_EQ(in.clickCount, 0); // only the left button counts clicks
+    EXPECT_TRUE(in.moved && in.inside && in.needsRedraw);
     EXPECT_EQ(in.mouseX, 5);
     EXPECT_EQ(in.mouseY, 6);
-    in.pressed[1] = false;
-    in.moved = false;
+    EXPECT_FALSE(in.pressed[1]) << "the press follows its move a frame later";
+    platform::beginInputFrame(in);
+    EXPECT_TRUE(in.pressed[1] && in.down[1] && !in.moved);
+    EXPECT_EQ(in.clickCount, 0); // only the left button counts clicks
+    platform::beginInputFrame(in);
     platform::mouseButton(in, memory, 1, true, 5, 6, 1.1); // already down: no new press
     EXPECT_FALSE(in.pressed[1] || in.moved);
     platform::mouseButton(in, memory, 2, false, 5, 6, 1.2); // never down: no release
@@ -163,8 +174,146 @@ TEST(WindowRules, ButtonsPressAndReleaseOnlyOnChange) {
     EXPECT_TRUE(in.released[1]);
     EXPECT_FALSE(in.down[1]);
     platform::pointerLeft(in);
+    EXPECT_TRUE(in.inside) << "the frame sees the release where it happened";
+    platform::beginInputFrame(in);
     EXPECT_FALSE(in.inside);
     EXPECT_EQ(in.mouseX, -1000000);
+    EXPECT_TRUE(in.waiting.empty());
+    platform::beginInputFrame(in); // a frame that took nothing that waited
+
+    //- A press given up: no longer down, no release, in a frame after the press.
+    platform::movePointer(in, 8, 8);
+    platform::beginInputFrame(in);
+    platform::mouseButton(in, memory, 0, true, 8, 8, 2);
+    platform::abandonPress(in, 0);
+    EXPECT_FALSE(platform::buttonHeld(in, 0));
+    EXPECT_TRUE(in.pressed[0] && in.down[0]);
+    platform::beginInputFrame(in);
+    EXPECT_FALSE(in.down[0] || in.released[0]);
+    EXPECT_TRUE(in.waiting.empty());
+}
+
+// What each frame sees of events that came faster than the frames: a frame takes the pointer
+// where it is and one change of each button; the rest waits, in order.
+TEST(WindowRules, EventsWaitForTheFramesThatCanTakeThem) {
+    using Events = std::function<void(platform::InputState&, platform::ClickMemory&)>;
+    const auto down = [](float x, float y) {
+        return [x, y](platform::InputState& in, platform::ClickMemory& m) {
+            platform::mouseButton(in, m, 0, true, x, y, 1);
+        };
+    };
+    const auto up = [](float x, float y) {
+        return [x, y](platform::InputState& in, platform::ClickMemory& m) {
+            platform::mouseButton(in, m, 0, false, x, y, 1.05);
+        };
+    };
+    const auto move = [](float x, float y) {
+        return [x, y](platform::InputState& in, platform::ClickMemory&) {
+            platform::movePointer(in, x, y);
+        };
+    };
+    const auto key = [](platform::InputState& in, platform::ClickMemory&) {
+        platform::keyEvent(in, 'A', true, {});
+        platform::keyEvent(in, 'A', false, {});
+    };
+    const auto typeAndTurn = [](platform::InputState& in, platform::ClickMemory&) {
+        uint16_t pending = 0;
+        platform::typeUnit(in, pending, 'x');
+        platform::wheelTurned(in, 120);
+    };
+    // A frame: "move X,Y" when the pointer moved, "press N" with its click count, "release",
+    // "down" while the left button is held, "key" for a press of A, "text", "wheel".
+    const auto seen = [](const platform::InputState& in) {
+        std::string s;
+        if (in.moved)
+            s += " move " + std::to_string(int(in.mouseX)) + "," + std::to_string(int(in.mouseY));
+        if (in.pressed[0]) s += " press " + std::to_string(in.clickCount);
+        if (in.released[0]) s += " release";
+        if (in.down[0]) s += " down";
+        if (in.keyPressed['A']) s += " key";
+        if (!in.text.empty()) s += " text";
+        if (in.wheel != 0) s += " wheel";
+        return s.empty() ? std::string() : s.substr(1);
+    };
+    struct Case {
+        const char* name;
+        bool heldAt10; // the left button went down at (10, 10) in an earlier frame
+        std::vector<Events> events;
+        std::vector<std::string> frames;
+    };
+    const Case cases[] = {
+        {"press and release before one frame",
+         false,
+         {down(10, 10), up(10, 10)},
+         {"press 1 down", "release"}},
+        {"moved onto it, pressed and released",
+         false,
+         {move(40, 40), down(40, 40), up(40, 40)},
+         {"move 40,40", "press 1 down", "release"}},
+        {"the press brings its own move",
+         false,
+         {down(40, 40), up(40, 40)},
+         {"move 40,40", "press 1 down", "release"}},
+        {"release and a move away",
+         true,
+         {up(10, 10), move(300, 300)},
+         {"release", "move 300,300"}},
+        {"a press dragged and released",
+         false,
+         {down(10, 10), move(30, 10), up(30, 10)},
+         {"press 1 down", "move 30,10 release"}},
+        {"a double click before one frame",
+         false,
+         {down(10, 10), up(10, 10), down(10, 10), up(10, 10)},
+         {"press 1 down", "release", "press 2 down", "release"}},
+        {"keys never wait, not even behind a click",
+         false,
+         {down(10, 10), up(10, 10), key},
+         {"press 1 down key", "release"}},
+        {"keys, text and the wheel alone take one frame",
+         false,
+         {key, typeAndTurn},
+         {"key text wheel"}},
+        {"moves merge", false, {move(20, 20), move(30, 30)}, {"move 30,30"}},
+    };
+    for (const Case& c : cases) {
+        platform::InputState in;
+        platform::ClickMemory memory;
+        platform::movePointer(in, 10, 10);
+        if (c.heldAt10) {
+            platform::beginInputFrame(in);
+            platform::mouseButton(in, memory, 0, true, 10, 10, 0);
+        }
+        platform::beginInputFrame(in);
+        for (const Events& e : c.events) e(in, memory);
+        std::vector<std::string> frames;
+        for (int frame = 0; frame < 8; ++frame) {
+            const std::string s = seen(in);
+            if (s.empty() || s == "down") break;
+            frames.push_back(s);
+            in.needsRedraw = false;
+            platform::beginInputFrame(in);
+            if (!in.needsRedraw) break; // nothing was waiting
+        }
+        EXPECT_EQ(frames, c.frames) << c.name;
+        EXPECT_TRUE(in.waiting.empty()) << c.name;
+    }
+
+    //- What comes a frame later is never seen with what waited: a wheel turned after the frame
+    //  that took a waiting press comes in a frame of its own.
+    platform::InputState in;
+    platform::ClickMemory memory;
+    down(40, 40)(in, memory); // its move first
+    EXPECT_EQ(seen(in), "move 40,40");
+    platform::beginInputFrame(in);
+    platform::wheelTurned(in, 120);
+    EXPECT_EQ(seen(in), "press 1 down") << "the wheel waits";
+    platform::beginInputFrame(in);
+    up(40, 40)(in, memory);
+    EXPECT_EQ(seen(in), "down wheel");
+    platform::beginInputFrame(in);
+    EXPECT_EQ(seen(in), "release");
+    EXPECT_TRUE(in.waiting.empty());
 }
 
 TEST(WindowRules, JoinsSurrogatesAndDropsControlCharacters) {

@@ -1,12 +1,17 @@
 // The POSIX window stand-in: events reach platform::input through pumpMessages as window
-// messages would, the wait keeps the shared time-out rule and ends early on a wake-up from
-// another thread, signals become a close request, and the dialogs answer from a script.
+// messages would (a click reaches its button whatever frames its events fall into), the wait
+// keeps the shared time-out rule and ends early on a wake-up from another thread, signals
+// become a close request, and the dialogs answer from a script.
 #include "platform/dialogs.h"
 #include "platform/input.h"
 #include "platform/posix/window_stand_in.h"
 #include "platform/renderer.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "tests/support/fake_fonts.h"
+#include "ui/buttons.h"
+#include "ui/context.h"
+#include "ui/draw.h"
 
 #include <gtest/gtest.h>
 
@@ -151,13 +156,28 @@ TEST_F(StandIn, EventsReachTheInputStateWhenPumped) {
     standin::post(wheel);
     EXPECT_EQ(in.mouseX, -1000000); // nothing happens before the pump
     platform::pumpMessages();
-    EXPECT_EQ(in.mouseX, 51);
-    EXPECT_TRUE(in.inside && in.moved && in.down[0] && in.pressed[0] && in.released[0]);
-    EXPECT_EQ(in.clickCount, 2); // the second press of the double click, in the same frame
+    // The frames take the move (with the keys and text, which never wait), the first press, its
+    // release, then the second press (of a double click, moved 1 pixel) with the wheel after it.
+    EXPECT_EQ(in.mouseX, 50);
+    EXPECT_TRUE(in.inside && in.moved);
+    EXPECT_FALSE(in.pressed[0]) << "hover settles on the new place first";
     EXPECT_TRUE(in.keyPressed[8] && in.ctrl);
     EXPECT_FALSE(in.shift);
     EXPECT_EQ(in.text, U"\U0001F600");
+    EXPECT_EQ(in.wheel, 0);
+    platform::beginInputFrame();
+    EXPECT_TRUE(in.pressed[0] && in.down[0] && !in.released[0]);
+    EXPECT_EQ(in.clickCount, 1);
+    platform::beginInputFrame();
+    EXPECT_TRUE(in.released[0] && !in.pressed[0]);
+    platform::beginInputFrame();
+    EXPECT_EQ(in.mouseX, 51);
+    EXPECT_TRUE(in.moved && !in.pressed[0]);
+    platform::beginInputFrame();
+    EXPECT_TRUE(in.pressed[0] && in.down[0]);
+    EXPECT_EQ(in.clickCount, 2);
     EXPECT_FLOAT_EQ(in.wheel, -2);
+    EXPECT_TRUE(in.waiting.empty());
 
     platform::beginInputFrame();
     standin::post(of(EventKind::FocusLost));
@@ -185,6 +205,74 @@ TEST_F(StandIn, EventsReachTheInputStateWhenPumped) {
     EXPECT_FALSE(in.inside);
     EXPECT_TRUE(in.closeRequested);
     EXPECT_TRUE(standin::record().created); // a close request does not destroy the window
+}
+
+// A slow frame: the events of a whole click reach the window before one frame, or a release and
+// the move away come in one frame. The button still gets its click, in the frames that follow,
+// and a press that is dragged off before its release still gets none.
+TEST_F(StandIn, AClickCountsHoweverItsEventsFallIntoFrames) {
+    const ui::Rect button{100, 100, 120, 40};
+    const auto click = [](float x, float y, bool down) {
+        return mouse(EventKind::MouseButton, x, y, 0, down);
+    };
+    const auto move = [](float x, float y) { return mouse(EventKind::MouseMove, x, y); };
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Event>> batches; // each pumped before one frame
+        int clicks;
+    };
+    const Case cases[] = {
+        {"press and release queued before one frame",
+         {{move(150, 120)}, {click(150, 120, true), click(150, 120, false)}},
+         1},
+        {"moved there, pressed and released before one frame",
+         {{move(10, 10)}, {move(150, 120), click(150, 120, true), click(150, 120, false)}},
+         1},
+        {"release and a move away in one frame",
+         {{move(150, 120)}, {click(150, 120, true)}, {click(150, 120, false), move(600, 500)}},
+         1},
+        {"the whole click and the move away before one frame",
+         {{move(10, 10)},
+          {move(150, 120), click(150, 120, true), click(150, 120, false), move(600, 500)}},
+         1},
+        {"a double click before one frame",
+         {{move(150, 120)},
+          {click(150, 120, true), click(150, 120, false), click(150, 120, true),
+           click(150, 120, false)}},
+         2},
+        {"pressed on it, released elsewhere",
+         {{move(150, 120)}, {click(150, 120, true), move(600, 500), click(600, 500, false)}},
+         0},
+        {"pressed elsewhere, released on it",
+         {{move(10, 10)}, {click(10, 10, true), move(150, 120), click(150, 120, false)}},
+         0},
+    };
+    fake::start();
+    for (const Case& c : cases) {
+        platform::input = platform::InputState{};
+        platform::input.width = 1100;
+        platform::input.height = 700;
+        ui::context = ui::Context{};
+        int clicks = 0;
+        double now = 1;
+        const auto frame = [&] {
+            platform::pumpMessages();
+            draw::beginFrame(1100, 700);
+            ui::beginFrame(0.5f, now += 0.5); // a slow software frame
+            if (ui::button("Build the game", button)) ++clicks;
+            ui::endFrame();
+            platform::beginInputFrame();
+            draw::endFrame();
+        };
+        for (const std::vector<Event>& batch : c.batches) {
+            for (const Event& e : batch) standin::post(e);
+            frame();
+        }
+        for (int i = 0; i < 6; ++i) frame(); // what waited
+        EXPECT_EQ(clicks, c.clicks) << c.name;
+        EXPECT_TRUE(platform::input.waiting.empty()) << c.name;
+    }
+    fake::stop();
 }
 
 TEST_F(StandIn, WaitKeepsTheTimeOutAndEndsOnEvents) {

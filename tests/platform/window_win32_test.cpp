@@ -52,6 +52,25 @@ class Win32Window : public ::testing::Test {
         ClientToScreen(hwnd(), &p);
         return MAKELPARAM(p.x, p.y);
     }
+    // Frames until no event waits (at most 8); the last frame's events stay to be read.
+    static void settle() {
+        for (int i = 0; i < 8 && !in.waiting.empty(); ++i) platform::beginInputFrame();
+    }
+    // A left click at (x, y) through its messages, then frames: the press comes in a frame of
+    // its own (after its move), the release in the next. Returns the press's click count.
+    static int clickAt(int x, int y) {
+        send(WM_LBUTTONDOWN, MK_LBUTTON, at(x, y));
+        send(WM_LBUTTONUP, 0, at(x, y));
+        int count = 0;
+        for (int i = 0; i < 4 && !in.pressed[0]; ++i) platform::beginInputFrame();
+        EXPECT_TRUE(in.pressed[0] && in.down[0] && !in.released[0]);
+        count = in.clickCount;
+        platform::beginInputFrame();
+        EXPECT_TRUE(in.released[0] && !in.down[0] && !in.pressed[0]);
+        EXPECT_EQ(GetCapture(), nullptr) << "released with the last button";
+        platform::beginInputFrame();
+        return count;
+    }
     static double waited(double timeout) {
         const auto start = std::chrono::steady_clock::now();
         platform::waitForEvents(timeout);
@@ -82,21 +101,12 @@ TEST_F(Win32Window, CreatesAHiddenWindowWithItsOwnFrame) {
 }
 
 TEST_F(Win32Window, InputArrivesThroughMessages) {
-    //- Double click: the second press close by, the third starts anew.
-    send(WM_LBUTTONDOWN, MK_LBUTTON, at(100, 100));
-    EXPECT_EQ(in.clickCount, 1);
-    send(WM_LBUTTONUP, 0, at(100, 100));
-    EXPECT_TRUE(in.pressed[0] && in.released[0] && !in.down[0]);
-    platform::beginInputFrame();
-    send(WM_LBUTTONDOWN, MK_LBUTTON, at(103, 100));
-    EXPECT_EQ(in.clickCount, 2);
-    send(WM_LBUTTONUP, 0, at(103, 100));
-    platform::beginInputFrame();
-    send(WM_LBUTTONDOWN, MK_LBUTTON, at(103, 100));
-    EXPECT_EQ(in.clickCount, 1);
-    send(WM_LBUTTONUP, 0, at(103, 100));
+    //- Double click: the second press close by, the third starts anew; each press and release
+    //  before one frame still reaches frames of their own.
+    EXPECT_EQ(clickAt(100, 100), 1);
+    EXPECT_EQ(clickAt(103, 100), 2);
+    EXPECT_EQ(clickAt(103, 100), 1);
     EXPECT_EQ(in.mouseX, 103);
-    platform::beginInputFrame();
 
     //- Text: a surrogate pair is one code point; Backspace is a key, not text.
     send(WM_CHAR, 0xD83D, 1);
@@ -156,22 +166,30 @@ TEST_F(Win32Window, HitTestsTheFrameAndTheTitleBarRegions) {
     for (const Case& c : cases)
         EXPECT_EQ(send(WM_NCHITTEST, 0, screenAt(c.x, c.y)), c.code) << c.x << "," << c.y;
 
-    //- A press on the maximise region is an ordinary left press and release there ...
+    //- A press on the maximise region is an ordinary left press and release there (the press
+    //  a frame after its move, the release a frame after the press) ...
     EXPECT_EQ(send(WM_NCLBUTTONDOWN, HTMAXBUTTON, screenAt(1010, 20)), 0);
-    EXPECT_TRUE(in.pressed[0] && in.down[0]);
     EXPECT_EQ(in.mouseX, 1010);
+    platform::beginInputFrame();
+    EXPECT_TRUE(in.pressed[0] && in.down[0]);
     send(WM_NCLBUTTONUP, HTMAXBUTTON, screenAt(1010, 20));
+    EXPECT_TRUE(in.down[0]) << "the release waits for the next frame";
+    platform::beginInputFrame();
     EXPECT_TRUE(in.released[0] && !in.down[0]);
     platform::beginInputFrame();
     //- ... and leaving it with the button held abandons the press.
     send(WM_NCLBUTTONDOWN, HTMAXBUTTON, screenAt(1010, 20));
     send(WM_NCMOUSELEAVE, 0, 0);
+    EXPECT_TRUE(in.pressed[0]);
+    platform::beginInputFrame();
     EXPECT_FALSE(in.down[0] || in.released[0]);
     EXPECT_FALSE(in.inside);
     //- So does a release over the caption: the left button does not stay held.
     send(WM_NCLBUTTONDOWN, HTMAXBUTTON, screenAt(1010, 20));
     send(WM_NCLBUTTONUP, HTCAPTION, screenAt(500, 20));
+    settle();
     EXPECT_FALSE(in.down[0] || in.released[0]);
+    EXPECT_TRUE(in.waiting.empty());
 }
 
 TEST_F(Win32Window, WindowCommandsThemeAndCursor) {
@@ -300,10 +318,13 @@ TEST_F(Win32Window, InputThroughTheSystemQueue) {
     mouse[2].mi.mouseData = DWORD(-WHEEL_DELTA);
     ASSERT_EQ(SendInput(3, mouse, sizeof(INPUT)), 3u);
     pumpFor(0.2);
-    EXPECT_TRUE(in.pressed[0] && in.released[0]);
+    // One frame for the press, the next for the release and the wheel behind it.
+    EXPECT_TRUE(in.pressed[0] && !in.released[0]);
     EXPECT_EQ(in.clickCount, 1);
     EXPECT_EQ(in.mouseX, 300);
     EXPECT_EQ(in.mouseY, 200);
+    platform::beginInputFrame();
+    EXPECT_TRUE(in.released[0] && !in.down[0]);
     EXPECT_FLOAT_EQ(in.wheel, -1);
 
     platform::beginInputFrame();
@@ -362,7 +383,9 @@ TEST_F(Win32Window, InputThroughTheSystemQueue) {
     platform::beginInputFrame();
     ASSERT_EQ(SendInput(2, mouse, sizeof(INPUT)), 2u);
     pumpFor(0.2);
-    EXPECT_TRUE(in.pressed[0] && in.released[0] && !in.down[0]);
+    EXPECT_TRUE(in.pressed[0]);
+    platform::beginInputFrame();
+    EXPECT_TRUE(in.released[0] && !in.down[0]);
     EXPECT_EQ(in.mouseX, 1010);
     EXPECT_TRUE(in.inside);
     EXPECT_FALSE(IsZoomed(hwnd()));

@@ -127,24 +127,43 @@ TEST_F(Automation, AFailedBuildEndsWithTheShotAndExitCodeOne) {
 }
 
 TEST_F(Automation, RunsWithoutTheirScreenshotReturnOne) {
-    // The final PNG cannot be written: its folder does not exist.
-    EXPECT_EQ(capture({}, "missing/shot.png"), 1);
-    EXPECT_EQ(err, "error: could not save " + shotPath("missing/shot.png") + "\n");
-
-    // An action nothing answers can never become ready.
-    EXPECT_EQ(capture({"--action", "dance"}), 1);
-    EXPECT_EQ(err, "error: unknown action dance (build, packs, ondrelplay)\n");
-    EXPECT_TRUE(taken.empty());
-
-    // Build and play both cities outside the combined mode: never ready.
-    EXPECT_EQ(capture({"--action", "ondrelplay"}), 1);
-    EXPECT_TRUE(taken.empty());
-
-    // In the combined mode without discs the chain is refused.
-    EXPECT_EQ(capture({"--action", "ondrelplay", "--game", "ondrel"}), 1) << err;
-    EXPECT_NE(out.find("ondrel: Build and play pressed\n"), std::string::npos) << out;
-    EXPECT_EQ(fakescreens::script.buildAndPlayCalls, 1);
-    EXPECT_TRUE(taken.empty());
+    // Each ends with exit code 1, no shot and the error line that says why.
+    struct Case {
+        std::vector<std::string> args;
+        std::string name; // the final shot's file, under shots
+        std::string error;
+    };
+    const Case cases[] = {
+        // The final PNG cannot be written: its folder does not exist.
+        {{}, "missing/shot.png", "error: could not save " + shotPath("missing/shot.png") + "\n"},
+        // An action nothing answers can never become ready.
+        {{"--action", "dance"},
+         "shot.png",
+         "error: unknown action dance (build, packs, ondrelplay)\n"},
+        // Build and play both cities outside the combined mode: never ready.
+        {{"--action", "ondrelplay"},
+         "shot.png",
+         "error: the ondrelplay action needs the combined mode (--game ondrel)\n"},
+        // In the combined mode without discs the chain is refused.
+        {{"--action", "ondrelplay", "--game", "ondrel"},
+         "shot.png",
+         "error: the ondrelplay chain was refused: no disc chosen for tmo and aro (--iso, or "
+         "the set-up)\n"},
+        // No count of frame shots below 0 is ever reached.
+        {{"--frames", "-3"},
+         "shot.png",
+         "error: --frames takes a number of frames, 0 or more (not -3)\n"},
+    };
+    for (const Case& c : cases) {
+        const int calls = fakescreens::script.buildAndPlayCalls;
+        EXPECT_EQ(capture(c.args, c.name), 1) << c.error;
+        EXPECT_EQ(err, c.error);
+        EXPECT_TRUE(taken.empty()) << c.error;
+        if (c.args.size() == 4) {
+            EXPECT_NE(out.find("ondrel: Build and play pressed\n"), std::string::npos) << out;
+            EXPECT_EQ(fakescreens::script.buildAndPlayCalls, calls + 1);
+        }
+    }
 
     // The screens quit before the shot.
     fakescreens::script.onFrame = [](launcher::App&) { fakescreens::script.quit = true; };

@@ -113,14 +113,22 @@ TEST_F(Headless, TheSelfTestPassesOnTheSampleProject) {
 TEST_F(Headless, TheSelfTestNamesTheBrokenStepAndFails) {
     std::filesystem::copy_file(testsupport::sampleProject() / "README.md", project / "README.md");
     // A doctor that answers nothing: its steps fail, the rest still runs.
+    // Its output (a traceback) joins the step's one line.
     testsupport::setEnv("SAMPLE_ONLY", "doctor.py");
-    testsupport::setEnv("SAMPLE_EXIT", "3");
+    testsupport::setEnv("SAMPLE_FAIL", "1");
     EXPECT_EQ(run({"--self-test"}), 1) << output;
-    EXPECT_TRUE(has("[FAIL] doctor.py --json")) << output;
+    EXPECT_TRUE(has("[FAIL] doctor.py --json: tools/doctor.py failed / Traceback (most recent "
+                    "call last): / File \"tools/doctor.py\", line 1, in <module> / "))
+        << output;
     EXPECT_TRUE(has("[FAIL] doctor's next step: \n")) << output;
     EXPECT_TRUE(has("[ok] disc check refuses a missing file\n")) << output;
-    EXPECT_EQ(lines(output).back(), "self-test FAILED");
-    testsupport::setEnv("SAMPLE_EXIT", "");
+    const std::vector<std::string> got = lines(output);
+    for (size_t i = 0; i + 1 < got.size(); ++i)
+        EXPECT_TRUE(got[i].rfind("[ok] ", 0) == 0 || got[i].rfind("[FAIL] ", 0) == 0 ||
+                    got[i].rfind("[skip] ", 0) == 0)
+            << "one line a step: " << got[i];
+    EXPECT_EQ(got.back(), "self-test FAILED");
+    testsupport::setEnv("SAMPLE_FAIL", "");
     testsupport::setEnv("SAMPLE_ONLY", "");
 
     // No read-me to refuse: that step says why it failed.

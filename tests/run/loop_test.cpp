@@ -71,6 +71,17 @@ TEST_F(Loop, TheHiddenRunReportsItsFramesAndEndsAtItsLimit) {
     EXPECT_EQ(window.minHeight, 600);
 }
 
+// A first start (no cached report) whose doctor never answers: no fresh report came in, so the
+// doctor "ran on".
+TEST_F(Loop, TheHiddenRunSaysTheDoctorRanOnWhenItNeverAnswered) {
+    testsupport::setEnv("SAMPLE_HANG", "1");
+    WindowRun hidden;
+    hidden.hidden = true;
+    hidden.quitAfter = 1;
+    EXPECT_EQ(run(hidden), 0) << err;
+    EXPECT_NE(out.find("(doctor.py ran on)\n"), std::string::npos) << out;
+}
+
 TEST_F(Loop, QuitAfterZeroRunsUntilTheScreensQuitAndPrintsNothing) {
     fakescreens::script.onFrame = [](App&) {
         if (fakescreens::script.frames < 5)

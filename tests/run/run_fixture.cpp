@@ -17,8 +17,8 @@
 namespace runtest {
 
 namespace {
-const char* const variables[] = {"ARO_BUILD_DIR", "ARO_ISO",     "TMO_ISO",    "SAMPLE_DELAY",
-                                 "ARO_DATA_DIR",  "SAMPLE_EXIT", "SAMPLE_ONLY"};
+const char* const variables[] = {"ARO_BUILD_DIR", "ARO_ISO",     "TMO_ISO",     "SAMPLE_DELAY",
+                                 "ARO_DATA_DIR",  "SAMPLE_EXIT", "SAMPLE_ONLY", "SAMPLE_HANG"};
 }
 
 void RunFixture::SetUp() {

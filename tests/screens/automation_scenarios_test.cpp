@@ -180,6 +180,7 @@ TEST_F(Scenarios, TheMadeUpBuildInDetail) {
         EXPECT_EQ(t.stages[i].title, stages[i].title);
         EXPECT_EQ(t.stages[i].start, clockAt + stages[i].start);
         EXPECT_EQ(t.stages[i].end, stages[i].end == 0 ? 0 : clockAt + stages[i].end) << i;
+        EXPECT_EQ(t.stages[i].ended, stages[i].end != 0) << i;
     }
     EXPECT_EQ(t.log.lines.front(),
               "[build] [400/3400] Building CXX object "
@@ -196,6 +197,7 @@ TEST_F(Scenarios, TheMadeUpBuildInDetail) {
     apply("", "link");
     ASSERT_EQ(app.task->stages.size(), 6u);
     EXPECT_EQ(app.task->stages[4].end, clockAt - 62);
+    EXPECT_TRUE(app.task->stages[4].ended);
     EXPECT_EQ(app.task->stages[5].stage, "link");
     EXPECT_EQ(app.task->stages[5].title, "Linking and optimising the game (ThinLTO)");
     EXPECT_EQ(app.task->stages[5].start, clockAt - 62);

@@ -217,6 +217,37 @@ TEST_F(Dialogs, ClickingAButtonRunsItsAction) {
     EXPECT_EQ(app.task->kind, "restore");
 }
 
+// "Stop now?" closes by itself once the task it would stop has ended; "Stop and close?" stays,
+// as it still closes the launcher.
+TEST_F(Dialogs, TheStopDialogClosesWhenItsTaskHasEnded) {
+    struct Case {
+        int32_t dialog;
+        bool task, finished;
+        bool open; // still open after the frames
+    };
+    const Case cases[] = {
+        {screens::DialogStop, true, false, true},
+        {screens::DialogStop, true, true, false},
+        {screens::DialogStop, false, false, true}, // no task at all: "The task stops now..."
+        {screens::DialogStopAndClose, true, true, true},
+    };
+    for (const Case& c : cases) {
+        app.task.reset();
+        if (c.task) giveTask("build");
+        open(c.dialog);
+        ASSERT_EQ(screens::state.dialog, c.dialog);
+        if (c.task) app.task->finished = c.finished;
+        frames(3);
+        EXPECT_EQ(screens::state.dialog == c.dialog, c.open)
+            << c.dialog << " " << c.task << " " << c.finished;
+        if (c.task) {
+            EXPECT_FALSE(app.task->cancelled);
+        }
+        screens::state.dialog = 0;
+        frames(40);
+    }
+}
+
 TEST_F(Dialogs, UnderReducedMotionADialogShowsAtOnce) {
     app.reduceMotion = true;
     screens::openDialog(3);

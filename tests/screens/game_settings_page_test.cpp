@@ -43,6 +43,13 @@ TEST_F(GameSettingsSheet, ChangesOneOfEachKindAndTheIniKeepsEveryOtherLine) {
     EXPECT_EQ(screens::gameSettingsStatus().text, applied(app, "Window mode: Full screen"));
     frame();
     EXPECT_TRUE(drew(applied(app, "Window mode: Full screen"))) << "the status line";
+    // The line belongs to the tab that made it.
+    for (const char* tab : {"game", "display"}) {
+        screens::selectGameSettingsGroup(tab);
+        frame();
+        EXPECT_EQ(drew(applied(app, "Window mode: Full screen")), std::string(tab) == "display")
+            << tab;
+    }
     EXPECT_EQ(statetest::readFile(exe.parent_path() / "aro.ini"),
               "# written by the game\n"
               "iso=C:\\Games\\Tesmire Ondrel.iso\n"

@@ -187,19 +187,49 @@ TEST_F(Rows, ChangedDotAndNameColour) {
     }
 }
 
-TEST_F(Rows, ArrowKeysOnlyWithTheFocusRing) {
+// The arrow keys act while the slider has the keyboard focus, however it got it (a click hides
+// the focus ring), and not while it is held.
+TEST_F(Rows, ArrowKeysActWhileTheSliderHasTheFocus) {
     const auto draw = row("fps_limit");
     const uint64_t slider = idIn("fps_limit", "fps_limit#slider");
-    ui::requestFocus(slider);
-    ui.frame(draw);
-    ASSERT_EQ(ui::context.focus, slider);
-    ui::context.focusVisible = false;
-    ui.pressKey(keyRight, draw);
-    EXPECT_EQ(screens::gameSettings.value("fps_limit"), 60) << "focused by the mouse: no ring";
+    const ui::Rect knob{trackX(screens::sliderFraction(30, 240, 60)) - 1, trackY - 1, 2, 2};
+    struct Case {
+        const char* what;
+        std::function<void()> focus;
+        int32_t after; // fps_limit after one Right from 60
+    };
+    const Case cases[] = {
+        {"not focused", [] {}, 60},
+        {"focused by a click", [&] { ui.clickOn(knob, draw); }, 65},
+        {"focused by Tab", [&] { ui.pressKey(9, draw); }, 65},
+        {"held",
+         [&] {
+             ui.mouse(knob.x + 1, knob.y + 1);
+             ui.frame(draw);
+             ui.press();
+             ui.frame(draw);
+         },
+         60},
+    };
+    std::string error;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(screens::gameSettings.set("fps_limit", 60, error)) << error;
+        ui::context.focus = 0;
+        ui::context.focusVisible = false;
+        ui.frame(draw);
+        c.focus();
+        if (c.after != 60) {
+            ASSERT_EQ(ui::context.focus, slider) << c.what;
+        }
+        ui.pressKey(keyRight, draw);
+        EXPECT_EQ(screens::gameSettings.value("fps_limit"), c.after) << c.what;
+        ui.release();
+        ui.frames(2, draw);
+    }
 
-    ui::context.focusVisible = true;
+    ASSERT_TRUE(screens::gameSettings.set("fps_limit", 60, error)) << error;
+    ui.clickOn(knob, draw);
     ui.pressKey(keyRight, draw);
-    EXPECT_EQ(screens::gameSettings.value("fps_limit"), 65);
     ui.pressKey(keyLeft, draw);
     ui.pressKey(keyLeft, draw);
     EXPECT_EQ(screens::gameSettings.value("fps_limit"), 55);

@@ -161,6 +161,28 @@ TEST(ModsListing, LabelsPillsAndNames) {
     EXPECT_EQ(screens::joinTexts(json(R"(["a", 2, "c"])")), "a, c");
 }
 
+TEST(ModsListing, AnEntrysSecondLine) {
+    const std::string dot = "  \xC2\xB7  ";
+    const struct {
+        const char* entry;
+        std::string line;
+    } cases[] = {
+        {R"({"family": "vehicle", "changes": "mass", "matchText": "by name"})",
+         "mass" + dot + "by name"},
+        {R"({"family": "vehicle", "changes": "mass", "matchText": ""})", "mass"},
+        {R"({"family": "vehicle", "changes": "mass"})", "mass"},
+        {R"({"family": "vehicle", "matchText": "by name"})", "by name"},
+        {R"({"family": "vehicle", "changes": "body", "matchText": "by likeness",
+             "match": "similar", "slotClass": "car"})",
+         "body" + dot + "by likeness (car)"},
+        {R"({"family": "vehicle", "changes": "body", "match": "similar", "slotClass": "car"})",
+         "body (car)"},
+        {R"({"changes": "hud", "matchText": "by name"})", "hud"}, // cannot move
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(screens::entryChangesLine(json(c.entry)), c.line) << c.entry;
+}
+
 TEST(ModsListing, ConflictRows) {
     const Json conflict = json(R"({"conflict": true, "winner": "b", "by": [
         {"enabled": true, "name": "A", "mod": "a", "entry": 0},

@@ -9,6 +9,9 @@
 #include "screens/sheets/mods_actions.h"
 #include "screens/sheets/sheet_bodies.h"
 #include "tests/launcher/app_support.h"
+#include "tests/screens/drawn_text.h"
+#include "tests/support/fake_fonts.h"
+#include "tests/support/ui_frame.h"
 #include "ui/context.h"
 
 #include <fstream>
@@ -140,6 +143,40 @@ TEST_F(Mods, RemoveArmsOnTheFirstClickAndRemovesOnTheSecond) {
     // The App lists again by itself.
     EXPECT_EQ(recorded(), (std::vector<Strings>{{"--game", "tmo", "remove", "guns"},
                                                 {"--game", "tmo", "list"}}));
+}
+
+// A contributor's name too long for its button (at most 45 % of the page's width) is cut to
+// fit with an ellipsis, and the button's tooltip shows it whole.
+TEST_F(Mods, ALongContributorNameIsCutToItsButton) {
+    fake::startAtPen();
+    ui.height = 4000; // the whole page on screen
+    const std::string name = "The very long name of a handling mod that goes on and on";
+    app.mods = launcher::Json::parse(R"({"game": "tmo", "mods": [], "conflicts": [{}],
+        "slots": [{"kind": "handling", "targetName": "Sedan", "conflict": true, "winner": "b",
+            "by": [{"enabled": true, "name": ")" +
+                                     name + R"(", "mod": "a", "entry": 0},
+                   {"enabled": true, "name": "Bo", "mod": "b", "entry": 0}]}]})");
+    page();
+    page();
+    // The first button's label: the glyphs between "Use only:" and the second button's "Bo".
+    const std::vector<draw::Instance> glyphs = testui::instances(draw::KindGlyph);
+    const std::string bytes = drawnGlyphs();
+    ASSERT_EQ(bytes.size(), glyphs.size());
+    const size_t colon = bytes.rfind(':'), second = bytes.rfind("Bo");
+    ASSERT_TRUE(colon != std::string::npos && second != std::string::npos && colon < second)
+        << bytes;
+    const std::string label = bytes.substr(colon + 1, second - colon - 1);
+    EXPECT_EQ(label.substr(0, 12), glyphBytes(name).substr(0, 12));
+    EXPECT_EQ(label.back(), glyphBytes("\u2026").front()) << "ends with an ellipsis";
+    const float left = area.x + 78, right = left + 0.45f * area.w;
+    for (size_t i = colon + 1; i < second; ++i) {
+        EXPECT_GE(glyphs[i].rect[0], left) << i - colon;
+        EXPECT_LE(glyphs[i].rect[2], right) << i - colon;
+    }
+
+    ui.mouse(left + 20, glyphs[colon + 1].rect[1] + 2);
+    for (int i = 0; i < 50; ++i) page();
+    EXPECT_EQ(ui::context.tooltipText, name);
 }
 
 TEST_F(Mods, TheSlotPickerHighlightsWaitsForIdleAndCloses) {
@@ -309,6 +346,13 @@ TEST_F(Mods, ModsPickOpensThePickerOnceEvenWhenMalformed) {
     testsupport::setEnv("ARO_MODS_PICK", "vanmod:2:vehicle");
     page();
     EXPECT_EQ(modsState.pickerMod, "") << "not tried again";
+
+    // Set to the empty text it is set: applied (malformed, so no picker) and not tried again.
+    modsState = screens::ModsPageState{};
+    testsupport::setEnvEmpty("ARO_MODS_PICK");
+    page();
+    EXPECT_TRUE(modsState.pickEnvApplied);
+    EXPECT_EQ(modsState.pickerMod, "");
 }
 
 TEST_F(Mods, ValueTablesPerModOrAllFromTheEnvironment) {
@@ -327,6 +371,11 @@ TEST_F(Mods, ValueTablesPerModOrAllFromTheEnvironment) {
     EXPECT_TRUE(drawn(idAt({2001}, "Hide values")));
     press(idAt({2001}, "Hide values"));
     EXPECT_TRUE(modsState.valuesShownFor.empty()) << "never appends";
+
+    testsupport::setEnvEmpty("ARO_MODS_SHOW_VALUES");
+    page();
+    EXPECT_TRUE(drawn(idAt({2000}, "Hide values"))) << "set, though to the empty text";
+    EXPECT_TRUE(drawn(idAt({2001}, "Hide values")));
 }
 
 TEST_F(Mods, InItsSheetThePageListsOnOpeningAndAfterAGameSwitch) {

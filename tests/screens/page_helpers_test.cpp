@@ -59,6 +59,24 @@ TEST_F(Screens, TitleBlockAndRowHeights) {
     });
 }
 
+TEST(PageText, JoinsATextWithOneFullStop) {
+    struct Case {
+        const char* first;
+        const char* joined;
+    };
+    const Case cases[] = {
+        {"No compiler", "No compiler. Next."},
+        {"Install the build tools.", "Install the build tools. Next."},
+        {"Install the build tools.  \n", "Install the build tools. Next."},
+        {"Checking...", "Checking... Next."},
+        {"Really?", "Really? Next."},
+        {"", "Next."},
+        {" ", "Next."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(screens::joinSentences(c.first, "Next."), c.joined) << '"' << c.first << '"';
+}
+
 TEST_F(Screens, DialogsAndToastsDrawOverTheSheetAndPage) {
     frame();
     screens::openDialog(3);

@@ -400,6 +400,17 @@ TEST_F(Steps, BuildToolsStep) {
          false,
          {"No SSE4.2. "},
          {}},
+        {"a compiler message that ends with a full stop",
+         R"({"compiler": {"ok": false, "code": "no_vs",
+             "message": "Install the build tools. "}})",
+         false,
+         {"Install the build tools. The launcher can run"},
+         {"tools.."}},
+        {"no compiler message",
+         R"({"compiler": {"ok": false, "code": "no_vs"}})",
+         false,
+         {"The launcher can run"},
+         {". The launcher"}},
         {"no answer yet", "null", false, {"Checking this PC..."}, {"Compiler"}},
     };
     app.pythonExe = "/usr/bin/python3";
@@ -411,11 +422,17 @@ TEST_F(Steps, BuildToolsStep) {
         for (const char* text : c.shown) EXPECT_TRUE(drew(text)) << c.what << ": " << text;
         for (const char* text : c.hidden) EXPECT_FALSE(drew(text)) << c.what << ": " << text;
     }
-    freshReport(R"({"cpu": {"ok": false, "message": "No SSE4.2"}})");
-    step(screens::stepBuildTools);
-    EXPECT_TRUE(drew(launcher::findProblem("cpu_unsupported").title));
-    EXPECT_TRUE(drew("No SSE4.2. " +
-                     std::string(launcher::findProblem("cpu_unsupported").hint).substr(0, 20)));
+    //- The processor notice: one full stop before the advice, with or without the tool's own
+    const std::string advice =
+        std::string(launcher::findProblem("cpu_unsupported").hint).substr(0, 20);
+    for (const char* message : {"No SSE4.2", "No SSE4.2."}) {
+        freshReport(
+            (R"({"cpu": {"ok": false, "message": ")" + std::string(message) + "\"}}").c_str());
+        step(screens::stepBuildTools);
+        EXPECT_TRUE(drew(launcher::findProblem("cpu_unsupported").title)) << message;
+        EXPECT_TRUE(drew("No SSE4.2. " + advice)) << message;
+        EXPECT_FALSE(drew("SSE4.2..")) << message;
+    }
 
     //- Continue acts only on a fresh report, with a processor that is new enough
     struct Go {

@@ -22,6 +22,7 @@
 #include "ui/palette.h"
 #include "ui/scroll.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace screenstest {
@@ -276,8 +277,8 @@ TEST_F(TaskPage, RunningBlockAndStages) {
     EXPECT_EQ(ui::scrollStates.count(ui::getId("#stages")), 0u) << "no stage list";
     EXPECT_FALSE(drewText("%"));
 
-    t.stages = {{"disc", "Extracting the executable", ui.now - 70, ui.now - 60},
-                {"compile", "Compiling the game", ui.now - 60, 0}};
+    t.stages = {{"disc", "Extracting the executable", ui.now - 70, ui.now - 60, true},
+                {"compile", "Compiling the game", ui.now - 60, 0, false}};
     t.progress = 1180;
     t.total = 3400;
     settle();
@@ -302,6 +303,25 @@ TEST_F(TaskPage, RunningBlockAndStages) {
     settle();
     EXPECT_FALSE(drewText("Extracting the executable"));
     EXPECT_TRUE(drewText("Cancel")) << "the bottom bar stays";
+}
+
+// An ended stage shows its time wherever its end falls on the run's clock (the automation
+// run's starts at 0); the open last stage counts up to the frame time.
+TEST_F(TaskPage, EndedStagesShowTheirTimesOnAnyClock) {
+    fake::startAtPen(); // the times are right-aligned: no glyph shifted out of the list's clip
+    ui.height = 900;
+    for (double clock : {0.0, 5000.0}) {
+        ui.now = clock;
+        launcher::Task& t = task("build", screens::TaskRunning);
+        t.startTime = clock - 900;
+        t.stages = {{"a", "First", clock - 900, clock - 893, true},
+                    {"b", "Second", clock - 893, clock - 860, true},
+                    {"c", "Third", clock - 860, clock, true},
+                    {"d", "Fourth", clock, 0, false}};
+        settle();
+        for (const char* row : {"First7s", "Second33s", "Third14m 20s", "Fourth0s"})
+            EXPECT_TRUE(drewText(row)) << row << " at clock " << clock;
+    }
 }
 
 TEST_F(TaskPage, CancelAsksFirstThenReadsStopping) {
@@ -342,6 +362,41 @@ TEST_F(TaskPage, DetailsAndCtrlLOpenTheLog) {
     settle();
     EXPECT_TRUE(drewText("ERROR: something"));
     EXPECT_EQ(buttonLabels(), (Strings{"Try again", "Make a report", "Close"}));
+}
+
+// The log panel rises on its spring (stiffness 220, damping 0.86): the bottom bar, which rides
+// on the panel's top, follows a spring of those constants frame by frame.
+TEST_F(TaskPage, TheLogPanelRisesOnItsSpring) {
+    task("build", screens::TaskRunning);
+    const auto barY = [this] {
+        for (const screens::TaskPageButton& b : screens::taskPageButtons())
+            if (b.label == "Show details" || b.label == "Hide details") return b.rect.y;
+        ADD_FAILURE() << "no details toggle";
+        return 0.0f;
+    };
+    settle();
+    const float closed = barY();
+    screens::state.showDetails = true;
+    settle();
+    const float open = barY();
+    ASSERT_LT(open, closed);
+    screens::state.showDetails = false;
+    settle();
+
+    ui::Spring spring;
+    const auto step = [&](float target) {
+        ui.frame([&] {
+            unclipped([this] { screens::drawFrame(app); });
+            ui::spring(spring, target, 220, 0.86f);
+        });
+    };
+    step(0);
+    screens::state.showDetails = true;
+    for (int i = 0; i < 20; ++i) {
+        step(1);
+        const float expected = std::clamp(spring.position, 0.0f, 1.0f);
+        EXPECT_NEAR((closed - barY()) / (closed - open), expected, 0.002) << "frame " << i;
+    }
 }
 
 //~ Buttons and what they start
@@ -494,9 +549,10 @@ TEST_F(TaskPage, EnterOnlyRetriesBuildsAndPicksTheDoneCardsFirstButton) {
     const uint64_t serial = app.task->serial;
     pressEnter();
     EXPECT_EQ(app.task->serial, serial);
-    // Under a dialog the page takes no Enter either.
+    // Under a dialog the page takes no Enter either (the close dialog: "Stop now?" closes by
+    // itself over a finished task).
     ui::context.focusVisible = false;
-    screens::openDialog(screens::DialogStop);
+    screens::openDialog(screens::DialogStopAndClose);
     frames(2);
     pressEnter();
     EXPECT_EQ(app.task->serial, serial);
@@ -661,9 +717,10 @@ TEST_F(TaskPage, EveryOutcomeKeptAsAPng) {
         keepPng(std::string("task_page_") + name + ".png");
     };
     auto stages = [this](launcher::Task& t, bool open) {
-        t.stages = {{"disc", "Extracting the executable from your disc", ui.now - 75, ui.now - 74},
-                    {"recompiler", "Building the recompiler", ui.now - 74, ui.now - 40},
-                    {"compile", "Compiling the game", ui.now - 40, open ? 0 : ui.now}};
+        t.stages = {
+            {"disc", "Extracting the executable from your disc", ui.now - 75, ui.now - 74, true},
+            {"recompiler", "Building the recompiler", ui.now - 74, ui.now - 40, true},
+            {"compile", "Compiling the game", ui.now - 40, open ? 0 : ui.now, !open}};
         for (int i = 0; i < 40; ++i)
             t.log.lines.push_back("[build] [" + std::to_string(400 + 13 * i) +
                                   "/3400] Building CXX object game_recomp_" + std::to_string(i) +

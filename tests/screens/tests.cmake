@@ -109,8 +109,9 @@ endif()
 # through the sample project's mods tool, and its screenshot.
 if(NOT WIN32)
     kol_test(test_screens_mods FAKE_GAME DISC_IMAGES ARTIFACTS ${here}/screens_fixture.cpp
-        ${here}/sheets_fixture.cpp ${here}/mods_fixture.cpp ${here}/mods_listing_test.cpp
-        ${here}/mods_page_test.cpp ${here}/mods_tool_test.cpp ${here}/mods_render_test.cpp
+        ${here}/sheets_fixture.cpp ${here}/drawn_text.cpp ${here}/mods_fixture.cpp
+        ${here}/mods_listing_test.cpp ${here}/mods_page_test.cpp ${here}/mods_tool_test.cpp
+        ${here}/mods_render_test.cpp
         ${KOL_STATE_FIXTURE_SOURCES} ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
 endif()
 

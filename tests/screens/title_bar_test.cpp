@@ -204,7 +204,7 @@ TEST_F(TitleBar, ADialogBlocksTheBar) {
     frames(2);
     const ui::Rect second = noDrag(1), settings = noDrag(6), minimise = noDrag(4);
     app.task->finished = true; // tabs free: only the dialog stands in the way
-    screens::openDialog(screens::DialogStop);
+    screens::openDialog(screens::DialogStopAndClose);
     frames(20);
     clickOn(second);
     clickOn(settings);

@@ -35,4 +35,12 @@ void setEnv(const std::string& name, const std::string& value) {
 #endif
 }
 
+void setEnvEmpty(const std::string& name) {
+#ifdef _WIN32
+    SetEnvironmentVariableW(platform::toWide(name).c_str(), L"");
+#else
+    setenv(name.c_str(), "", 1);
+#endif
+}
+
 } // namespace testsupport

@@ -37,5 +37,7 @@ namespace testsupport {
 
 // Sets (or with an empty value, clears) a variable of this process's environment.
 void setEnv(const std::string& name, const std::string& value);
+// Sets a variable of this process's environment to the empty text (set, not cleared).
+void setEnvEmpty(const std::string& name);
 
 } // namespace testsupport
