@@ -1,9 +1,9 @@
 // The headless command line through the launcher executable itself, copied into a copy of the
 // sample project (it finds its project by walking up from its own folder).
 #include "tests/launcher/app_support.h"
+#include "tests/launcher/sample_copy.h"
 #include "tests/launcher/state_fixture.h"
 #include "tests/support/run_program.h"
-#include "tests/launcher/sample_copy.h"
 
 #include "base/paths.h"
 #include "platform/process.h"
@@ -198,6 +198,16 @@ TEST_F(Headless, ARelativeIsoIsMadeAbsolute) {
     EXPECT_TRUE(has("Built Tesmire Ondrel in")) << output;
     std::string ini = readFile(project / "build" / "tmo" / "aro.ini");
     EXPECT_NE(ini.find("iso=" + launcher::pathToUtf8(tmoIso) + "\n"), std::string::npos) << ini;
+}
+
+// The fixture disc where it lies: under Wine a drive path (Z: is the Unix root), which the
+// build gets through the python shim as a Unix path and the doctor reads from aro.ini through
+// the prefix's drive links. Right after the build the check finds it current.
+TEST_F(Headless, ABuildFromADrivePathIsCurrentRightAfterIt) {
+    ASSERT_EQ(run({"--build", "--iso", launcher::pathToUtf8(images() / "tmo.iso")}), 0) << output;
+    EXPECT_EQ(run({"--check"}), 0) << output;
+    EXPECT_TRUE(has("  build:     current\n")) << output;
+    EXPECT_TRUE(has("next step: play\n")) << output;
 }
 
 TEST_F(Headless, TheCombinedModeChecksTheFirstCity) {
