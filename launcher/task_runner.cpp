@@ -6,10 +6,6 @@
 
 namespace launcher {
 
-std::string App::toolScript(const std::string& name) const {
-    return pathToUtf8(gameFolder / "tools" / pathFromUtf8(name));
-}
-
 void App::startTask(const std::string& kind, const std::string& title,
                     const std::vector<std::string>& args) {
     if (taskUnfinished()) return;

@@ -2,8 +2,9 @@
 // init as the automation run does, and the App and screens fields they leave.
 #include "tests/screens/screens_fixture.h"
 
-#include "screens/automation.h"
-#include "screens/frame.h"
+#include "screens/frame_root.h"
+#include "screens/loop_entry.h"
+#include "screens/scenarios.h"
 #include "screens/sheets/dialogs.h"
 
 namespace screenstest {

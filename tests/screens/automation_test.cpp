@@ -1,8 +1,9 @@
 // The automation run's screen values and made-up content.
 #include "tests/screens/screens_fixture.h"
 
-#include "screens/automation.h"
-#include "screens/frame.h"
+#include "screens/frame_root.h"
+#include "screens/loop_entry.h"
+#include "screens/scenarios.h"
 
 namespace screenstest {
 namespace {

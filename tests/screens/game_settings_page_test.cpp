@@ -2,7 +2,7 @@
 // stand-in game (or a script standing in for a broken one), and changes land in its ini file.
 #include "tests/screens/game_settings_fixture.h"
 
-#include "screens/frame.h"
+#include "screens/frame_root.h"
 #include "screens/sheets/game_settings.h"
 #include "ui/context.h"
 #include "ui/palette.h"

@@ -11,7 +11,7 @@
 #include "base/paths.h"
 #include "launcher/problems.h"
 #include "platform/input.h"
-#include "screens/frame.h"
+#include "screens/frame_root.h"
 #include "screens/task_page.h"
 #include "screens/task_view.h"
 #include "tests/launcher/app_support.h"

@@ -3,8 +3,8 @@
 // reflections, all coloured from gradient slices. Drawn by the city scene (screens/city_scene.h).
 #pragma once
 
-#include "screens/city_scene.h"
-#include "screens/scene.h"
+#include "screens/backdrop/city_scene.h"
+#include "screens/backdrop/scene.h"
 #include "ui/rect.h"
 
 #include <cstdint>

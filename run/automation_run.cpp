@@ -1,12 +1,12 @@
 // Index: set-up; the action; readiness; the capture loop; the result.
-#include "run/automation.h"
+#include "run/automation_run.h"
 
 #include "base/paths.h"
 #include "launcher/app.h"
 #include "platform/input.h"
 #include "platform/system.h"
 #include "run/capture.h"
-#include "run/frame.h"
+#include "run/frame_driver.h"
 #include "run/screen_calls.h"
 
 #include <cstdio>

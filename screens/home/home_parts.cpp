@@ -1,10 +1,10 @@
 // The home page's reusable pieces (stop button, packs line, hero rectangle, card) and the texts
 // it derives from the App.
-#include "screens/home.h"
+#include "screens/home/home.h"
 
 #include "launcher/app.h"
 #include "screens/state.h"
-#include "screens/steps.h"
+#include "screens/step_states.h"
 #include "ui/buttons.h"
 #include "ui/cards.h"
 #include "ui/context.h"

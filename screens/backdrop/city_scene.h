@@ -4,7 +4,7 @@
 // mode's overlay.
 #pragma once
 
-#include "screens/scene.h"
+#include "screens/backdrop/scene.h"
 
 #include <array>
 #include <cstdint>

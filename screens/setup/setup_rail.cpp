@@ -1,9 +1,9 @@
 // The wizard's rail: four step labels on a line with the done part filled in green, a
 // skewed accent highlight that slides under the shown step, hover tints and focus rings.
 #include "launcher/app.h"
-#include "screens/setup.h"
+#include "screens/setup/setup.h"
 #include "screens/state.h"
-#include "screens/steps.h"
+#include "screens/step_states.h"
 #include "ui/buttons.h"
 #include "ui/context.h"
 #include "ui/draw.h"

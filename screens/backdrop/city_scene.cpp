@@ -5,11 +5,11 @@
 //   [style]   the colour table, tmoSceneStyle
 //   [scene]   drawTmoScene: sky, stars, sun, city, water, reflections, glints, waves
 //   [bridge]  towers, roadway, cables and hangers, warning lights, traffic, veil
-#include "screens/city_scene.h"
+#include "screens/backdrop/city_scene.h"
 
-#include "screens/city_buildings.h"
-#include "screens/scene_maths.h"
-#include "screens/scene_pieces.h"
+#include "screens/backdrop/city_buildings.h"
+#include "screens/backdrop/scene_maths.h"
+#include "screens/backdrop/scene_pieces.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,15 +1,15 @@
 // The build folder panel: the build folder and source folder sections and the check's
 // findings about the folder.
-#include "screens/build_folder_panel.h"
+#include "screens/setup/build_folder_panel.h"
 
 #include "base/paths.h"
 #include "launcher/app.h"
 #include "platform/system.h"
 #include "screens/choosers.h"
+#include "screens/formatting.h"
 #include "screens/page_helpers.h"
-#include "screens/setup.h"
+#include "screens/setup/setup.h"
 #include "screens/state.h"
-#include "screens/steps.h"
 #include "ui/buttons.h"
 #include "ui/cards.h"
 #include "ui/context.h"

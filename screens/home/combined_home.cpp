@@ -3,18 +3,19 @@
 //   Decision       the disc and build decision and the packs card's line
 //   Cards          the city card and the packs card
 //   Page           header, options, action area, caption, one-program row, cards
-#include "screens/combined_home.h"
+#include "screens/home/combined_home.h"
 
 #include "gamedata/disc_identify.h"
 #include "launcher/app.h"
 #include "platform/input.h"
 #include "screens/actions.h"
+#include "screens/backdrop/emblem.h"
 #include "screens/choosers.h"
-#include "screens/emblem.h"
-#include "screens/home.h"
+#include "screens/formatting.h"
+#include "screens/home/home.h"
 #include "screens/page_helpers.h"
 #include "screens/state.h"
-#include "screens/steps.h"
+#include "screens/step_states.h"
 #include "ui/buttons.h"
 #include "ui/cards.h"
 #include "ui/context.h"

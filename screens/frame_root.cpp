@@ -3,22 +3,22 @@
 // toasts.
 //
 // Index: task kinds | page choice | frame steps | drawing
-#include "screens/frame.h"
+#include "screens/frame_root.h"
 
 #include "base/paths.h"
 #include "launcher/app.h"
 #include "platform/input.h"
 #include "platform/window.h"
 #include "screens/actions.h"
+#include "screens/backdrop/scene.h"
 #include "screens/gallery.h"
-#include "screens/home.h"
-#include "screens/scene.h"
-#include "screens/setup.h"
+#include "screens/home/home.h"
+#include "screens/setup/setup.h"
 #include "screens/sheets/dialogs.h"
 #include "screens/sheets/sheet_layer.h"
 #include "screens/sheets/toasts.h"
 #include "screens/state.h"
-#include "screens/steps.h"
+#include "screens/step_states.h"
 #include "screens/task_page.h"
 #include "screens/title_bar.h"
 #include "ui/context.h"

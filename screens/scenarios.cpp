@@ -1,6 +1,6 @@
 // The automation run's made-up App content and the screens it opens. The demos write the App's
 // fields directly: no task they make has a process.
-#include "screens/automation.h"
+#include "screens/scenarios.h"
 
 #include "launcher/app.h"
 #include "screens/sheets/game_settings.h"

@@ -6,16 +6,17 @@
 //   Below         the game settings row, the crash banner, the check's error card
 //   Cards         Setup, Saves and Updates, left out of a short window
 //   Page          the case choice and the page
-#include "screens/home.h"
+#include "screens/home/home.h"
 
 #include "launcher/app.h"
 #include "platform/input.h"
 #include "platform/system.h"
 #include "screens/actions.h"
-#include "screens/combined_home.h"
+#include "screens/formatting.h"
+#include "screens/home/combined_home.h"
 #include "screens/page_helpers.h"
 #include "screens/state.h"
-#include "screens/steps.h"
+#include "screens/step_states.h"
 #include "ui/buttons.h"
 #include "ui/cards.h"
 #include "ui/context.h"

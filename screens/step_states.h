@@ -1,6 +1,5 @@
 // The set-up steps' states and status texts, from the App's doctor report, disc check and
-// task, and the formatting helpers several pages share (sizes, durations, the build line).
-// Pure functions of the App; the build line also reads the wall clock unless given "now".
+// task, and whether playing is the next step. Pure functions of the App.
 #pragma once
 
 #include "ui/cards.h"
@@ -33,15 +32,6 @@ std::string stepStatusText(const launcher::App& app, int32_t step);
 // The number clamped to 0..3: "Folder", "Disc", "Build tools", "Game".
 const char* stepTitle(int32_t step);
 
-// "1.5 GB" below 10 GB, "123 GB" from there.
-std::string formatGigabytes(double bytes);
-// "59s", "1m 15s", "1h 02m".
-std::string formatDuration(double seconds);
-// When, with which build type and for which processor the build was made. nowSeconds is
-// the wall clock in seconds since 1970 (UTC); negative reads the system clock.
-std::string buildInfoLine(const launcher::App& app, double nowSeconds = -1);
-
-bool reduceMotion(const launcher::App& app);
 bool playIsNext(const launcher::App& app);
 
 } // namespace screens

@@ -4,7 +4,7 @@
 // Header-only; included by the scene units only.
 #pragma once
 
-#include "screens/scene.h"
+#include "screens/backdrop/scene.h"
 #include "ui/context.h"
 #include "ui/draw.h"
 #include "ui/palette.h"

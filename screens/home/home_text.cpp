@@ -1,5 +1,5 @@
 // The home pages' paragraphs, wrapped once and kept between frames.
-#include "screens/home.h"
+#include "screens/home/home.h"
 
 #include "platform/glyph_atlas.h"
 #include "ui/fonts.h"

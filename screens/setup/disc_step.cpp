@@ -5,7 +5,7 @@
 #include "platform/input.h"
 #include "screens/choosers.h"
 #include "screens/page_helpers.h"
-#include "screens/setup.h"
+#include "screens/setup/setup.h"
 #include "screens/state.h"
 #include "ui/buttons.h"
 #include "ui/cards.h"

@@ -3,7 +3,7 @@
 // frames while its inputs match and the clock stays inside the span it was drawn for.
 #pragma once
 
-#include "screens/scene.h"
+#include "screens/backdrop/scene.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,12 +9,12 @@
 //   [sky]       stars, sun, crossing lights, drifting streaks
 //   [skyline]   skyline, lit windows
 //   [water]     water, reflection, glints, waves, horizon
-#include "screens/scene.h"
+#include "screens/backdrop/scene.h"
 
 #include "platform/input.h"
-#include "screens/city_scene.h"
-#include "screens/scene_maths.h"
-#include "screens/scene_pieces.h"
+#include "screens/backdrop/city_scene.h"
+#include "screens/backdrop/scene_maths.h"
+#include "screens/backdrop/scene_pieces.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 // The Build step: whether the game is built and current, why it needs an update, the build
 // type, and the Build and re-check buttons.
 #include "launcher/app.h"
+#include "screens/formatting.h"
 #include "screens/page_helpers.h"
-#include "screens/setup.h"
+#include "screens/setup/setup.h"
 #include "screens/state.h"
-#include "screens/steps.h"
 #include "ui/buttons.h"
 #include "ui/cards.h"
 #include "ui/context.h"

@@ -1,9 +1,9 @@
 // The kept pieces of the backdrop: one slot per piece in the order the frame draws them, each
 // with the key it was drawn under, its clock span and a copy of its records. Slots keep their
 // capacity, so steady frames allocate nothing.
-#include "screens/scene_pieces.h"
+#include "screens/backdrop/scene_pieces.h"
 
-#include "screens/scene_maths.h"
+#include "screens/backdrop/scene_maths.h"
 
 #include <cmath>
 #include <cstring>

@@ -2,7 +2,7 @@
 // the fine details (stars, wave, suspenders, warning light, coconuts) are left out and the palm's
 // curves use fewer segments; line widths keep a one-pixel minimum. The records of the last few
 // placements are kept and copied while the box and the draw state stay the same.
-#include "screens/emblem.h"
+#include "screens/backdrop/emblem.h"
 
 #include "ui/context.h"
 #include "ui/draw.h"

@@ -1,5 +1,5 @@
 // Index: clocks and redraw requests; hot keys; the frame; the statistics overlay.
-#include "run/frame.h"
+#include "run/frame_driver.h"
 
 #include "base/paths.h"
 #include "base/png.h"

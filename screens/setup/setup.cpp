@@ -3,14 +3,14 @@
 // the pieces the step bodies share.
 //
 // Index: step choice | page | step frame | first step | shared pieces
-#include "screens/setup.h"
+#include "screens/setup/setup.h"
 
 #include "launcher/app.h"
 #include "platform/input.h"
-#include "screens/build_folder_panel.h"
 #include "screens/page_helpers.h"
+#include "screens/setup/build_folder_panel.h"
 #include "screens/state.h"
-#include "screens/steps.h"
+#include "screens/step_states.h"
 #include "ui/buttons.h"
 #include "ui/cards.h"
 #include "ui/context.h"

@@ -7,10 +7,10 @@
 //   [windows]      the window grid
 //   [reflections]  kept layouts, the windows' wavering reflections
 //   [layer]        the layout, the layer's rows
-#include "screens/city_buildings.h"
+#include "screens/backdrop/city_buildings.h"
 
-#include "screens/scene_maths.h"
-#include "screens/scene_pieces.h"
+#include "screens/backdrop/scene_maths.h"
+#include "screens/backdrop/scene_pieces.h"
 
 #include <algorithm>
 #include <cmath>
