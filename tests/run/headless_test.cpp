@@ -210,6 +210,28 @@ TEST_F(Headless, ABuildFromADrivePathIsCurrentRightAfterIt) {
     EXPECT_TRUE(has("next step: play\n")) << output;
 }
 
+// A relative .aro-build-dir is the project's, wherever the launcher was started: its aro.ini
+// and the tools' build land in the same folder, which the doctor then finds built.
+TEST_F(Headless, ARelativeBuildFolderFileIsTheProjectsFromAnyWorkingFolder) {
+    apptest::writeFile(project / ".aro-build-dir", "custom\n");
+    const std::filesystem::path elsewhere = root / "elsewhere",
+                                before = std::filesystem::current_path();
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::current_path(elsewhere);
+    const int built = run({"--build", "--iso", launcher::pathToUtf8(tmoIso)});
+    const std::string buildOutput = output;
+    const int checked = run({"--check"});
+    std::filesystem::current_path(before);
+    std::filesystem::remove(project / ".aro-build-dir");
+    EXPECT_EQ(built, 0) << buildOutput;
+    EXPECT_EQ(checked, 0) << output;
+    const std::string ini = readFile(project / "custom" / "tmo" / "aro.ini");
+    EXPECT_NE(ini.find("iso=" + launcher::pathToUtf8(tmoIso) + "\n"), std::string::npos) << ini;
+    EXPECT_TRUE(std::filesystem::exists(project / "custom" / "tmo" / "tmo.exe"));
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "custom")) << "nothing beside the caller";
+    EXPECT_TRUE(has("next step: play")) << output;
+}
+
 TEST_F(Headless, TheCombinedModeChecksTheFirstCity) {
     run({"--check", "--game", "ondrel"});
     EXPECT_TRUE(has("Tesmire Ondrel (tmo)\n")) << output;
