@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/rect.h"
+#include "ui/text.h"
 
 #include <cstdint>
 #include <string>
@@ -73,6 +74,7 @@ struct WrappedText {
     std::vector<std::string> lines;
     float lineHeight = 0; // ceil(px x line factor), as ui::drawParagraph spaces its lines
     float height = 0;     // all lines
+    mutable std::vector<ui::KeptText> drawn; // each line's records as drawWrapped last drew it
 };
 // Valid until the next call.
 const WrappedText& wrappedText(int32_t slot, float px, float maxWidth, std::string_view text,

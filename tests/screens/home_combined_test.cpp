@@ -408,6 +408,8 @@ TEST_F(Combined, TheOneProgramSwitchOnlyOnceItsBuildExists) {
     statetest::writeFile(build / "oneproc" / "tmo" / "tmo_game.dll", "x");
     statetest::writeFile(build / "oneproc" / "aro" / "aro_game.dll", "x");
     statetest::writeFile(build / "oneproc" / "tmo" / "ondrel.exe", "x");
+    EXPECT_FALSE(app.oneProgramBuilt()) << "kept from the last frame";
+    app.recheckBuiltFiles(); // as the build's end does
     ASSERT_TRUE(app.oneProgramBuilt());
     draw();
     const auto label = textBox("One program (experimental)");
