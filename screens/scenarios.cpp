@@ -55,6 +55,15 @@ std::unique_ptr<launcher::Task> demoUpdateTask(double now) {
     return t;
 }
 
+// The made-up check of a folder the player might build in: usable, not the current one, with
+// one warning.
+launcher::Json demoBuildDirCheck() {
+    return launcher::Json::parse(
+        R"({"ok": true, "current": false, "path": "C:\\Users\\Player\\OneDrive\\Kavro build",
+            "free_bytes": 214748364800, "warnings":
+            ["The build folder is in OneDrive: syncing slows the build"]})");
+}
+
 } // namespace
 
 void applyDemo(launcher::App& app, const std::string& name) {
@@ -171,6 +180,9 @@ void applyScreen(launcher::App& app, const std::string& value) {
             state.dialog = DialogRestore;
         } else if (arg == "quit") {
             state.dialog = DialogStopAndClose;
+        } else if (arg == "folder") {
+            app.buildDirCheck = demoBuildDirCheck();
+            state.dialog = DialogBuildHere;
         } else {
             if (arg == "cancel" && !app.task) applyDemo(app, "running");
             state.dialog = DialogStop;

@@ -11,7 +11,8 @@ struct App;
 namespace screens {
 
 void applyDemo(launcher::App& app, const std::string& name);
-// KIND or KIND:ARG: home, task, setup:STEP, sheet:NAME, dialog:NAME, gallery.
+// KIND or KIND:ARG: home, task, setup:STEP, sheet:NAME, dialog:NAME, gallery. dialog:folder
+// opens the build-folder dialog on a made-up check of a folder.
 void applyScreen(launcher::App& app, const std::string& value);
 
 } // namespace screens

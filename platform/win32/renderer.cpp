@@ -6,20 +6,23 @@
 // steps) / Interface (init, frame, present with the retry of a failed recovery, read-back).
 #include "platform/renderer.h"
 
+#include "platform/draw_instance.h"
+#include "platform/glyph_atlas.h"
 #include "platform/system.h"
 #include "platform/win32/renderer_hooks.h"
 #include "platform/win32/shaders/instance_shaders.h"
-#include "platform/draw_instance.h"
-#include "platform/glyph_atlas.h"
 
 #include <d3d11.h>
 #include <dxgi1_3.h>
 #include <dxgi1_5.h>
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 
@@ -57,6 +60,10 @@ struct RendererState {
     ID3D11ShaderResourceView* atlasView = nullptr;
     int32_t atlasSize = 0, atlasGeneration = 0;
 
+    // Threads that appeared while the device was made: Direct3D's own, which may go on with a
+    // released device's work (Wine's command stream tears the swap chain down there).
+    std::vector<DWORD> deviceThreads;
+
     bool frameWaited = false;
     bool resetRequested = false;
 
@@ -71,6 +78,8 @@ RendererState state;
 // Seconds before the first retry of a failed recovery; doubled per failure up to the cap.
 constexpr double firstRetryDelay = 0.5;
 constexpr double maxRetryDelay = 8.0;
+// Seconds a release waits at most for the threads its device started.
+constexpr double deviceThreadWait = 0.5;
 
 struct FrameConstants {
     float width, height;       // render target in pixels
@@ -95,6 +104,35 @@ std::string failure(const char* step, HRESULT hr) {
 }
 
 //~ Release and creation
+
+// The ids of this process's threads; empty when no snapshot can be taken.
+void listThreads(std::vector<DWORD>& ids) {
+    ids.clear();
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    const DWORD self = GetCurrentProcessId();
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == self) ids.push_back(entry.th32ThreadID);
+    CloseHandle(snapshot);
+}
+
+// Release returns before Direct3D has finished with a device on its own threads: under Wine
+// the command stream thread then still tears the swap chain down on the window. A window
+// destroyed or a process that ends meanwhile races that work, and the process can hang on its
+// way out. So a release waits for the threads the device started, at most deviceThreadWait.
+void awaitDeviceThreads() {
+    const double until = now() + deviceThreadWait;
+    for (DWORD id : state.deviceThreads) {
+        HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, id);
+        if (!thread) continue; // ended
+        const double left = until - now();
+        if (left > 0) WaitForSingleObject(thread, DWORD(left * 1000) + 1);
+        CloseHandle(thread);
+    }
+    state.deviceThreads.clear();
+}
 
 void releaseTarget() {
     if (state.context) state.context->OMSetRenderTargets(0, nullptr, nullptr);
@@ -126,6 +164,7 @@ void releaseAll() {
     if (state.context) state.context->Flush();
     release(state.context);
     release(state.device);
+    awaitDeviceThreads();
     state.frameWaited = false;
 }
 
@@ -350,12 +389,25 @@ bool createPipeline(std::string& error) {
     return true;
 }
 
-bool createDevice(std::string& error) {
+bool createDeviceParts(std::string& error) {
     rendererInfo.warp = false;
     if (!createDeviceOnly(error)) return false;
     readAdapterName();
     if (state.window && !createSwapChain(error)) return false;
     return createRenderTarget(error) && createPipeline(error);
+}
+
+// The device and everything on it; notes the threads that appeared meanwhile.
+bool createDevice(std::string& error) {
+    std::vector<DWORD> before;
+    listThreads(before);
+    const bool made = createDeviceParts(error);
+    listThreads(state.deviceThreads);
+    const DWORD self = GetCurrentThreadId();
+    std::erase_if(state.deviceThreads, [&](DWORD id) {
+        return id == self || std::find(before.begin(), before.end(), id) != before.end();
+    });
+    return made;
 }
 
 //~ Atlas and instances

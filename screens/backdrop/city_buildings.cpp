@@ -205,7 +205,7 @@ void layOutOnce(const SceneView& view, const TmoSceneStyle& style, std::vector<S
                 LayoutKey& kept) {
     const LayoutKey key{view.width,       view.minSide, view.horizon,   style.nearTowerX,
                         style.tallTowerX, style.sunX,   style.sunRadius};
-    if (std::memcmp(&key, &kept, sizeof key) == 0 && !list.empty()) return;
+    if (scenePiecesKept() && std::memcmp(&key, &kept, sizeof key) == 0 && !list.empty()) return;
     layOutTmoSceneBuildings(view, style, list);
     kept = key;
 }
@@ -275,6 +275,12 @@ void drawTmoSceneWindowReflections(const SceneView& view, const TmoSceneStyle& s
     ReflectionCache& cache = reflectionCache();
     std::vector<SceneBuilding>& list = tmoReflectionBuildings();
     layOutOnce(view, style, list, cache.reflectionLayout);
+    if (!scenePiecesKept()) {
+        for (const SceneBuilding& b : list)
+            drawTmoSceneWindows(view, {b.x, b.y, b.width, b.height}, b.seed, 1.0f, 0.9f,
+                                style.colours[13]);
+        return;
+    }
     if (cache.grids.size() < list.size()) cache.grids.resize(list.size());
     const float t = view.clock;
     const uint32_t colour = style.colours[13];

@@ -43,7 +43,8 @@ void drawTmoSceneWindows(const SceneView& view, ui::Rect rect, int32_t seed, flo
                          float brightness, uint32_t colour);
 
 // The wavering reflections of the city row's windows (the view mirrored), from the second
-// list; the lit windows of each building are kept while none of them turns on or off.
+// list; the lit windows of each building are kept while none of them turns on or off (drawn
+// afresh by drawTmoSceneWindows when pieces are not kept).
 void drawTmoSceneWindowReflections(const SceneView& view, const TmoSceneStyle& style);
 
 // The two reusable building lists of the calling thread: the layer's and the reflections'.

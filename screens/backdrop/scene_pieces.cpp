@@ -51,6 +51,7 @@ struct PieceState {
     uint64_t contextCalls = 0;
     std::vector<Piece> pieces;
     bool active = false; // between beginScenePieces and endScenePieces
+    bool kept = true;    // setScenePiecesKept
     size_t next = 0;     // the frame's next slot
     size_t pending = 0;  // the slot being drawn
     size_t mark = 0;     // where its records begin in the layer
@@ -89,6 +90,14 @@ void endScenePieces() {
     pieceState.active = false;
 }
 
+void setScenePiecesKept(bool kept) {
+    pieceState.kept = kept;
+}
+
+bool scenePiecesKept() {
+    return pieceState.active && pieceState.kept;
+}
+
 void dropScenePieces() {
     ++pieceState.generation;
 }
@@ -99,7 +108,7 @@ uint32_t scenePiecesGeneration() {
 
 uint32_t scenePieceContext(const SceneView& view, const void* bytes, size_t size) {
     PieceState& st = pieceState;
-    if (!st.active || size > sizeof(Context::bytes)) return 0; // nothing is kept
+    if (!scenePiecesKept() || size > sizeof(Context::bytes)) return 0; // nothing is kept
     const draw::DrawList& dl = draw::list;
     DrawState state;
     state.generation = st.generation;

@@ -23,6 +23,11 @@ void limitToEpoch(SceneSpan& span, float phase, float period, int64_t epoch);
 // any of them drops every kept piece.
 void beginScenePieces();
 void endScenePieces();
+// Kept false: every context is 0, and every piece, layout and window reflection is drawn
+// afresh from its formula, inside drawScene too; the plain path the kept one must match.
+void setScenePiecesKept(bool kept);
+// True between beginScenePieces and endScenePieces while pieces are kept.
+bool scenePiecesKept();
 // Drops every kept piece and reflection, so the next frame draws everything afresh; and the
 // count of drops and frame input changes, which keyed caches outside this module compare.
 void dropScenePieces();

@@ -1,6 +1,7 @@
 // The Direct3D 11 renderer under Wine: a frame of every instance kind drawn on the GPU (the
 // default device, then forced WARP, then a window's swap chain) and by the portable CPU
-// rasteriser must agree; plus resizing, buffer growth, atlas uploads and device recovery.
+// rasteriser must agree; plus resizing, buffer growth, atlas uploads, device recovery, and no
+// thread of a device left running once the renderer is shut down.
 // Both pictures of each comparison are kept as PNG files in the build's artifacts folder.
 #include "base/png.h"
 #include "platform/cpu_renderer.h"
@@ -13,8 +14,11 @@
 
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -334,6 +338,44 @@ TEST_F(D3dRenderer, WindowSwapChainDrawsPresentsAndResizes) {
     platform::renderFrame(background, 300, 200);
     EXPECT_EQ(platform::rendererInfo.drawCalls, 1);
     platform::shutdownRenderer();
+    DestroyWindow(window);
+}
+
+// This process's threads by id.
+std::vector<DWORD> processThreads() {
+    std::vector<DWORD> ids;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return ids;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == GetCurrentProcessId()) ids.push_back(entry.th32ThreadID);
+    CloseHandle(snapshot);
+    return ids;
+}
+
+// Direct3D goes on with a released device on threads of its own (under Wine the swap chain is
+// torn down on the command stream's thread after Release has returned); the window destroyed
+// or the process ended meanwhile raced that work, and the process sometimes hung on its way
+// out. When shutdownRenderer returns, every thread a device started has ended, also those of
+// the device a reset replaced.
+TEST_F(D3dRenderer, NoThreadOfADeviceOutlivesTheShutdown) {
+    const std::vector<DWORD> before = processThreads();
+    ASSERT_FALSE(before.empty());
+    HWND window = createPlainWindow(kW, kH);
+    ASSERT_NE(window, nullptr);
+    init(kW, kH, window);
+    buildTestFrame();
+    platform::renderFrame(background, kW, kH);
+    platform::present(true);
+    platform::requestDeviceReset();
+    platform::present(true);
+    platform::renderFrame(background, kW, kH);
+    platform::present(true);
+    platform::shutdownRenderer();
+    for (DWORD id : processThreads())
+        EXPECT_NE(std::find(before.begin(), before.end(), id), before.end())
+            << "thread " << id << " still runs after the shutdown";
     DestroyWindow(window);
 }
 

@@ -208,6 +208,16 @@ TEST_F(Headless, ARelativeIsoIsMadeAbsolute) {
     EXPECT_NE(ini.find("iso=" + launcher::pathToUtf8(tmoIso) + "\n"), std::string::npos) << ini;
 }
 
+// The fixture disc where it lies: under Wine a drive path (Z: is the Unix root), which the
+// build gets through the python shim as a Unix path and the doctor reads from aro.ini through
+// the prefix's drive links. Right after the build the check finds it current.
+TEST_F(Headless, ABuildFromADrivePathIsCurrentRightAfterIt) {
+    ASSERT_EQ(run({"--build", "--iso", launcher::pathToUtf8(images() / "tmo.iso")}), 0) << output;
+    EXPECT_EQ(run({"--check"}), 0) << output;
+    EXPECT_TRUE(has("  build:     current\n")) << output;
+    EXPECT_TRUE(has("next step: play\n")) << output;
+}
+
 // A relative .aro-build-dir is the project's, wherever the launcher was started: its aro.ini
 // and the tools' build land in the same folder, which the doctor then finds built.
 TEST_F(Headless, ARelativeBuildFolderFileIsTheProjectsFromAnyWorkingFolder) {

@@ -203,6 +203,24 @@ class DoctorTest(SampleCase):
         wine = {"ARO_SAMPLE_WINDOWS": "1", "WINEPREFIX": prefix}
         self.assertTrue(self.doctor(env=wine)["disc"]["ok"])
         self.assertEqual(self.doctor()["disc"]["code"], "disc_not_found", "not under Wine")
+        if not self.doctor(env=wine)["compiler"]["ok"]:
+            self.skipTest("no C++ compiler on PATH")
+
+        # The build gets the disc as the python shim hands it over (the Unix path); right after
+        # it the doctor, which reads the drive path, finds the build current.
+        build = self.run_script("build.py", "--game", "tmo", "--recompile-if-needed", iso,
+                                "--progress", "json", env=wine)
+        self.assertEqual(build.code, 0, build.text())
+        rep = self.doctor(env=wine)
+        self.assertEqual((rep["next"], rep["build"]["current"], rep["build"]["reasons"]),
+                         ("play", True, []))
+
+        other = make_iso(os.path.join(self.root, "other.iso"))
+        with open(os.path.join(self.build, "tmo", "aro.ini"), "w") as f:
+            f.write("iso=Z:%s\n" % other.replace("/", "\\"))
+        rep = self.doctor(env=wine)
+        self.assertEqual((rep["build"]["current"], rep["build"]["reasons"]),
+                         (False, ["Another disc image was chosen since the last build"]))
 
     def test_text_mode_and_failure(self):
         run = self.run_script("doctor.py", "--game", "aro", task=False)

@@ -1,5 +1,6 @@
 // The build-folder dialog over the page with toasts, drawn by the CPU rasteriser on the fake
-// fonts and kept as a PNG artefact (the automation run cannot open this dialog by itself).
+// fonts and kept as a PNG artefact (the screenshot set has it with the real fonts, through the
+// automation run's made-up check).
 #include "tests/screens/screens_fixture.h"
 
 #include "screens/sheets/dialogs.h"

@@ -5,6 +5,7 @@
 #include "screens/frame_root.h"
 #include "screens/loop_entry.h"
 #include "screens/scenarios.h"
+#include "screens/sheets/dialogs.h"
 
 namespace screenstest {
 namespace {
@@ -53,6 +54,7 @@ TEST_F(Scenarios, EachScreenValueOpensItsPageStepSheetOrDialog) {
         {"dialog:restore", -1, 0, 0, 1, -1, false},
         {"dialog:quit", -1, 0, 0, 2, -1, false},
         {"dialog:other", -1, 0, 0, 3, -1, false},
+        {"dialog:folder", -1, 0, 0, 4, -1, false},
         {"dialog", -1, 0, 0, 3, -1, false},
         {"gallery", 100, 100, 0, 0, -1, false},
         {"gallery:x", 100, 100, 0, 0, -1, false},
@@ -76,6 +78,19 @@ TEST_F(Scenarios, EachScreenValueOpensItsPageStepSheetOrDialog) {
             << c.screen;
         EXPECT_FALSE(app.task) << c.screen << ": only task and dialog:cancel make a task";
     }
+}
+
+// The build-folder dialog opens on a made-up check of a usable folder that is not the current
+// one: all its parts show (the folder, its free space, a warning, the rebuild note).
+TEST_F(Scenarios, TheFolderDialogShowsAMadeUpCheck) {
+    apply("dialog:folder", "");
+    const screens::DialogContent c = screens::dialogContent(4);
+    EXPECT_EQ(c.title, "Build here?");
+    ASSERT_EQ(c.paragraphs.size(), 4u);
+    EXPECT_EQ(c.paragraphs[0].text, "C:\\Users\\Player\\OneDrive\\Kavro build");
+    EXPECT_EQ(c.paragraphs[1].text, "200 GB free on that drive.");
+    ASSERT_EQ(c.buttons.size(), 3u);
+    EXPECT_EQ(c.buttons[0].label, "Build here");
 }
 
 TEST_F(Scenarios, SheetsAskForFreshListsAndSetupClosesTheSheet) {

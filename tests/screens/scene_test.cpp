@@ -366,6 +366,43 @@ TEST(Scene, KeptPiecesDrawWhatAFreshFrameDraws) {
     }
 }
 
+// The kept windows, their reflections and the other kept pieces against the plain path, where
+// every piece, layout and reflection is worked out from its formula: each frame of a clock run
+// draws the same records both ways, over view widths and dark factors. The run steps at 30 fps
+// across many windows' epoch edges (city windows turn every 45 s, skyline windows every 50 s,
+// each at its own phase), then jumps by whole periods, back, and over the 3600 s wrap.
+TEST(Scene, KeptPiecesDrawWhatThePlainPathDraws) {
+    std::vector<double> clocks;
+    for (int f = 0; f < 30; ++f) clocks.push_back(1000 + f / 30.0);
+    for (double now : {1045.0, 1095.0, 1000.5, 3599.99, 3600.01, 7245.0}) clocks.push_back(now);
+    for (float width : {640.0f, 1100.0f, 1920.0f}) {
+        for (float dark : {0.0f, 1.0f}) {
+            for (View view : {View::Sunset, View::City, View::Combined}) {
+                SceneCase c;
+                c.width = width, c.height = 700, c.view = view, c.dark = dark;
+                if (view == View::Combined) c.accent = 0.5f; // all three layers
+                screens::dropScenePieces();
+                std::vector<std::vector<draw::Instance>> kept;
+                for (double now : clocks) {
+                    c.now = now;
+                    kept.push_back(scenetest::sceneRecords(c));
+                }
+                screens::setScenePiecesKept(false);
+                for (size_t i = 0; i < clocks.size(); ++i) {
+                    c.now = clocks[i];
+                    const auto plain = scenetest::sceneRecords(c);
+                    if (sameRecords(kept[i], plain)) continue;
+                    ADD_FAILURE() << viewName(view) << " width " << width << " dark " << dark
+                                  << " at " << clocks[i] << ": " << kept[i].size()
+                                  << " kept records, " << plain.size() << " plain";
+                    break; // the first frame that differs of this run
+                }
+                screens::setScenePiecesKept(true);
+            }
+        }
+    }
+}
+
 // Once the first frame has sized the draw list and the building lists, frames allocate nothing.
 TEST(Scene, SteadyFramesAllocateNothing) {
     draw::list.main.reserve(200000);

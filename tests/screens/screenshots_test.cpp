@@ -5,7 +5,8 @@
 // by side afterwards. Each run shoots its first frame with the launcher's reduced-motion option
 // on, so that entrances are complete and the picture does not depend on how fast frames come;
 // a warm-up run per project copy leaves the doctor's report in the cache, so every first frame
-// shows the same checked state.
+// shows the same checked state. The game settings page of a built game is shot in a copy of its
+// own, built from the fixture disc, once the game has told its settings (the final screenshot).
 #include "base/file_replace.h"
 #include "base/paths.h"
 #include "base/png.h"
@@ -19,6 +20,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -32,15 +34,27 @@ constexpr const char* exeName = "KavroOndrelLauncher.exe";
 constexpr const char* exeName = "KavroOndrelLauncher";
 #endif
 
-// A project copy with the launcher beside it and the reduced-motion option; the warm-up run
-// waits for a fresh doctor report, which the launcher keeps in its cache.
-fs::path makeProject(const fs::path& root, int32_t index, std::string& error) {
+// A project copy with the launcher beside it and the reduced-motion option, its game built
+// from the fixture disc when asked; the warm-up run waits for a fresh doctor report, which the
+// launcher keeps in its cache.
+fs::path makeProject(const fs::path& root, int32_t index, bool built, std::string& error) {
     const fs::path project = root / ("project-" + std::to_string(index));
     tasktest::copySampleProject(project);
     fs::copy_file(testsupport::launcherExe(), project / exeName);
     fs::create_directories(project / "build");
     if (!launcher::replaceFile(project / "build" / "launcher.ini", "reduce_motion=1\n", error))
         return {};
+    if (built) {
+        const fs::path disc = testsupport::hostPath(KOL_DISC_IMAGES) / "tmo.iso";
+        const int rc = testsupport::runProgram({launcher::pathToUtf8(project / exeName), "--build",
+                                                "--iso", launcher::pathToUtf8(disc), "--out",
+                                                launcher::pathToUtf8(project / "build.txt")});
+        if (rc != 0) {
+            error = "the build ended with " + std::to_string(rc) + ": " +
+                    testsupport::readFile(project / "build.txt");
+            return {};
+        }
+    }
     const int rc =
         testsupport::runProgram({launcher::pathToUtf8(project / exeName), "--screenshot",
                                  launcher::pathToUtf8(project / "warm-up.png"), "--wait", "0",
@@ -58,35 +72,41 @@ TEST(Screenshots, EveryScenarioInBothThemesAtBothScales) {
     fs::create_directories(dir);
     const fs::path root = testsupport::freshTempDir("kol-screenshots");
 
-    std::vector<shots::Shot> all = shots::everyShot();
+    // Six copies share the first-frame shots; one built copy takes the built game's in turn.
+    const std::vector<shots::Shot> all = shots::everyShot();
+    std::vector<size_t> plain, built;
+    for (size_t i = 0; i < all.size(); ++i) (all[i].built ? built : plain).push_back(i);
     const int32_t workers = 6;
     std::vector<fs::path> projects;
-    for (int32_t i = 0; i < workers; ++i) {
+    for (int32_t i = 0; i <= workers; ++i) {
         std::string error;
-        projects.push_back(makeProject(root, i, error));
+        projects.push_back(makeProject(root, i, i == workers, error));
         ASSERT_FALSE(projects.back().empty()) << error;
     }
 
-    std::atomic<size_t> next{0};
+    std::atomic<size_t> nextPlain{0}, nextBuilt{0};
     std::mutex failuresLock;
     std::vector<std::string> failures;
-    auto work = [&](const fs::path& project) {
-        for (size_t i = next++; i < all.size(); i = next++) {
-            const shots::Shot& shot = all[i];
-            // The frame shots are numbered: the first frame's file carries "-000".
+    auto work = [&](const fs::path& project, const std::vector<size_t>& queue,
+                    std::atomic<size_t>& next) {
+        for (size_t k = next++; k < queue.size(); k = next++) {
+            const shots::Shot& shot = all[queue[k]];
+            // The first frame's shot is numbered ("-000"); the final one takes the path as it is.
             const fs::path base = project / (shot.fileName + ".png");
-            const fs::path written = project / (shot.fileName + "-000.png");
+            const fs::path written = shot.built ? base : project / (shot.fileName + "-000.png");
             std::vector<std::string> args = {launcher::pathToUtf8(project / exeName),
                                              "--screenshot",
                                              launcher::pathToUtf8(base),
-                                             "--frames",
-                                             "1",
                                              "--theme",
                                              shot.theme,
                                              "--scale",
                                              shot.scale,
                                              "--out",
                                              launcher::pathToUtf8(project / "run.txt")};
+            if (shot.built)
+                args.insert(args.end(), {"--wait", "0"});
+            else
+                args.insert(args.end(), {"--frames", "1"});
             if (!shot.screen.empty()) args.insert(args.end(), {"--screen", shot.screen});
             if (!shot.demo.empty()) args.insert(args.end(), {"--demo", shot.demo});
             if (!shot.game.empty()) args.insert(args.end(), {"--game", shot.game});
@@ -129,7 +149,9 @@ TEST(Screenshots, EveryScenarioInBothThemesAtBothScales) {
         }
     };
     std::vector<std::thread> threads;
-    for (const fs::path& project : projects) threads.emplace_back(work, project);
+    for (int32_t i = 0; i < workers; ++i)
+        threads.emplace_back(work, projects[size_t(i)], std::cref(plain), std::ref(nextPlain));
+    threads.emplace_back(work, projects.back(), std::cref(built), std::ref(nextBuilt));
     for (std::thread& t : threads) t.join();
 
     for (const std::string& f : failures) ADD_FAILURE() << f;

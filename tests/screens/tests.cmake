@@ -36,7 +36,7 @@ endif()
 # The screenshot set through the real launcher's automation run (CPU rasteriser natively,
 # Direct3D 11 under Wine), kept in artifacts/screens; natively also the comparison of the two
 # builds' sets, which scripts/test runs again once the Wine tests have written theirs.
-kol_test(test_screens_shots LAUNCHER FAKE_GAME ARTIFACTS ${here}/screenshots_test.cpp
+kol_test(test_screens_shots LAUNCHER FAKE_GAME DISC_IMAGES ARTIFACTS ${here}/screenshots_test.cpp
     ${KOL_SAMPLE_COPY_SOURCES})
 # Alone: its six launchers at once beside other Wine tests overload the Wine server.
 set_tests_properties(test_screens_shots PROPERTIES TIMEOUT 1800 RUN_SERIAL TRUE)

@@ -210,6 +210,13 @@ def wine_unix_path(value):
     return os.path.join(prefix, "dosdevices", value[0].lower() + ":", *parts)
 
 
+def real_path(value):
+    """One form for a disc path, whoever wrote it: the Windows launcher's drive path (C:\\x, read
+    through the prefix's drive links under Wine) and the Unix path the python shim hands over
+    for the same file become the same real path. Empty stays empty."""
+    return os.path.realpath(wine_unix_path(value)) if value else ""
+
+
 def ini_disc(game_id):
     """The disc image named by the last iso= line of the game's aro.ini; empty when none."""
     game_dir = game_build_dir(game_id)

@@ -100,7 +100,7 @@ def main():
     _sample.write_whole(os.path.join(game_dir, ".sample-build.json"), json.dumps({
         "game": args.game, "opt": args.opt, "time": int(time.time()),
         "cpu": platform.processor() or platform.machine(),
-        "sources": doctor.sources_signature(), "iso": os.path.abspath(args.iso),
+        "sources": doctor.sources_signature(), "iso": _sample.real_path(args.iso),
         "image": recompile.image_id(args.iso)}))
     _sample.result(game=args.game, exe=exe, opt=args.opt, seconds=round(time.time() - started, 2))
     _sample.log("Built %s in %s" % (_sample.GAMES[args.game]["title"], game_dir))

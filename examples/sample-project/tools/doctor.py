@@ -111,7 +111,8 @@ def report(game_id):
         reasons.append("Not built yet")
     elif stamp.get("sources") != sources_signature():
         reasons.append("The sources changed since the last build")
-    elif disc["ok"] and stamp.get("iso") and stamp.get("iso") != os.path.abspath(disc_path):
+    elif disc["ok"] and stamp.get("iso") and \
+            _sample.real_path(stamp["iso"]) != _sample.real_path(disc_path):
         reasons.append("Another disc image was chosen since the last build")
     build = {"built": built, "current": built and not reasons, "reasons": reasons,
              "exe": _sample.game_exe(game_id)}
