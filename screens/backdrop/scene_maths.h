@@ -112,7 +112,7 @@ inline float darkFactor() {
     return ui::paletteDark;
 }
 inline float accentFactor() {
-    return sceneAccent;
+    return ui::paletteAccent;
 }
 
 // sceneHash of a slot number salted: (n x 0x9E3779B9) XOR salt, n as a signed 32-bit word.
