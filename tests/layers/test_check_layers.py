@@ -32,6 +32,31 @@ class LayerCheck(unittest.TestCase):
                 self.assertEqual(result.returncode, 1)
                 self.assertIn(expected, result.stdout)
 
+    def test_a_higher_layers_namespace_is_reported(self):
+        cases = {
+            "ui/palette.h": ("namespace screens {\nextern float sceneAccent;\n}\n",
+                             "opens namespace screens, of screens/, a layer above ui/"),
+            "platform/shading.h": ("namespace ui::shading {\nstruct Float2;\n}\n",
+                                   "opens namespace ui, of ui/, a layer above platform/"),
+            "platform/stacks.h": ("namespace draw {\nstruct Stacks;\n}\n",
+                                  "opens namespace draw, of ui/"),
+            "ui/palette.cpp": ("#include <cmath>\nfloat screens::sceneAccent = 0;\n",
+                               "defines into namespace screens"),
+            "ui/cards.cpp": ("void launcher::App::tick(double now) {\n}\n",
+                             "defines into namespace launcher"),
+            "gamedata/x.cpp": ("namespace launcher {\nnamespace ui {\n}\n}\nnamespace ui {\n}\n",
+                               "opens namespace ui, of ui/, a layer beside gamedata/"),
+            "launcher/y.h": ("namespace screens {\nstruct State;\n}\n", "a layer above launcher/"),
+        }
+        for name, (text, expected) in cases.items():
+            with self.subTest(name=name), tempfile.TemporaryDirectory() as root:
+                path = pathlib.Path(root, name)
+                path.parent.mkdir(parents=True)
+                path.write_text(text)
+                result = run(root)
+                self.assertEqual(result.returncode, 1, result.stdout)
+                self.assertIn(expected, result.stdout)
+
     def test_a_long_file_names_its_sections(self):
         body = "\n".join(["int x;"] * 450)
         cases = {
@@ -59,6 +84,20 @@ class LayerCheck(unittest.TestCase):
                 "run/main.cpp": '#include "screens/root.h"\n#include "platform/window.h"\n',
                 "platform/win32/winmain.cpp": '#include <windows.h>\n#include "run/main.h"\n',
                 "platform/win32/window.cpp": "#ifdef _WIN32\n#endif\n",
+                # The placements below their namespace's layer, and lower namespaces used above.
+                "platform/draw_instance.h": "namespace draw {\nstruct Instance;\n}\n",
+                "platform/glyph_atlas.h": "namespace ui {\nstruct GlyphAtlas;\n}\n",
+                "base/json.h": "namespace launcher {\nstruct Json;\n}\n",
+                "base/png.cpp": "bool launcher::decodePng() {\n    return false;\n}\n",
+                "gamedata/iso_image.h": "namespace launcher {\nstruct IsoImage;\n}\n",
+                "screens/home.h": "namespace launcher {\nstruct App;\n}\nnamespace screens {\n}\n",
+                "run/frame_driver.cpp": "namespace launcher {\nvoid frame(screens::State& s);\n}\n",
+                # Uses, aliases, comments and text are not openings.
+                "ui/fonts.cpp": ("namespace fs = std::filesystem;\n// namespace screens {\n"
+                                 "/* namespace launcher { */\n"
+                                 "const char* t = \"namespace screens {\";\n"
+                                 "launcher::Json value;\nstatic ui::Rect box = screens::area();\n"
+                                 "const long n = 2'000;\n"),
             }.items():
                 path = pathlib.Path(root, name)
                 path.parent.mkdir(parents=True, exist_ok=True)
