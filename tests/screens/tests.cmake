@@ -87,7 +87,7 @@ endif()
 # the steps' screenshots; under Wine the real program's screenshot of each step.
 if(NOT WIN32)
     kol_test(test_screens_setup FAKE_GAME DISC_IMAGES ARTIFACTS
-        ${here}/screens_fixture.cpp ${here}/setup_support.cpp
+        ${here}/screens_fixture.cpp ${here}/drawn_text.cpp ${here}/setup_support.cpp
         ${here}/setup_frame_test.cpp ${here}/setup_steps_test.cpp ${here}/setup_walk_test.cpp
         ${here}/setup_shots_test.cpp
         ${KOL_STATE_FIXTURE_SOURCES} ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
@@ -100,9 +100,9 @@ endif()
 # end with the stand-in game, and PNGs of the pages from the CPU rasteriser.
 if(NOT WIN32)
     kol_test(test_screens_home FAKE_GAME DISC_IMAGES ARTIFACTS ${here}/screens_fixture.cpp
-        ${here}/home_fixture.cpp ${here}/home_page_test.cpp ${here}/home_combined_test.cpp
-        ${here}/home_play_test.cpp ${here}/home_render_test.cpp ${KOL_STATE_FIXTURE_SOURCES}
-        ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
+        ${here}/drawn_text.cpp ${here}/home_fixture.cpp ${here}/home_page_test.cpp
+        ${here}/home_combined_test.cpp ${here}/home_play_test.cpp ${here}/home_render_test.cpp
+        ${KOL_STATE_FIXTURE_SOURCES} ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
 endif()
 
 # The mods page: the listing's readers, the page frame by frame, its commands end to end
