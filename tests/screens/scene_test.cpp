@@ -5,8 +5,8 @@
 #include "screens/backdrop/scene.h"
 #include "screens/backdrop/scene_maths.h"
 #include "screens/backdrop/scene_pieces.h"
-#include "tests/screens/alloc_counter.h"
 #include "tests/screens/scene_frame.h"
+#include "tests/support/alloc_counter.h"
 #include "ui/context.h"
 #include "ui/draw.h"
 #include "ui/palette.h"
@@ -359,12 +359,12 @@ TEST(Scene, SteadyFramesAllocateNothing) {
         SceneCase c;
         c.view = view, c.accent = view == View::Combined ? 0.4f : -1;
         scenetest::drawSceneFrame(c);
-        uint64_t before = scenetest::allocations.load();
+        uint64_t before = testsupport::allocations.load();
         for (int f = 1; f <= 30; ++f) {
             c.now = 1000 + f * 7.3;
             scenetest::drawSceneFrame(c);
         }
-        EXPECT_EQ(scenetest::allocations.load(), before) << viewName(view);
+        EXPECT_EQ(testsupport::allocations.load(), before) << viewName(view);
     }
 }
 
