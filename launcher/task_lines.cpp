@@ -1,22 +1,33 @@
 // A task's output lines: "@aro " progress messages update the task, other lines go to its log
-// (the bounded line log, which the doctor runs keep their lines in too).
+// (the bounded line log of base/child_run.h).
 #include "launcher/app.h"
-#include "platform/process_rules.h"
+
+#include <algorithm>
 
 namespace launcher {
 
-void keepLine(std::deque<std::string>& lines, size_t& bytes, std::string line) {
-    bytes += line.size() + platform::lineOverheadBytes;
-    lines.push_back(std::move(line));
-    while (lines.size() > taskLogLines || (bytes > taskLogBytes && lines.size() > 1)) {
-        bytes -= lines.front().size() + platform::lineOverheadBytes;
-        lines.pop_front();
+namespace {
+
+// An error message too long for the failure card is kept whole in the log, line by line.
+void keepLongMessage(Task& t) {
+    const std::string& text = t.message;
+    if (text.size() <= taskMessageLogBytes &&
+        size_t(std::count(text.begin(), text.end(), '\n')) < taskMessageLogLines)
+        return;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find('\n', start);
+        keepLine(t.log, text.substr(start, end == std::string::npos ? end : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
     }
 }
 
+} // namespace
+
 void App::handleTaskLine(Task& t, std::string line) {
     if (line.size() < 5 || line.compare(0, 5, "@aro ") != 0) {
-        keepLine(t.log, t.logBytes, std::move(line));
+        keepLine(t.log, std::move(line));
         return;
     }
 
@@ -45,6 +56,7 @@ void App::handleTaskLine(Task& t, std::string line) {
         t.error = message.get("error").str();
         t.message = message.get("message").str();
         t.logPath = message.get("log").str();
+        keepLongMessage(t);
     }
     if (message.contains("result")) t.result = message;
 }

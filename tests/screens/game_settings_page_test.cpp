@@ -166,7 +166,7 @@ TEST_F(GameSettingsSheet, BusyOnlyWhileThePageIsDrawn) {
 
     screens::openSheet(screens::SheetNone);
     frames(90); // slid out
-    EXPECT_TRUE(screens::gameSettings.query) << "the question stays asked";
+    EXPECT_TRUE(screens::gameSettings.asking()) << "the question stays asked";
     EXPECT_FALSE(screens::gameSettingsBusy()) << "no frames are needed while nothing polls";
 
     screens::openSheet(screens::SheetGameSettings);
