@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Checks the source tree's shape: the layers point one way (each folder includes only its own
 layer and those below it, opens or defines into no namespace of a layer above it but for the
-named placements, and no portable file names a Windows header or tests _WIN32), and a long file
-opens with an index that names its section banners ("//~ Name") in order. Prints each breach
-and exits 1 when there is one."""
+named placements, and no portable file names a Windows header or tests _WIN32), a long file
+has section banners ("//~ Name"), and a file with banners opens with an index that names them
+in order. Prints each breach and exits 1 when there is one."""
 import pathlib
 import re
 import sys
@@ -45,7 +45,7 @@ WINDOWS_HEADERS = re.compile(
     re.IGNORECASE)
 # Generated files, which keep the layout of their generator.
 GENERATED = {"platform/win32/shaders/instance_shaders.h"}
-# A file longer than this opens with an index of its sections.
+# A file longer than this has section banners; any file with banners opens with an index.
 LONG_FILE_LINES = 400
 BANNER = re.compile(r"^//~ *(.+?) *$", re.MULTILINE)
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([a-z_]+)/[^"]+"', re.MULTILINE)
@@ -163,9 +163,13 @@ def namespace_breaches(name, folder, text):
 
 
 def index_breaches(name, text):
-    """A long file's opening comment must name each of its banners, in the banners' order."""
+    """A long file has section banners, and a file with banners opens with an index that names
+    each of them, in the banners' order."""
     lines = text.split("\n")
-    if len(lines) <= LONG_FILE_LINES:
+    banners = [b.strip("[]").lower() for b in BANNER.findall(text)]
+    if not banners:
+        if len(lines) > LONG_FILE_LINES:
+            return [f"{name}: {len(lines)} lines without section banners (//~ Name)"]
         return []
     opening = []
     for line in lines:
@@ -173,11 +177,8 @@ def index_breaches(name, text):
             break
         opening.append(line[2:].strip())
     head = " ".join(opening).lower()
-    banners = [b.strip("[]").lower() for b in BANNER.findall(text)]
-    if not banners:
-        return [f"{name}: {len(lines)} lines without section banners (//~ Name)"]
     if "index" not in head and "contents" not in head:
-        return [f"{name}: {len(lines)} lines without an opening index"]
+        return [f"{name}: section banners without an opening index"]
     at = 0
     for banner in banners:
         found = head.find(banner, at)

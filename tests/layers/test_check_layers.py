@@ -57,7 +57,7 @@ class LayerCheck(unittest.TestCase):
                 self.assertEqual(result.returncode, 1, result.stdout)
                 self.assertIn(expected, result.stdout)
 
-    def test_a_long_file_names_its_sections(self):
+    def test_a_file_names_its_sections(self):
         body = "\n".join(["int x;"] * 450)
         cases = {
             "// Index: State / Drawing.\n//~ State\n" + body + "\n//~ Drawing\n": None,
@@ -65,6 +65,10 @@ class LayerCheck(unittest.TestCase):
             "// A module.\n//~ State\n" + body: "without an opening index",
             "// Index: Drawing / State.\n//~ State\n" + body + "\n//~ Drawing\n":
                 "'drawing' in order",
+            # A short file needs no banners, but one that has them opens with their index.
+            "// A module.\nint x;\n": None,
+            "// A module.\n//~ State\nint x;\n": "without an opening index",
+            "// Index: State.\n//~ State\nint x;\n//~ Drawing\n": "'drawing' in order",
         }
         for text, expected in cases.items():
             with self.subTest(expected=expected), tempfile.TemporaryDirectory() as root:
