@@ -15,6 +15,17 @@ def run(root):
 
 
 class LayerCheck(unittest.TestCase):
+    def assert_breaches(self, cases):
+        """cases: {file name: (its text, what the check must say of it)}, one tree each."""
+        for name, (text, expected) in cases.items():
+            with self.subTest(name=name), tempfile.TemporaryDirectory() as root:
+                path = pathlib.Path(root, name)
+                path.parent.mkdir(parents=True)
+                path.write_text(text)
+                result = run(root)
+                self.assertEqual(result.returncode, 1, result.stdout)
+                self.assertIn(expected, result.stdout)
+
     def test_breaches_are_reported(self):
         cases = {
             "platform/renderer.cpp": ('#include "ui/draw.h"\n', "a layer above platform/"),
@@ -23,14 +34,7 @@ class LayerCheck(unittest.TestCase):
             "launcher/z.cpp": ("#ifdef _WIN32\n#endif\n", "tests _WIN32"),
             "screens/w.cpp": ("#include <Windows.h>\n", "a Windows header"),
         }
-        for name, (text, expected) in cases.items():
-            with self.subTest(name=name), tempfile.TemporaryDirectory() as root:
-                path = pathlib.Path(root, name)
-                path.parent.mkdir(parents=True)
-                path.write_text(text)
-                result = run(root)
-                self.assertEqual(result.returncode, 1)
-                self.assertIn(expected, result.stdout)
+        self.assert_breaches(cases)
 
     def test_a_higher_layers_namespace_is_reported(self):
         cases = {
@@ -48,14 +52,7 @@ class LayerCheck(unittest.TestCase):
                                "opens namespace ui, of ui/, a layer beside gamedata/"),
             "launcher/y.h": ("namespace screens {\nstruct State;\n}\n", "a layer above launcher/"),
         }
-        for name, (text, expected) in cases.items():
-            with self.subTest(name=name), tempfile.TemporaryDirectory() as root:
-                path = pathlib.Path(root, name)
-                path.parent.mkdir(parents=True)
-                path.write_text(text)
-                result = run(root)
-                self.assertEqual(result.returncode, 1, result.stdout)
-                self.assertIn(expected, result.stdout)
+        self.assert_breaches(cases)
 
     def test_a_file_names_its_sections(self):
         body = "\n".join(["int x;"] * 450)
