@@ -21,7 +21,7 @@ void limitToEpoch(SceneSpan& span, float phase, float period, int64_t epoch);
 // drawScene brackets its scenes with these; outside them every piece is drawn afresh. Begin
 // takes the frame's scale, dark factor and palette, on which every piece depends; a change of
 // any of them drops every kept piece.
-void beginScenePieces();
+void beginScenePieces(const SceneView& view);
 void endScenePieces();
 // Drops every kept piece and reflection, so the next frame draws everything afresh; and the
 // count of drops and frame input changes, which keyed caches outside this module compare.

@@ -121,8 +121,8 @@ TEST(Scene, ViewsUnderOnePixelDrawNothingAndAskForNothing) {
         c.width = size[0], c.height = size[1], c.view = View::Combined, c.accent = 0.5f;
         double wake = -1;
         draw::beginFrame(100, 100);
-        scenetest::applyInputs(c);
-        screens::drawScene({0, 0, size[0], size[1]}, 1, true);
+        const screens::SceneInputs inputs = scenetest::applyInputs(c);
+        screens::drawScene({0, 0, size[0], size[1]}, 1, true, inputs);
         draw::endFrame();
         EXPECT_TRUE(draw::list.main.empty()) << size[0] << "x" << size[1];
         wake = ui::context.nextWake;
@@ -238,6 +238,7 @@ TEST(Scene, TheLightPaletteHasNoStarsStrobesOrUnderlines) {
     screens::SceneView view{1100, 700, 700, 490, 77, false};
     for (float dark : {0.0f, 0.009f, 0.01f, 1.0f}) {
         ui::blendPalette(dark, 0);
+        view.dark = dark;
         draw::beginFrame(1100, 700);
         screens::drawStars(view);
         draw::endFrame();
@@ -248,6 +249,7 @@ TEST(Scene, TheLightPaletteHasNoStarsStrobesOrUnderlines) {
         ui::blendPalette(dark, 1);
         draw::beginFrame(1100, 700);
         screens::SceneView v = view;
+        v.dark = dark, v.accent = 1;
         screens::drawTmoScene(v, 1);
         draw::endFrame();
         return draw::list.main.size();
@@ -300,13 +302,16 @@ TEST(Scene, StyleTakesItsLightAndDarkValues) {
     screens::SceneView view{1100, 700, 700, 490, 0, false};
     screens::TmoSceneStyle style;
     ui::blendPalette(0, 1);
+    view.dark = 0, view.accent = 1;
     screens::tmoSceneStyle(style, view, 0);
     EXPECT_EQ(style.colours[0], 0xFFF0DFD5u); // (213, 223, 240)
     EXPECT_EQ(style.colours[22], 0xFF2A39E5u);
     ui::blendPalette(1, 1);
+    view.dark = 1;
     screens::tmoSceneStyle(style, view, 1);
     EXPECT_EQ(style.colours[0], 0xFF240A0Bu); // (11, 10, 36)
     ui::blendPalette(0.5f, 1);
+    view.dark = 0.5f;
     screens::tmoSceneStyle(style, view, 1);
     EXPECT_EQ(style.colours[0] & 0xFF, uint32_t(std::trunc(213 + (11 - 213) * 0.5f + 0.5f)));
     // Geometry at 1100 x 700: the sun between the towers and the roadway one unit high.
