@@ -55,11 +55,11 @@ struct Clock {
     double now = 1000, elapsed = 0;
 };
 
-void frame(Clock& c, bool scene = true) {
+void frame(Clock& c, const screens::SceneInputs& inputs, bool scene = true) {
     const ui::Rect window{0, 0, 1100, 700};
     draw::beginFrame(window.w, window.h);
     ui::beginFrame(1.0f / 60, c.now);
-    if (scene) screens::drawScene(window, 1, true);
+    if (scene) screens::drawScene(window, 1, true, inputs);
     screens::homePage({0, 40, window.w, window.h - 40});
     ui::endFrame();
     draw::endFrame();
@@ -80,13 +80,13 @@ void HomePageFrame(benchmark::State& state) {
     platform::input.inside = true;
     platform::input.active = true;
     platform::input.mouseX = platform::input.mouseY = 1;
-    ui::blendPalette(1, combined ? 0.0f : 1.0f);
-    screens::setSceneCombinedFactor(combined ? 1.0f : 0.0f);
+    const screens::SceneInputs inputs{1, combined ? 0.0f : 1.0f, combined ? 1.0f : 0.0f, 0};
+    ui::blendPalette(inputs.dark, inputs.accent);
     Clock clock;
-    for (int i = 0; i < 60; ++i) frame(clock, scene); // entrances done, glyphs cached
+    for (int i = 0; i < 60; ++i) frame(clock, inputs, scene); // entrances done, glyphs cached
     size_t records = 0;
     for (auto _ : state) {
-        frame(clock, scene);
+        frame(clock, inputs, scene);
         records += draw::list.main.size();
         benchmark::DoNotOptimize(draw::list.main.data());
     }

@@ -17,16 +17,15 @@ void BM_SceneBackdrop(benchmark::State& state) {
     ui::context.scale = 1;
     ui::context.motion = 1;
     platform::input.active = true;
-    ui::blendPalette(1, view == 1 ? 1.0f : 0.0f);
-    screens::setSceneCombinedFactor(view == 2 ? 1.0f : 0.0f);
-    screens::setSceneClockOffset(0);
+    const screens::SceneInputs inputs{1, view == 1 ? 1.0f : 0.0f, view == 2 ? 1.0f : 0.0f, 0};
+    ui::blendPalette(inputs.dark, inputs.accent);
     double now = 1000;
     size_t records = 0;
     for (auto _ : state) {
         ui::context.now = now;
         ui::context.nextWake = 0;
         draw::beginFrame(1100, 700);
-        screens::drawScene({0, 0, 1100, 700}, 1, true);
+        screens::drawScene({0, 0, 1100, 700}, 1, true, inputs);
         draw::endFrame();
         records += draw::list.main.size();
         benchmark::DoNotOptimize(draw::list.main.data());

@@ -4,6 +4,7 @@
 // frame built with Dear ImGui (the anchor, benchmark build only). Prints both and the ratio.
 #include "bench/imgui_anchor.h"
 #include "platform/input.h"
+#include "tests/support/alloc_counter.h"
 #include "ui/draw.h"
 #include "ui/fonts.h"
 #include "ui/palette.h"
@@ -12,44 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
-#include <new>
 #include <string>
 #include <vector>
-
-//- heap allocation count (every operator new of the process)
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-// The replaced new and delete pair up malloc and free; GCC cannot see that through the
-// replacement and warns on every delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -148,15 +115,15 @@ void ToolkitFrame(benchmark::State& state) {
     if (!startFonts()) return state.SkipWithError("no fonts");
     Page& p = page();
     settle(p);
-    uint64_t before = allocations.load();
+    uint64_t before = testsupport::allocations.load();
     int64_t frames = 0;
     for (auto _ : state) {
         frame(p);
         ++frames;
         benchmark::DoNotOptimize(draw::list.main.data());
     }
-    state.counters["allocs/frame"] = benchmark::Counter(double(allocations.load() - before) /
-                                                        double(std::max<int64_t>(1, frames)));
+    state.counters["allocs/frame"] = benchmark::Counter(
+        double(testsupport::allocations.load() - before) / double(std::max<int64_t>(1, frames)));
     state.counters["instances"] = double(draw::list.main.size());
 }
 BENCHMARK(ToolkitFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
@@ -165,15 +132,15 @@ BENCHMARK(ToolkitFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAg
 
 void ImGuiAnchorFrame(benchmark::State& state) {
     static anchor::ImGuiFrame anchor;
-    uint64_t before = allocations.load();
+    uint64_t before = testsupport::allocations.load();
     int64_t frames = 0;
     for (auto _ : state) {
         anchor.frame();
         ++frames;
         benchmark::DoNotOptimize(ImGui::GetDrawData());
     }
-    state.counters["allocs/frame"] = benchmark::Counter(double(allocations.load() - before) /
-                                                        double(std::max<int64_t>(1, frames)));
+    state.counters["allocs/frame"] = benchmark::Counter(
+        double(testsupport::allocations.load() - before) / double(std::max<int64_t>(1, frames)));
 }
 BENCHMARK(ImGuiAnchorFrame)
     ->Unit(benchmark::kMicrosecond)

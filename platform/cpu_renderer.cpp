@@ -49,7 +49,7 @@ void cpuClear(CpuTarget& target, int32_t width, int32_t height, uint32_t clearCo
 
 void cpuDrawInstances(CpuTarget& target, const draw::Instance* instances, size_t count,
                       const uint8_t* atlas, int32_t atlasSize) {
-    using namespace ui::shading;
+    using namespace shading;
     AtlasView view{atlas, atlas ? atlasSize : 0};
     float atlasInv = 1.0f / float(std::max(atlasSize, 1));
     for (size_t n = 0; n < count; ++n) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ui::shading {
+namespace platform::shading {
 
 namespace {
 
@@ -317,4 +317,4 @@ Float4 shadePixel(Float2 p, const PixelIn& in, const AtlasView& atlas) {
     return colour * clipCoverage(p, in.clip);
 }
 
-} // namespace ui::shading
+} // namespace platform::shading

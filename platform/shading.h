@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace ui::shading {
+namespace platform::shading {
 
 struct Float2 {
     float x = 0, y = 0;
@@ -57,4 +57,4 @@ Float4 shadeRoundRect(Float2 p, const PixelIn& in);
 // psMain: the premultiplied colour of the pixel centred at p (PIXEL), clip applied.
 Float4 shadePixel(Float2 p, const PixelIn& in, const AtlasView& atlas);
 
-} // namespace ui::shading
+} // namespace platform::shading

@@ -92,8 +92,6 @@ void blendTheme(const launcher::App& app) {
         ui::approach(*factor, target, 14);
     }
     ui::blendPalette(darkFactor, accentFactor);
-    setSceneCombinedFactor(combinedFactor);
-    setSceneClockOffset(state.sceneClock);
     platform::setDarkTitleBar(darkTarget > 0.5f);
 }
 
@@ -246,6 +244,11 @@ bool frameSteps(launcher::App& app) {
 
 namespace {
 
+// The backdrop's inputs: the factors the palette was blended with, and the --clock offset.
+SceneInputs sceneInputs() {
+    return {darkFactor, accentFactor, combinedFactor, state.sceneClock};
+}
+
 void drawPage(int32_t page, ui::Rect area) {
     switch (page) {
     case PageSetup: setupPage(area); break;
@@ -262,13 +265,13 @@ void drawFrame(launcher::App& app) {
     state.footerTop = 0;
     const ui::Rect window{0, 0, float(platform::input.width), float(platform::input.height)};
     if (!choosePages) {
-        drawScene(window, 0, false);
+        drawScene(window, 0, false, sceneInputs());
         const float bar = std::min(window.h, drawTitleBar(window));
         componentGallery({0, bar, window.w, window.h - bar});
         drawToasts(window);
         return;
     }
-    drawScene(window, homeness, !app.gameRunning);
+    drawScene(window, homeness, !app.gameRunning, sceneInputs());
     const float bar = std::min(window.h, drawTitleBar(window));
     const ui::Rect content{0, bar, window.w, window.h - bar};
 

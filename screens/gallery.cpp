@@ -1,6 +1,7 @@
 // Index: buttons; controls; status; progress; card and log; the page.
 #include "screens/gallery.h"
 
+#include "screens/step_states.h"
 #include "ui/context.h"
 #include "ui/palette.h"
 #include "ui/text.h"

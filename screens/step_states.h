@@ -13,8 +13,15 @@ struct App;
 
 namespace screens {
 
-// screens::StepState (0 checking, 1 done, 2 attention, 3 to do, 4 blocked, 5 running) is
-// declared with the status glyph that draws it (ui/cards.h).
+// The state of a set-up step, also the kind of the status glyph that shows it.
+enum StepState : int32_t {
+    StepChecking = ui::GlyphChecking,
+    StepDone = ui::GlyphDone,
+    StepAttention = ui::GlyphAttention,
+    StepTodo = ui::GlyphTodo,       // to do: the glyph shows the step number
+    StepBlocked = ui::GlyphBlocked, // failed or blocked
+    StepRunning = ui::GlyphRunning,
+};
 
 // Step numbers: 0 Folder, 1 Disc, 2 Build tools, 3 (and any other) Game.
 bool cpuTooOld(const launcher::App& app);

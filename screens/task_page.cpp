@@ -10,6 +10,7 @@
 #include "screens/formatting.h"
 #include "screens/page_helpers.h"
 #include "screens/state.h"
+#include "screens/step_states.h"
 #include "screens/task_view.h"
 #include "ui/draw.h"
 #include "ui/fonts.h"

@@ -107,23 +107,23 @@ void drawStatusGlyph(int32_t kind, float cx, float cy, float size, float appear,
     const float markProgress = std::clamp((appear - 0.15f) / 0.85f, 0.0f, 1.0f);
     draw::pushOpacity(std::min(1.0f, 1.6f * appear));
     switch (kind) {
-    case screens::StepChecking:
+    case GlyphChecking:
         draw::arc(cx, cy, radius - s, 1.5f * s, 0, 2 * pi,
                   withAlpha(roleColour(role::muted), 0x59));
         spinnerArc(cx, cy, radius - s, roleColour(role::textSecondary), 1.8f * s);
         break;
-    case screens::StepDone:
+    case GlyphDone:
         draw::circle(cx, cy, radius, withAlpha(roleColour(role::success), 0x29));
         drawCheckMark(cx, cy, 1.15f * radius, roleColour(role::success), 2 * s, markProgress);
         break;
-    case screens::StepAttention: {
+    case GlyphAttention: {
         uint32_t warning = roleColour(role::warning);
         draw::circle(cx, cy, radius, withAlpha(warning, 0x29));
         draw::line(cx, cy - 0.42f * radius, cx, cy + 0.08f * radius, 2.2f * s, warning);
         draw::circle(cx, cy + 0.4f * radius, 1.4f * s, warning);
         break;
     }
-    case screens::StepTodo:
+    case GlyphTodo:
         draw::arc(cx, cy, radius - s, 1.5f * s, 0, 2 * pi, roleColour(role::muted));
         if (number > 0) {
             char digits[16];
@@ -136,11 +136,11 @@ void drawStatusGlyph(int32_t kind, float cx, float cy, float size, float appear,
                      text);
         }
         break;
-    case screens::StepBlocked:
+    case GlyphBlocked:
         draw::circle(cx, cy, radius, withAlpha(roleColour(role::danger), 0x29));
         drawCrossMark(cx, cy, 1.2f * radius, roleColour(role::danger), 2 * s, markProgress);
         break;
-    case screens::StepRunning:
+    case GlyphRunning:
         draw::circle(cx, cy, radius, withAlpha(roleColour(role::accent), 0x24));
         spinnerArc(cx, cy, radius - s, roleColour(role::accent), 2 * s);
         break;

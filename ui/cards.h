@@ -7,19 +7,17 @@
 #include <cstdint>
 #include <string_view>
 
-namespace screens {
-// The kind of a status glyph. Other values draw nothing.
-enum StepState : int32_t {
-    StepChecking = 0,
-    StepDone = 1,
-    StepAttention = 2,
-    StepTodo = 3,    // shows the step number
-    StepBlocked = 4, // failed or blocked
-    StepRunning = 5,
-};
-} // namespace screens
-
 namespace ui {
+
+// The kind of a status glyph. Other values draw nothing.
+enum GlyphKind : int32_t {
+    GlyphChecking = 0,
+    GlyphDone = 1,
+    GlyphAttention = 2,
+    GlyphTodo = 3,    // shows the number
+    GlyphBlocked = 4, // a cross
+    GlyphRunning = 5,
+};
 
 // fill 0: the card role; stripe 0: none (else a 3-unit bar along the left edge).
 void card(Rect rect, uint32_t fill = 0, uint32_t stripe = 0);

@@ -1,5 +1,5 @@
-// Icon figures and their rasteriser. Contents: pen set-up and mapping, shape distances,
-// the figure table, rasterizeIcon.
+// Icon figures and their rasteriser. Index: Figure helpers (and the figure table); Pen (set-up
+// and mapping); Distances and rasterising (rasterizeIcon).
 #include "ui/icons.h"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ float roundedBoxDistance(IconPoint p, IconPoint p0, IconPoint p1, float radius) 
            r;
 }
 
-//- Figure helpers
+//~ Figure helpers
 
 using Points = std::initializer_list<IconPoint>;
 
@@ -232,7 +232,7 @@ bool addFigure(IconPen& pen, uint32_t codePoint) {
 
 } // namespace
 
-//- Pen
+//~ Pen
 
 float IconPen::strokeWidth() const {
     return widthOverride > 0 ? widthOverride : width;
@@ -341,7 +341,7 @@ IconPen iconPen(int32_t pixelSize) {
     return pen;
 }
 
-//- Distances and rasterising
+//~ Distances and rasterising
 
 float iconShapeDistance(const IconShape& s, IconPoint p) {
     switch (s.kind) {

@@ -52,6 +52,7 @@ uint32_t mixByte(uint32_t a, uint32_t b, float t) {
 
 Palette palette = presets[1];
 float paletteDark = 1.0f;
+float paletteAccent = 0.0f;
 
 const Palette& palettePreset(int32_t index) {
     return presets[std::clamp(index, 0, 3)];
@@ -83,11 +84,7 @@ void blendPalette(float dark, float accent) {
         palette[size_t(k)] = x;
     }
     paletteDark = dark;
-    screens::sceneAccent = accent;
+    paletteAccent = accent;
 }
 
 } // namespace ui
-
-namespace screens {
-float sceneAccent = 0.0f;
-} // namespace screens

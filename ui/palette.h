@@ -51,8 +51,9 @@ enum : int32_t {
 };
 } // namespace role
 
-extern Palette palette;   // the live colours; set A dark before the first blend
-extern float paletteDark; // the dark factor of the last blend, as passed; 1 at start
+extern Palette palette;     // the live colours; set A dark before the first blend
+extern float paletteDark;   // the dark factor of the last blend, as passed; 1 at start
+extern float paletteAccent; // the accent factor of the last blend, as passed; 0 at start
 
 // The presets in order: set A light, set A dark, set B light, set B dark.
 const Palette& palettePreset(int32_t index);
@@ -81,8 +82,3 @@ inline uint32_t atAlpha(uint32_t colour, float v) {
 uint32_t scaleAlpha(uint32_t colour, float f);
 
 } // namespace ui
-
-namespace screens {
-// The accent factor of the last ui::blendPalette, read by the backdrop scenes.
-extern float sceneAccent;
-} // namespace screens

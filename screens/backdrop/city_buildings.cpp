@@ -160,7 +160,7 @@ void drawTmoSceneWindows(const SceneView& view, ui::Rect r, int32_t seed, float 
     WindowGrid g;
     if (!windowGridOf(m, r, k, g)) return;
     const float ww = g.ww, wh = g.wh;
-    const float base = (0.35f + 0.65f * darkFactor()) * brightness;
+    const float base = (0.35f + 0.65f * view.dark) * brightness;
     const float dim = 0.55f + 0.45f * smooth((g.x0 - 0.42f * W) / (0.16f * W));
     const uint32_t sd = uint32_t(seed);
     const SceneTurn turn = sceneTurn(1.3f * t);
@@ -252,7 +252,7 @@ void keepReflections(const SceneView& view, ui::Rect r, int32_t seed, uint32_t c
     if (!windowGridOf(m, r, 1.0f, g)) return;
     grid.windows.reserve(g.cells());
     const float ww = g.ww, wh = g.wh;
-    const float base = (0.35f + 0.65f * darkFactor()) * 0.9f;
+    const float base = (0.35f + 0.65f * view.dark) * 0.9f;
     for (int32_t j = 0; j < g.rows; ++j) {
         const float rowY = g.rowY(r, j);
         const float ym = 2 * Y - rowY - 2.2f * wh;
@@ -291,7 +291,7 @@ void drawTmoSceneWindowReflections(const SceneView& view, const TmoSceneStyle& s
         ReflectionGrid& grid = cache.grids[k];
         ReflectionGrid::Key key;
         key.width = view.width, key.minSide = view.minSide, key.horizon = view.horizon;
-        key.dark = darkFactor();
+        key.dark = view.dark;
         key.generation = scenePiecesGeneration();
         key.rect[0] = b.x, key.rect[1] = b.y, key.rect[2] = b.width, key.rect[3] = b.height;
         key.seed = b.seed, key.colour = colour;
@@ -368,7 +368,7 @@ size_t drawKeptWindows(const SceneView& view, ui::Rect r, int32_t seed, float k,
     WindowGrid g;
     if (!windowGridOf(m, r, k, g)) return 0;
     if (!celled) {
-        const float base = (0.35f + 0.65f * darkFactor()) * brightness;
+        const float base = (0.35f + 0.65f * view.dark) * brightness;
         const float dim = 0.55f + 0.45f * smooth((g.x0 - 0.42f * W) / (0.16f * W));
         cells.clear();
         cells.reserve(g.cells());

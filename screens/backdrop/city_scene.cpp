@@ -56,7 +56,7 @@ const StyleColour styleColours[23] = {
 } // namespace
 
 void tmoSceneStyle(TmoSceneStyle& style, const SceneView& view, float progress) {
-    const float d = clamp01(darkFactor());
+    const float d = clamp01(view.dark);
     for (size_t k = 0; k < style.colours.size(); ++k) {
         uint32_t word = 0xFF000000u;
         for (int c = 0; c < 3; ++c) {
@@ -126,7 +126,7 @@ const CityStars& cityStars(const SceneView& view, float s) {
 
 void drawTmoScene(SceneView& view, float progress) {
     const float W = view.width, H = view.height, m = view.minSide, Y = view.horizon;
-    const float t = view.clock, s = uiScale(), dark = darkFactor(), wh = H - Y;
+    const float t = view.clock, s = uiScale(), dark = view.dark, wh = H - Y;
     if (!(m > 0)) return;
     TmoSceneStyle style;
     tmoSceneStyle(style, view, progress);
@@ -321,7 +321,7 @@ void drawBridgeFrame(const SceneView& view, const TmoSceneStyle& style) {
 }
 
 void drawBridge(const SceneView& view, const TmoSceneStyle& style) {
-    const float W = view.width, m = view.minSide, t = view.clock, dark = darkFactor();
+    const float W = view.width, m = view.minSide, t = view.clock, dark = view.dark;
     const auto& c = style.colours;
     const float nx = style.nearTowerX, nTop = style.nearTowerTop;
     const float tx = style.tallTowerX, tTop = style.tallTowerTop, roadY = style.roadY;

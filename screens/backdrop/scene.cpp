@@ -3,7 +3,7 @@
 // are kept between frames as pieces (screens/scene_pieces.h); the rest is drawn each frame.
 //
 // Index:
-//   [inputs]    what the toolkit and the frame root hand the scene
+//   [state]     what the layers share within a frame
 //   [towers]    the landmark table
 //   [backdrop]  drawScene, the sunset scene, the combined overlay
 //   [sky]       stars, sun, crossing lights, drifting streaks
@@ -25,47 +25,16 @@ namespace screens {
 
 using namespace scenemath;
 
-//~ [inputs]
+//~ [state]
 
 namespace {
 
 struct SceneState {
-    float combined = 0;       // the combined mode's fade of this frame
-    double clockOffset = 0;   // --clock
     bool layersAgain = false; // the combined overlay draws the sunset's layers again
 };
 SceneState sceneState;
 
-struct SceneInputs {
-    double now = 0;     // the frame's time, seconds
-    float motion = 1;   // 0 under reduced motion
-    bool active = true; // the window is active
-    float accent = 0;
-    float combined = 0;
-    double clockOffset = 0;
-};
-
-// The one place that reads the toolkit, the window and the frame root's values.
-SceneInputs sceneInputs() {
-    SceneInputs in;
-    in.now = ui::context.now;
-    in.motion = ui::context.motion;
-    in.active = platform::input.active;
-    in.accent = accentFactor();
-    in.combined = sceneState.combined;
-    in.clockOffset = sceneState.clockOffset;
-    return in;
-}
-
 } // namespace
-
-void setSceneCombinedFactor(float factor) {
-    sceneState.combined = factor;
-}
-
-void setSceneClockOffset(double seconds) {
-    sceneState.clockOffset = seconds;
-}
 
 //~ [towers]
 
@@ -147,8 +116,9 @@ void drawCombinedOverlay(SceneView& view, float progress, float lift) {
 
 } // namespace
 
-void drawScene(ui::Rect rect, float homeness, bool animate) {
-    const SceneInputs in = sceneInputs();
+void drawScene(ui::Rect rect, float homeness, bool animate, const SceneInputs& in) {
+    const double now = ui::context.now;
+    const float motion = ui::context.motion; // 0 under reduced motion
     //- The view; a view under one pixel (or not a number) draws nothing.
     SceneView view;
     view.width = rect.w;
@@ -158,7 +128,9 @@ void drawScene(ui::Rect rect, float homeness, bool animate) {
         return;
     view.minSide = std::min(view.width, view.height);
     view.horizon = roundAway(0.7f * view.height);
-    view.clock = in.motion > 0 ? float(std::fmod(in.now + in.clockOffset, 3600.0)) : 20.0f;
+    view.clock = motion > 0 ? float(std::fmod(now + in.clockOffset, 3600.0)) : 20.0f;
+    view.dark = in.dark;
+    view.accent = in.accent;
     const float W = view.width, H = view.height, m = view.minSide, Y = view.horizon;
     const float s = uiScale(), x = homeness;
 
@@ -179,7 +151,7 @@ void drawScene(ui::Rect rect, float homeness, bool animate) {
     const float e = 1 - std::pow(1 - std::min(x, 1.0f), 3.0f);
     const float lift = 0.15f + 0.45f * e;
     const float a = in.accent, c = in.combined;
-    beginScenePieces();
+    beginScenePieces(view);
     // The combined overlay draws its own sunset: the plain one gives way as it comes in.
     const bool sunset = a < 0.999f && c < 0.999f;
     sceneState.layersAgain = sunset && c > 0.001f;
@@ -202,7 +174,8 @@ void drawScene(ui::Rect rect, float homeness, bool animate) {
     sceneState.layersAgain = false;
 
     //- Frames only while the scenery shows and moves.
-    if (animate && in.motion > 0) ui::requestWakeAt(in.now + (in.active ? 1.0 / 30 : 1.0 / 15));
+    if (animate && motion > 0)
+        ui::requestWakeAt(now + (platform::input.active ? 1.0 / 30 : 1.0 / 15));
 }
 
 //~ [sky]
@@ -274,7 +247,7 @@ Repeat& starsRepeat() {
 } // namespace
 
 void drawStars(const SceneView& view) {
-    const float dark = darkFactor();
+    const float dark = view.dark;
     if (!(dark >= 0.01f)) return;
     const float t = view.clock;
     const Stars& stars = sunsetStars(view.width, view.horizon, uiScale());
@@ -294,7 +267,7 @@ void drawSun(const SceneView& view, float cx, float cy, float r) {
                  roleAlpha(ui::role::accentHover, 0x29), 0.6f * r, r);
     draw::shadow({cx - 1.05f * r, cy - 1.05f * r, 2.1f * r, 2.1f * r},
                  roleAlpha(ui::role::accent, 0x38), 0.18f * r, r);
-    const uint32_t crest = mix(role(ui::role::onAccent), 0xFFFFFFFFu, clamp01(accentFactor()));
+    const uint32_t crest = mix(role(ui::role::onAccent), 0xFFFFFFFFu, clamp01(view.accent));
     const uint32_t top = mix(role(ui::role::accentHover), crest, 0.22f);
     const uint32_t bottom = role(ui::role::accent);
     auto disc = [&] {
@@ -364,7 +337,7 @@ template <typename Hash>
 void drawLight(const SceneView& view, int32_t n, const Hash& hs, const SkyDimming& dimming,
                std::vector<draw::Shadow>& puffs) {
     const float W = view.width, H = view.height, m = view.minSide, Y = view.horizon;
-    const float t = view.clock, s = uiScale(), dark = darkFactor();
+    const float t = view.clock, s = uiScale(), dark = view.dark;
     //- Which slots hold a light, when it starts and where it heads.
     if (hs(0x27D4EB2F) < 0.15f) return;
     const float age = t - (24 * float(n) + 20 * hs(0xADC0B59A));
@@ -469,7 +442,7 @@ void drawMovingLights(const SceneView& view) {
 
 void drawDriftingShapes(const SceneView& view, float sunX, float sunR) {
     const float W = view.width, H = view.height, m = view.minSide, t = view.clock;
-    const float s = uiScale(), dark = darkFactor();
+    const float s = uiScale(), dark = view.dark;
     const int32_t slotNow = int32_t(std::floor(t / 10));
     for (int32_t n = slotNow - 6; n <= slotNow; ++n) {
         const uint32_t key = uint32_t(n + 6) * 0x9E3779B9u + 0x4AB325AAu;
@@ -514,7 +487,7 @@ size_t drawWindowCells(const SceneView& view, ui::Rect building, int32_t seed, f
     const int32_t rows = int32_t((building.h - 8 * s * k - 4 * s * k) / ch);
     if (columns < 1 || rows < 1) return 0;
     const float x0 = building.x + (building.w - float(columns - 1) * cw - 2 * s * k) / 2;
-    const float base = (0.45f + 0.4f * darkFactor()) * brightness;
+    const float base = (0.45f + 0.4f * view.dark) * brightness;
     const uint32_t sd = uint32_t(seed);
     for (int32_t j = 0; j < rows; ++j) {
         const float top = building.y + 8 * s * k + float(j) * ch;

@@ -19,6 +19,8 @@ struct SceneView {
     float horizon = 0;     // y of the horizon: round(0.7 x height)
     float clock = 0;       // the scene clock, seconds
     bool mirrored = false; // the skyline is being drawn as its own reflection
+    float dark = 1;        // the palette's dark factor: 0 light .. 1 dark
+    float accent = 0;      // the palette's accent factor: 0 .. 1 the first game's accent
 };
 
 // One landmark tower of the skyline: x as a fraction of the width, width and height as
@@ -39,14 +41,19 @@ inline float sceneHash(uint32_t k) {
     return float(k & 0xFFFFFFu) * (1.0f / 16777216.0f);
 }
 
-// Inputs the frame root hands over each frame before drawScene: the combined mode's fade
-// (0..1) and the --clock offset (seconds) added to the toolkit's clock.
-void setSceneCombinedFactor(float factor);
-void setSceneClockOffset(double seconds);
+// What the frame root hands the backdrop each frame: the dark and the accent factor it blended
+// the palette with, the combined mode's fade (0..1) and the --clock offset (seconds) added to
+// the toolkit's clock.
+struct SceneInputs {
+    float dark = 1;
+    float accent = 0;
+    float combined = 0;
+    double clockOffset = 0;
+};
 
 // The whole backdrop. Only rect's size is used; homeness 0..1 fades the home scenery in;
 // animate asks for frames (30 fps active, 15 inactive) while the scenery shows and moves.
-void drawScene(ui::Rect rect, float homeness, bool animate);
+void drawScene(ui::Rect rect, float homeness, bool animate, const SceneInputs& in);
 
 // The sunset scene's layers, back to front.
 void drawStars(const SceneView& view);

@@ -103,16 +103,10 @@ inline void fillPlaced(const SceneView& view, ui::Rect r, uint32_t colour) {
     draw::fillRoundRect(placed(view, r), colour, square);
 }
 
-// The UI scale (a missing scale counts as 1), the dark and the accent factor of the last blend.
+// The UI scale (a missing scale counts as 1).
 inline float uiScale() {
     float s = ui::context.scale;
     return s > 0 && std::isfinite(s) ? s : 1.0f;
-}
-inline float darkFactor() {
-    return ui::paletteDark;
-}
-inline float accentFactor() {
-    return sceneAccent;
 }
 
 // sceneHash of a slot number salted: (n x 0x9E3779B9) XOR salt, n as a signed 32-bit word.

@@ -72,13 +72,13 @@ void limitToEpoch(SceneSpan& span, float phase, float period, int64_t epoch) {
     if (until < span.until) span.until = until;
 }
 
-void beginScenePieces() {
+void beginScenePieces(const SceneView& view) {
     PieceState& st = pieceState;
     st.active = true;
     st.next = 0;
     FrameKey frame;
     frame.scale = scenemath::uiScale();
-    frame.dark = scenemath::darkFactor();
+    frame.dark = view.dark;
     frame.palette = ui::palette;
     if (std::memcmp(&frame, &st.frame, sizeof frame) != 0) {
         st.frame = frame;

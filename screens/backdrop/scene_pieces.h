@@ -21,7 +21,7 @@ void limitToEpoch(SceneSpan& span, float phase, float period, int64_t epoch);
 // drawScene brackets its scenes with these; outside them every piece is drawn afresh. Begin
 // takes the frame's scale, dark factor and palette, on which every piece depends; a change of
 // any of them drops every kept piece.
-void beginScenePieces();
+void beginScenePieces(const SceneView& view);
 void endScenePieces();
 // Kept false: every context is 0, and every piece, layout and window reflection is drawn
 // afresh from its formula, inside drawScene too; the plain path the kept one must match.

@@ -1,5 +1,5 @@
 // The home page's reusable pieces (stop button, packs line, hero rectangle, card) and the texts
-// it derives from the App.
+// it derives from the App. Index: Shared pieces; Texts.
 #include "screens/home/home.h"
 
 #include "launcher/app.h"

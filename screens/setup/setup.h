@@ -3,6 +3,7 @@
 // first step's body and the pieces every step body shares (footer buttons, fact rows, notices).
 #pragma once
 
+#include "screens/step_states.h"
 #include "ui/cards.h"
 #include "ui/rect.h"
 

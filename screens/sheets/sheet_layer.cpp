@@ -1,6 +1,6 @@
 // The sheet layer: the spring that slides the panel in and out, the scrim, the panel with its
 // title, subtitle and close button, the scroll area and the dispatch to the six bodies; and
-// the section, divider and paragraph helpers of the bodies.
+// the section, divider and paragraph helpers of the bodies. Index: the layer; Body vocabulary.
 #include "screens/sheets/sheet_layer.h"
 
 #include "launcher/app.h"

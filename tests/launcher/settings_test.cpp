@@ -6,17 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 namespace {
 
 using launcher::App;
 using namespace std::string_literals;
-
-void writeAll(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 // The settings of an App as one comparable text (the game line only when chosen).
 std::string fieldsOf(const App& app) {
@@ -163,7 +156,7 @@ TEST(Settings, LoadKeepsFieldsAndNamesTheTrouble) {
     EXPECT_EQ(app.theme, "dark");
     EXPECT_EQ(app.settingsMessage, "");
 
-    writeAll(dir / "launcher.ini", "# header\nopt=lto\nwhat=ever\n\x01\x02\n");
+    testsupport::writeFile(dir / "launcher.ini", "# header\nopt=lto\nwhat=ever\n\x01\x02\n");
     app.loadSettings();
     EXPECT_EQ(app.opt, "lto");
     EXPECT_EQ(app.theme, "dark") << "fields the file lacks keep their values";
@@ -186,7 +179,7 @@ void loadAndSaveUnreadable(const std::filesystem::path& dir) {
 TEST(Settings, UnreadableFileIsNeverReplaced) {
     std::filesystem::path dir = testsupport::freshTempDir("settings-unreadable");
     std::filesystem::create_directories(dir / "launcher.ini");
-    writeAll(dir / "launcher.ini" / "inside", "kept");
+    testsupport::writeFile(dir / "launcher.ini" / "inside", "kept");
     loadAndSaveUnreadable(dir);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "launcher.ini"));
     EXPECT_EQ(testsupport::readFile(dir / "launcher.ini" / "inside"), "kept");
@@ -196,7 +189,7 @@ TEST(Settings, UnreadableFileIsNeverReplaced) {
 // A launcher.ini of gigabytes (a hole here) is not read into memory: unreadable, kept as it is.
 TEST(Settings, AHugeFileIsUnreadableAndNeverReplaced) {
     std::filesystem::path dir = testsupport::freshTempDir("settings-huge");
-    writeAll(dir / "launcher.ini", "theme=dark\n");
+    testsupport::writeFile(dir / "launcher.ini", "theme=dark\n");
     std::filesystem::resize_file(dir / "launcher.ini", 3ull << 30);
     loadAndSaveUnreadable(dir);
     EXPECT_EQ(std::filesystem::file_size(dir / "launcher.ini"), 3ull << 30);
@@ -212,7 +205,7 @@ TEST(Settings, SaveReplacesWholeAndNoSaveTouchesNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir / "launcher.ini"));
 
     const std::string old = "theme=dark\n" + std::string(5000, '#') + "\n";
-    writeAll(dir / "launcher.ini", old);
+    testsupport::writeFile(dir / "launcher.ini", old);
     app.gameChosen = true;
     app.gameId = "aro";
     app.saveSettings();

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace ui::shading;
+using namespace platform::shading;
 
 draw::Instance record(uint32_t kind, float x0, float y0, float x1, float y1) {
     draw::Instance i{};

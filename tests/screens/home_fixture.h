@@ -1,11 +1,10 @@
 // The home pages' tests: the page drawn alone in a known rectangle on the screens' fixture, and
-// the texts the last frame drew read back from its glyph records (spaces leave no glyph, so
-// texts are compared without them).
+// the texts the last frame drew read back from its glyph records (tests/screens/drawn_text.h).
 #pragma once
 
+#include "tests/screens/drawn_text.h"
 #include "tests/screens/screens_fixture.h"
 
-#include <optional>
 #include <string>
 
 namespace screenstest {
@@ -27,16 +26,5 @@ class HomeFixture : public Screens {
     // A fresh report with this next step and these build reasons, the disc verified.
     void freshReport(const std::string& json);
 };
-
-// The glyphs come from the fake back end, which marks each quarter-pixel phase by moving the
-// bitmap 100 pixels right; false under the real fonts.
-extern bool fakePhaseMarks;
-
-// Every glyph of the last frame in drawing order as UTF-8, spaces left out.
-std::string drawnText();
-// The box of the glyphs of the first drawing of text (spaces ignored).
-std::optional<ui::Rect> textBox(const std::string& text);
-// The colour of the first glyph of text.
-uint32_t textColour(const std::string& text);
 
 } // namespace screenstest

@@ -11,24 +11,23 @@
 
 namespace scenetest {
 
-void applyInputs(const SceneCase& c) {
+screens::SceneInputs applyInputs(const SceneCase& c) {
     float accent = c.accent, combined = c.combined;
     if (accent < 0) accent = c.view == View::City ? 1.0f : 0.0f;
     if (combined < 0) combined = c.view == View::Combined ? 1.0f : 0.0f;
     ui::blendPalette(c.dark, accent);
-    screens::setSceneCombinedFactor(combined);
-    screens::setSceneClockOffset(c.clockOffset);
     ui::context.now = c.now;
     ui::context.scale = c.scale;
     ui::context.motion = c.reducedMotion ? 0.0f : 1.0f;
     ui::context.nextWake = 0;
     platform::input.active = c.active;
+    return {c.dark, accent, combined, c.clockOffset};
 }
 
 void drawSceneFrame(const SceneCase& c, double* nextWake) {
-    applyInputs(c);
+    const screens::SceneInputs inputs = applyInputs(c);
     draw::beginFrame(c.width, c.height);
-    screens::drawScene({0, 0, c.width, c.height}, c.homeness, c.animate);
+    screens::drawScene({0, 0, c.width, c.height}, c.homeness, c.animate, inputs);
     draw::endFrame();
     if (nextWake) *nextWake = ui::context.nextWake;
 }

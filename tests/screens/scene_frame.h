@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/draw_instance.h"
+#include "screens/backdrop/scene.h"
 
 #include <cstdint>
 #include <vector>
@@ -27,8 +28,9 @@ struct SceneCase {
     float combined = -1; // from the view when negative
 };
 
-// Sets the inputs (palette blended, factors stored) without drawing.
-void applyInputs(const SceneCase& c);
+// Sets the toolkit's inputs (palette blended, clock, scale, motion, active window) without
+// drawing, and gives the frame root's inputs for drawScene.
+screens::SceneInputs applyInputs(const SceneCase& c);
 // Draws the backdrop into draw::list; nextWake receives the wake request (0 none).
 void drawSceneFrame(const SceneCase& c, double* nextWake = nullptr);
 // The same, returning a copy of the records.

@@ -5,8 +5,8 @@
 #include "screens/backdrop/scene.h"
 #include "screens/backdrop/scene_maths.h"
 #include "screens/backdrop/scene_pieces.h"
-#include "tests/screens/alloc_counter.h"
 #include "tests/screens/scene_frame.h"
+#include "tests/support/alloc_counter.h"
 #include "ui/context.h"
 #include "ui/draw.h"
 #include "ui/palette.h"
@@ -121,8 +121,8 @@ TEST(Scene, ViewsUnderOnePixelDrawNothingAndAskForNothing) {
         c.width = size[0], c.height = size[1], c.view = View::Combined, c.accent = 0.5f;
         double wake = -1;
         draw::beginFrame(100, 100);
-        scenetest::applyInputs(c);
-        screens::drawScene({0, 0, size[0], size[1]}, 1, true);
+        const screens::SceneInputs inputs = scenetest::applyInputs(c);
+        screens::drawScene({0, 0, size[0], size[1]}, 1, true, inputs);
         draw::endFrame();
         EXPECT_TRUE(draw::list.main.empty()) << size[0] << "x" << size[1];
         wake = ui::context.nextWake;
@@ -252,6 +252,7 @@ TEST(Scene, TheLightPaletteHasNoStarsStrobesOrUnderlines) {
     screens::SceneView view{1100, 700, 700, 490, 77, false};
     for (float dark : {0.0f, 0.009f, 0.01f, 1.0f}) {
         ui::blendPalette(dark, 0);
+        view.dark = dark;
         draw::beginFrame(1100, 700);
         screens::drawStars(view);
         draw::endFrame();
@@ -262,6 +263,7 @@ TEST(Scene, TheLightPaletteHasNoStarsStrobesOrUnderlines) {
         ui::blendPalette(dark, 1);
         draw::beginFrame(1100, 700);
         screens::SceneView v = view;
+        v.dark = dark, v.accent = 1;
         screens::drawTmoScene(v, 1);
         draw::endFrame();
         return draw::list.main.size();
@@ -314,13 +316,16 @@ TEST(Scene, StyleTakesItsLightAndDarkValues) {
     screens::SceneView view{1100, 700, 700, 490, 0, false};
     screens::TmoSceneStyle style;
     ui::blendPalette(0, 1);
+    view.dark = 0, view.accent = 1;
     screens::tmoSceneStyle(style, view, 0);
     EXPECT_EQ(style.colours[0], 0xFFF0DFD5u); // (213, 223, 240)
     EXPECT_EQ(style.colours[22], 0xFF2A39E5u);
     ui::blendPalette(1, 1);
+    view.dark = 1;
     screens::tmoSceneStyle(style, view, 1);
     EXPECT_EQ(style.colours[0], 0xFF240A0Bu); // (11, 10, 36)
     ui::blendPalette(0.5f, 1);
+    view.dark = 0.5f;
     screens::tmoSceneStyle(style, view, 1);
     EXPECT_EQ(style.colours[0] & 0xFF, uint32_t(std::trunc(213 + (11 - 213) * 0.5f + 0.5f)));
     // Geometry at 1100 x 700: the sun between the towers and the roadway one unit high.
@@ -410,12 +415,12 @@ TEST(Scene, SteadyFramesAllocateNothing) {
         SceneCase c;
         c.view = view, c.accent = view == View::Combined ? 0.4f : -1;
         scenetest::drawSceneFrame(c);
-        uint64_t before = scenetest::allocations.load();
+        uint64_t before = testsupport::allocations.load();
         for (int f = 1; f <= 30; ++f) {
             c.now = 1000 + f * 7.3;
             scenetest::drawSceneFrame(c);
         }
-        EXPECT_EQ(scenetest::allocations.load(), before) << viewName(view);
+        EXPECT_EQ(testsupport::allocations.load(), before) << viewName(view);
     }
 }
 

@@ -1,12 +1,10 @@
 #include "tests/screens/setup_support.h"
 
-#include "platform/glyph_atlas.h"
 #include "screens/setup/setup.h"
 #include "screens/state.h"
 #include "tests/support/fake_fonts.h"
 #include "ui/buttons.h"
 #include "ui/context.h"
-#include "ui/fonts.h"
 
 namespace screenstest {
 
@@ -74,16 +72,13 @@ ui::Rect Setup::footerLeft(std::string_view label, bool icon, float leftOffset) 
     return {rowLeft + leftOffset, buttonTop, ui::buttonWidth(label, icon), 40};
 }
 
-std::string drawnText() {
+std::string drawnLines() {
     std::string out;
     float lastTop = -1e9f;
-    for (const draw::Instance& i : testui::instances(draw::KindGlyph)) {
-        const int32_t u = int32_t(i.uv[0]), v = int32_t(i.uv[1]);
-        const int32_t size = ui::glyphAtlas.size;
-        if (u < 0 || v < 0 || u >= size || v >= size) continue;
-        const uint8_t c = ui::glyphAtlas.pixels[size_t(v) * size_t(size) + size_t(u)];
-        if (i.rect[1] != lastTop && !out.empty()) out += '|';
-        lastTop = i.rect[1];
+    for (const DrawnGlyph& g : drawnGlyphs()) {
+        if (g.box.y != lastTop && !out.empty()) out += '|';
+        lastTop = g.box.y;
+        const uint32_t c = g.codePoint & 0xFF; // the fake fonts' glyph index
         out += c >= 0x20 && c < 0x7F ? char(c) : '?';
     }
     return out;
@@ -97,7 +92,7 @@ std::string squeezed(std::string_view text) {
 }
 
 bool drew(std::string_view text) {
-    return drawnText().find(squeezed(text)) != std::string::npos;
+    return drawnLines().find(squeezed(text)) != std::string::npos;
 }
 
 } // namespace screenstest

@@ -3,6 +3,7 @@
 // of the footer buttons.
 #pragma once
 
+#include "tests/screens/drawn_text.h"
 #include "tests/screens/screens_fixture.h"
 #include "ui/rect.h"
 
@@ -33,10 +34,11 @@ class Setup : public Screens {
     ui::Rect footerLeft(std::string_view label, bool icon, float leftOffset = 0) const;
 };
 
-// The texts of the last frame's glyphs, spaces left out (the fake fonts draw no space),
-// runs on different baselines separated by "|".
-std::string drawnText();
-// The text with its spaces removed, for comparing with drawnText.
+// The last frame's glyphs (tests/screens/drawn_text.h) as text, spaces left out (the fake
+// fonts draw no space): the low byte of each code point, "?" where that is not printable
+// ASCII, runs on different baselines separated by "|".
+std::string drawnLines();
+// The text with its spaces removed, for comparing with drawnLines.
 std::string squeezed(std::string_view text);
 bool drew(std::string_view text);
 

@@ -12,6 +12,7 @@
 #include "launcher/problems.h"
 #include "platform/input.h"
 #include "screens/frame_root.h"
+#include "screens/step_states.h"
 #include "screens/task_page.h"
 #include "screens/task_view.h"
 #include "tests/launcher/app_support.h"

@@ -1,9 +1,9 @@
 set(here ${CMAKE_CURRENT_LIST_DIR})
 # The backdrop scenes and the emblem: invariants, determinism, record counts, allocations
 # (counted by the program's own operator new), and PNG artefacts from the CPU rasteriser.
-kol_test(test_screens_scene ${here}/scene_frame.cpp ${here}/alloc_counter.cpp
-    ${here}/scene_test.cpp ${here}/city_buildings_test.cpp ${here}/emblem_test.cpp
-    ${here}/scene_render_test.cpp)
+kol_test(test_screens_scene ${here}/scene_frame.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/alloc_counter.cpp ${here}/scene_test.cpp
+    ${here}/city_buildings_test.cpp ${here}/emblem_test.cpp ${here}/scene_render_test.cpp)
 target_compile_definitions(test_screens_scene PRIVATE KOL_ARTIFACTS_DIR="${KOL_ARTIFACTS_DIR}")
 set_tests_properties(test_screens_scene PROPERTIES FIXTURES_SETUP png_artifacts)
 
@@ -87,7 +87,7 @@ endif()
 # the steps' screenshots; under Wine the real program's screenshot of each step.
 if(NOT WIN32)
     kol_test(test_screens_setup FAKE_GAME DISC_IMAGES ARTIFACTS
-        ${here}/screens_fixture.cpp ${here}/setup_support.cpp
+        ${here}/screens_fixture.cpp ${here}/drawn_text.cpp ${here}/setup_support.cpp
         ${here}/setup_frame_test.cpp ${here}/setup_steps_test.cpp ${here}/setup_walk_test.cpp
         ${here}/setup_shots_test.cpp
         ${KOL_STATE_FIXTURE_SOURCES} ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
@@ -100,9 +100,9 @@ endif()
 # end with the stand-in game, and PNGs of the pages from the CPU rasteriser.
 if(NOT WIN32)
     kol_test(test_screens_home FAKE_GAME DISC_IMAGES ARTIFACTS ${here}/screens_fixture.cpp
-        ${here}/home_fixture.cpp ${here}/home_page_test.cpp ${here}/home_combined_test.cpp
-        ${here}/home_play_test.cpp ${here}/home_render_test.cpp ${KOL_STATE_FIXTURE_SOURCES}
-        ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
+        ${here}/drawn_text.cpp ${here}/home_fixture.cpp ${here}/home_page_test.cpp
+        ${here}/home_combined_test.cpp ${here}/home_play_test.cpp ${here}/home_render_test.cpp
+        ${KOL_STATE_FIXTURE_SOURCES} ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
 endif()
 
 # The mods page: the listing's readers, the page frame by frame, its commands end to end

@@ -67,7 +67,7 @@ TEST_F(Cards, TheStripeStaysInsideTheCardsRoundedCorners) {
 }
 
 TEST_F(Cards, StatusGlyphShowsAFirstKindAtOnceAndAnimatesChanges) {
-    int32_t kind = screens::StepDone;
+    int32_t kind = ui::GlyphDone;
     auto body = [&] { ui::statusGlyph(77, 50, 50, 10, kind); };
     f.frame(body);
     const ui::WidgetState& st = ui::context.states.at(77);
@@ -75,9 +75,9 @@ TEST_F(Cards, StatusGlyphShowsAFirstKindAtOnceAndAnimatesChanges) {
     EXPECT_EQ(st.kinds[0], 1);
     EXPECT_EQ(st.kinds[1], -1);
     EXPECT_EQ(testui::instances(draw::KindLine).size(), 2u); // the whole check
-    kind = screens::StepChecking;
+    kind = ui::GlyphChecking;
     f.frame(body);
-    kind = screens::StepDone;
+    kind = ui::GlyphDone;
     f.frame(body); // checking -> done
     EXPECT_EQ(st.kinds[0], 1);
     EXPECT_EQ(st.kinds[1], 0);
@@ -91,7 +91,7 @@ TEST_F(Cards, StatusGlyphShowsAFirstKindAtOnceAndAnimatesChanges) {
     EXPECT_FALSE(ui::context.animating);
     // Reduced motion: a change lands at once, no previous glyph.
     f.reducedMotion(true);
-    kind = screens::StepBlocked;
+    kind = ui::GlyphBlocked;
     f.frame(body);
     EXPECT_EQ(st.values[0], 1);
     EXPECT_EQ(testui::instances(draw::KindLine).size(), 2u); // the whole cross

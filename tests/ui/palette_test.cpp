@@ -27,7 +27,7 @@ TEST_F(PaletteBlend, CornersAndClampedFactorsGiveThePresets) {
         ui::blendPalette(c.dark, c.accent);
         EXPECT_EQ(ui::palette, ui::palettePreset(c.preset)) << c.dark << ", " << c.accent;
         EXPECT_EQ(ui::paletteDark, c.dark);
-        EXPECT_EQ(screens::sceneAccent, c.accent);
+        EXPECT_EQ(ui::paletteAccent, c.accent);
     }
 }
 
