@@ -8,6 +8,7 @@
 #include "base/json.h"
 #include "gamedata/disc_check.h"
 #include "gamedata/game_ids.h"
+#include "gamedata/game_settings.h"
 #include "platform/process.h"
 
 #include <cstdint>
@@ -163,6 +164,13 @@ struct App {
     std::string notice;
     double noticeTime = 0;
 
+    //- The built game's settings, as the game settings page shows them
+    GameSettings gameSettings;
+    // Set by the game settings page in each frame that draws it, cleared by the frame root
+    // first: only the page waits for the game's answer, so tick follows the query and the run
+    // loops keep frames coming only while the page was drawn in the last frame.
+    bool gameSettingsShown = false;
+
     //- Doctor runs (each process with its lines), per-game cache, restart
     ChildRun doctor;
     ChildRun otherDoctor;
@@ -217,6 +225,8 @@ struct App {
     void dropFinishedTask();
     // A task exists and has not finished: no other task may start.
     bool taskUnfinished() const { return task && !task->finished; }
+    // The built game is being asked for its settings while their page shows.
+    bool askingGameSettings() const { return gameSettingsShown && gameSettings.asking(); }
 
     //- Tool task starters: each starts one task, or nothing while another is unfinished
     void listMods();
@@ -267,7 +277,8 @@ struct App {
     void startTask(const std::string& kind, const std::string& title,
                    const std::vector<std::string>& args);
     std::string toolScript(const std::string& name) const;
-    // Once per frame: stores the frame time, then follows the doctor runs and the task.
+    // Once per frame: stores the frame time, then follows the doctor runs, the task, the game
+    // and the game-settings query.
     void tick(double time);
     void cancelTask();
     void notify(const std::string& text, double time = -1);

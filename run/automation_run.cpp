@@ -110,7 +110,7 @@ bool readyForFinalShot(const CaptureLoop& loop, double t) {
     const App& app = loop.app;
     if (!app.reportReady || app.doctorRunning || t < loop.o.wait) return false;
     if (!loop.o.then.empty() && !loop.thenApplied) return false;
-    if (screenCalls().gameSettingsBusy()) return false;
+    if (app.askingGameSettings()) return false;
     if (taskUnfinished(app) && startsWith(app.task->kind, "mods")) return false;
     if (app.otherDoctorRunning) return false;
     if (loop.o.action.empty()) return true;
@@ -203,7 +203,7 @@ int runCaptureLoop(App& app, const CaptureOptions& o) {
         }
 
         //- Short sleeps while children work
-        if (!ready && (app.doctorRunning || calls.gameSettingsBusy()))
+        if (!ready && (app.doctorRunning || app.askingGameSettings()))
             platform::sleepSeconds(0.005);
         if (o.action == "ondrelplay") platform::sleepSeconds(0.05);
         if ((o.action == "build" || o.action == "packs") && taskUnfinished(app))

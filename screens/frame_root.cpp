@@ -258,6 +258,7 @@ void drawPage(int32_t page, ui::Rect area) {
 } // namespace
 
 void drawFrame(launcher::App& app) {
+    app.gameSettingsShown = false; // until the game settings page is drawn in this frame
     const bool choosePages = frameSteps(app);
     const ui::Rect window{0, 0, float(platform::input.width), float(platform::input.height)};
     if (!choosePages) {
