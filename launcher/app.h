@@ -60,17 +60,20 @@ struct Task : ChildRun {
     double endTime = 0;
 };
 
-// One game's saved state, kept while another game is current.
+// One game's state: the current game's is the App's own, the others' are kept in the per-game
+// cache while another game is current, so switching stores and restores the one record.
 struct GameCache {
     std::filesystem::path disc;
     DiscCheck discCheck;
     bool discSet = false;
     bool discFoundAutomatically = false;
-    Json report;
+    Json report; // the doctor report
     Json backups;
     Json saves;
-    bool reportFresh = false; // from a doctor run of this launcher run, not from the file cache
-    std::string checkError;
+    // From a doctor run of this launcher run, not from the file cache. Set when the record is
+    // stored; while the game is current, reportReady and reportFromCache tell.
+    bool reportFresh = false;
+    std::string checkError; // message of a failed check run
 };
 
 struct App {
@@ -88,28 +91,21 @@ struct App {
     std::string pythonExe;
     std::string versionText;
 
+    //- The current game: its disc, doctor report and check error, backup and save lists
+    GameCache current;
+
     //- The doctor check of the current game
-    Json report;
     bool doctorRunning = false;
     bool reportReady = false;
     bool reportFromCache = false;
-    std::string checkError;
     std::string scriptsMissing;
-
-    //- The disc
-    std::filesystem::path disc;
-    DiscCheck discCheck;
-    bool discSet = false;
-    bool discFoundAutomatically = false;
 
     //- The current task and the results of list and check tasks
     std::unique_ptr<Task> task;
     uint64_t lastTaskSerial = 0; // the serial of the last task started
     Json buildDirCheck;
-    Json backups;
     Json drives;
     Json updateCheck;
-    Json saves;
     bool updateCheckQuiet = false;
     Json mods;
     std::string modsError;

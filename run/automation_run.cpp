@@ -218,7 +218,7 @@ int runCaptureLoop(App& app, const CaptureOptions& o) {
     }
     if (o.frames > 0) loop.complete = loop.frameShotsSaved == o.frames;
     // A check that could not start changes what the pages show; the run says so.
-    if (!app.checkError.empty()) printLine(("check: " + app.checkError).c_str());
+    if (!app.current.checkError.empty()) printLine(("check: " + app.current.checkError).c_str());
     int result = taskResult(app);
     return loop.complete ? result : 1;
 }
