@@ -36,16 +36,17 @@ launcher::App& homeApp(bool combined) {
     static launcher::App app;
     app.noSave = true;
     app.versionText = "1.4.2";
-    app.discSet = true;
-    app.discCheck.ok = true;
-    app.report = launcher::Json::parse(
+    app.current.discSet = true;
+    app.current.discCheck.ok = true;
+    app.current.report = launcher::Json::parse(
         R"({"next": "play", "build": {"built": true, "current": true,
             "info": {"opt": "lto", "time": 1766700000}}})");
     app.reportReady = true;
-    app.otherReport = app.report;
+    app.otherReport = app.current.report;
     app.otherReportReady = true;
-    app.saves = launcher::Json::parse(R"([{"slot": 1, "name": "Harnvik docks"}, {"slot": 2}])");
-    app.backups = launcher::Json::parse(R"([{"name": "2026-12-24 18-02"}])");
+    app.current.saves =
+        launcher::Json::parse(R"([{"slot": 1, "name": "Harnvik docks"}, {"slot": 2}])");
+    app.current.backups = launcher::Json::parse(R"([{"name": "2026-12-24 18-02"}])");
     app.updateCheck = launcher::Json::parse(R"({"newer": true, "latest": "1.5.0"})");
     app.combinedMode = combined;
     return app;

@@ -17,7 +17,7 @@ using launcher::Json;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Json report = Json::parse(std::string_view(reinterpret_cast<const char*>(data), size));
     launcher::App app;
-    app.report = report;
+    app.current.report = report;
     app.otherReport = report;
     app.reportReady = true;
     size_t seen = app.nextStep().size() + app.needsBuild("tmo") + app.needsBuild("aro") +

@@ -19,15 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     app.finishTask(*app.task);
 
     size_t seen = screens::savesCardSubtitle(app).size();
-    for (size_t i = 0; i < app.saves.size(); ++i) {
-        const Json& save = app.saves.at(i);
+    for (size_t i = 0; i < app.current.saves.size(); ++i) {
+        const Json& save = app.current.saves.at(i);
         const int32_t slot = save.get("slot").int32();
         seen += screens::saveSlotPlayable(slot) + save.get("name").str().size() +
                 screens::saveDetailLine(slot, save.get("time").num()).size() +
                 save.get("shot").str().size();
     }
-    for (size_t i = 0; i < app.backups.size(); ++i)
-        seen += app.backups.at(i).get("name").str().size() +
-                app.backups.at(i).get("saves").str().size();
+    for (size_t i = 0; i < app.current.backups.size(); ++i)
+        seen += app.current.backups.at(i).get("name").str().size() +
+                app.current.backups.at(i).get("saves").str().size();
     return seen == size_t(-1);
 }

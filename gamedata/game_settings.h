@@ -1,8 +1,8 @@
 // The built game's own settings: asked from the game (--dump-settings-json), validated against
-// the document it prints, and written into its ini file keeping every other line. One instance
-// per process, owned by the game-settings page; UI thread only. The query is followed as a task
-// is: a bounded share of its output per poll, kept within a task log's bounds (an answer over
-// them ends the query with its message), and 20 s at most.
+// the document it prints, and written into its ini file keeping every other line. The App holds
+// the one instance and polls it each tick while the game-settings page shows; UI thread only.
+// The query is followed as a task is: a bounded share of its output per poll, kept within a
+// task log's bounds (an answer over them ends the query with its message), and 20 s at most.
 #pragma once
 
 #include "base/child_run.h"

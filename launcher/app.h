@@ -8,6 +8,7 @@
 #include "base/json.h"
 #include "gamedata/disc_check.h"
 #include "gamedata/game_ids.h"
+#include "gamedata/game_settings.h"
 #include "platform/process.h"
 
 #include <cstdint>
@@ -63,17 +64,20 @@ struct Task : ChildRun {
 // The last stage, when it is still open, ends at now.
 void closeOpenStage(Task& t, double now);
 
-// One game's saved state, kept while another game is current.
+// One game's state: the current game's is the App's own, the others' are kept in the per-game
+// cache while another game is current, so switching stores and restores the one record.
 struct GameCache {
     std::filesystem::path disc;
     DiscCheck discCheck;
     bool discSet = false;
     bool discFoundAutomatically = false;
-    Json report;
+    Json report; // the doctor report
     Json backups;
     Json saves;
-    bool reportFresh = false; // from a doctor run of this launcher run, not from the file cache
-    std::string checkError;
+    // From a doctor run of this launcher run, not from the file cache. Set when the record is
+    // stored; while the game is current, reportReady and reportFromCache tell.
+    bool reportFresh = false;
+    std::string checkError; // message of a failed check run
 };
 
 struct App {
@@ -91,28 +95,21 @@ struct App {
     std::string pythonExe;
     std::string versionText;
 
+    //- The current game: its disc, doctor report and check error, backup and save lists
+    GameCache current;
+
     //- The doctor check of the current game
-    Json report;
     bool doctorRunning = false;
     bool reportReady = false;
     bool reportFromCache = false;
-    std::string checkError;
     std::string scriptsMissing;
-
-    //- The disc
-    std::filesystem::path disc;
-    DiscCheck discCheck;
-    bool discSet = false;
-    bool discFoundAutomatically = false;
 
     //- The current task and the results of list and check tasks
     std::unique_ptr<Task> task;
     uint64_t lastTaskSerial = 0; // the serial of the last task started
     Json buildDirCheck;
-    Json backups;
     Json drives;
     Json updateCheck;
-    Json saves;
     bool updateCheckQuiet = false;
     Json mods;
     std::string modsError;
@@ -171,6 +168,13 @@ struct App {
     std::string notice;
     double noticeTime = 0;
 
+    //- The built game's settings, as the game settings page shows them
+    GameSettings gameSettings;
+    // Set by the game settings page in each frame that draws it, cleared by the frame root
+    // first: only the page waits for the game's answer, so tick follows the query and the run
+    // loops keep frames coming only while the page was drawn in the last frame.
+    bool gameSettingsShown = false;
+
     //- Doctor runs (each process with its lines), per-game cache, restart
     ChildRun doctor;
     ChildRun otherDoctor;
@@ -227,6 +231,8 @@ struct App {
     void dropFinishedTask();
     // A task exists and has not finished: no other task may start.
     bool taskUnfinished() const { return task && !task->finished; }
+    // The built game is being asked for its settings while their page shows.
+    bool askingGameSettings() const { return gameSettingsShown && gameSettings.asking(); }
 
     //- Tool task starters: each starts one task, or nothing while another is unfinished
     void listMods();
@@ -277,7 +283,8 @@ struct App {
     void startTask(const std::string& kind, const std::string& title,
                    const std::vector<std::string>& args);
     std::string toolScript(const std::string& name) const;
-    // Once per frame: stores the frame time, then follows the doctor runs and the task.
+    // Once per frame: stores the frame time, then follows the doctor runs, the task, the game
+    // and the game-settings query.
     void tick(double time);
     void cancelTask();
     void notify(const std::string& text, double time = -1);

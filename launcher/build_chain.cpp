@@ -16,7 +16,7 @@ void App::build() {
 
 void App::buildGame(const std::string& id) {
     //- The current game's disc as it is, verified or not; another game's as discFor finds it
-    std::filesystem::path image = id == gameId ? disc : discFor(id);
+    std::filesystem::path image = id == gameId ? current.disc : discFor(id);
     std::vector<std::string> args = {toolScript(std::string(taskKind("build").script)),
                                      "--game",
                                      id,

@@ -114,10 +114,10 @@ void App::chooseDisc(const std::filesystem::path& path, bool foundAutomatically)
     }
 
     //- The current game takes the disc, a failed check included
-    disc = path;
-    discCheck = check;
-    discSet = true;
-    discFoundAutomatically = foundAutomatically;
+    current.disc = path;
+    current.discCheck = check;
+    current.discSet = true;
+    current.discFoundAutomatically = foundAutomatically;
     if (check.ok && !writeDiscSetting(path, {})) {
         notice = "Could not write " + pathToUtf8(gameBuildDir() / "aro.ini") +
                  " - is the folder read-only?";
@@ -146,12 +146,12 @@ DiscCheck App::chooseDiscFile(const std::filesystem::path& path) {
 void App::tryFoundDiscs() {
     for (const std::filesystem::path& candidate : findIsoCandidates(gameFolder, gameId)) {
         chooseDisc(candidate, true);
-        if (discCheck.ok) return;
+        if (current.discCheck.ok) return;
     }
 }
 
 std::filesystem::path App::discFor(const std::string& id) {
-    if (id == gameId) return discCheck.ok ? disc : std::filesystem::path();
+    if (id == gameId) return current.discCheck.ok ? current.disc : std::filesystem::path();
     auto known = otherDiscs.find(id);
     if (known != otherDiscs.end()) return known->second;
 

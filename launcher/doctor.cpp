@@ -43,8 +43,8 @@ std::vector<std::string> App::doctorArgs(const std::string& id) const {
 void App::runDoctor() {
     if (doctor.process) return;
     if (!scriptsMissing.empty()) {
-        report = Json();
-        checkError = scriptsMissing;
+        current.report = Json();
+        current.checkError = scriptsMissing;
         reportReady = true;
         return;
     }
@@ -55,8 +55,8 @@ void App::runDoctor() {
         return;
     }
     // The check has its answer, the start error, so the pages can show it.
-    report = Json();
-    checkError = error;
+    current.report = Json();
+    current.checkError = error;
     doctorRunning = false;
     reportReady = true;
     reportFromCache = false;
@@ -69,16 +69,16 @@ void App::pollDoctor() {
     size_t index = 0;
     const std::deque<std::string>& lines = doctor.log.lines;
     Json found = pickReport(lines, index);
-    checkError.clear();
+    current.checkError.clear();
     if (index < lines.size()) {
-        report = found;
+        current.report = found;
         std::string ignored; // an unwritable cache only costs the next start its quick answer
         writeReportCache(gameBuildDir(), lines[index], ignored);
     } else {
-        report = Json();
-        checkError = "tools/doctor.py failed";
+        current.report = Json();
+        current.checkError = "tools/doctor.py failed";
         size_t first = lines.size() > 12 ? lines.size() - 12 : 0;
-        for (size_t i = first; i < lines.size(); ++i) checkError += "\n" + lines[i];
+        for (size_t i = first; i < lines.size(); ++i) current.checkError += "\n" + lines[i];
     }
     doctor.log = LineLog();
     doctorRunning = false;
@@ -114,21 +114,21 @@ void App::pollOtherDoctor() {
 }
 
 bool App::needsBuild(const std::string& id) const {
-    const Json& r = id == aroId ? otherReport : report;
+    const Json& r = id == aroId ? otherReport : current.report;
     if (!r.isObject()) return true;
     return !(r.get("build").get("built").isTrue() && r.get("build").get("current").isTrue());
 }
 
 bool App::toolsMissing() const {
-    if (!report.isObject()) return false;
-    return !(report.get("compiler").get("ok").isTrue() &&
-             report.get("downloads").get("ok").isTrue());
+    if (!current.report.isObject()) return false;
+    return !(current.report.get("compiler").get("ok").isTrue() &&
+             current.report.get("downloads").get("ok").isTrue());
 }
 
 std::string App::nextStep() const {
-    if (!discCheck.ok) return "disc";
-    if (reportReady && !doctorRunning && !report.isObject()) return "recheck";
-    std::string next = report.get("next").str();
+    if (!current.discCheck.ok) return "disc";
+    if (reportReady && !doctorRunning && !current.report.isObject()) return "recheck";
+    std::string next = current.report.get("next").str();
     if (next == "disc") return reportReady ? "build" : std::string();
     return next;
 }

@@ -26,29 +26,14 @@ std::filesystem::path App::buildDirFor(const std::string& id) const {
 }
 
 GameCache App::saveGameState() const {
-    GameCache cache;
-    cache.disc = disc;
-    cache.discCheck = discCheck;
-    cache.discSet = discSet;
-    cache.discFoundAutomatically = discFoundAutomatically;
-    cache.report = report;
-    cache.backups = backups;
-    cache.saves = saves;
+    GameCache cache = current;
     cache.reportFresh = reportReady && !reportFromCache;
-    cache.checkError = checkError;
     return cache;
 }
 
 // A report from the file cache is not kept: the doctor runs again.
 void App::restoreGameState(const GameCache& cache) {
-    disc = cache.disc;
-    discCheck = cache.discCheck;
-    discSet = cache.discSet;
-    discFoundAutomatically = cache.discFoundAutomatically;
-    report = cache.report;
-    backups = cache.backups;
-    saves = cache.saves;
-    checkError = cache.checkError;
+    current = cache;
     reportReady = cache.reportFresh;
     reportFromCache = false;
 }

@@ -43,7 +43,7 @@ void App::loadState() {
     if (combinedMode) checkOtherCity(true);
 
     //- With no game chosen and no disc, the other game's disc decides
-    if (gameChosen || discCheck.ok) return;
+    if (gameChosen || current.discCheck.ok) return;
     std::string other = gameId == aroId ? tmoId : aroId;
     for (const std::filesystem::path& candidate : findIsoCandidates(gameFolder, other)) {
         DiscCheck check = identifyDisc(candidate);
@@ -61,12 +61,12 @@ void App::refreshGame() {
     if (!fromSetting.empty()) {
         DiscCheck check = identifyDisc(fromSetting);
         if (!check.ok || check.gameId == gameId) {
-            disc = fromSetting;
-            discCheck = check;
-            discSet = true;
+            current.disc = fromSetting;
+            current.discCheck = check;
+            current.discSet = true;
         }
     }
-    if (!discCheck.ok) tryFoundDiscs();
+    if (!current.discCheck.ok) tryFoundDiscs();
 
     std::string why;
     acceptCachedReport(why);

@@ -74,7 +74,7 @@ bool App::play(std::string& error, int slot) {
 
     gameProcess.reset();
     gameProcess = std::make_unique<platform::Process>();
-    std::vector<std::string> args = {pathToUtf8(exe), pathToUtf8(disc)};
+    std::vector<std::string> args = {pathToUtf8(exe), pathToUtf8(current.disc)};
     if (bothBuilt && !pythonCommand.empty()) {
         args = pythonScriptCommand(pythonCommand, {toolScript("ondrel.py"), "--tmo-iso",
                                                    pathToUtf8(discFor(tmoId)), "--aro-iso",

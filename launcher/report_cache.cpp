@@ -56,7 +56,7 @@ bool App::acceptCachedReport(std::string& why) {
         why = "the cached report is for the game " + id + ": ignored";
         return false;
     }
-    report = cached;
+    current.report = cached;
     reportReady = true;
     reportFromCache = true;
     return true;

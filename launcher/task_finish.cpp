@@ -51,7 +51,7 @@ std::string modsNoticeFor(const Json& r) {
 void App::moveToBuildFolder(const std::filesystem::path& folder) {
     //- The discs the old folder knew: the current game's, and the other game's iso= line
     std::vector<std::pair<std::string, std::filesystem::path>> discs;
-    if (discCheck.ok) discs.emplace_back(gameId, disc);
+    if (current.discCheck.ok) discs.emplace_back(gameId, current.disc);
     const std::string other = gameId == aroId ? tmoId : aroId;
     std::filesystem::path otherDisc = discSetting(other);
     if (otherDisc.is_absolute() && buildDirFor(other) != buildDirFor(gameId))
@@ -144,8 +144,8 @@ void App::finishTask(Task& t) {
     //- Lists keep only the elements of their shape (a save has a slot number, a backup a name,
     //  a drive its name), so that nothing else is drawn or counted as a row.
     if (kind == "backup_list" && succeeded) {
-        backups = r.get("backups").objectsWith("name", Json::String);
-        saves = r.get("saves").objectsWith("slot", Json::Number);
+        current.backups = r.get("backups").objectsWith("name", Json::String);
+        current.saves = r.get("saves").objectsWith("slot", Json::Number);
     }
     if (kind == "build_dir_set" && succeeded) {
         const std::string path = r.get("path").str();

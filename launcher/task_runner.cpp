@@ -39,6 +39,7 @@ void App::tick(double time) {
     pollOtherDoctor();
     pollTask();
     pollGame(time);
+    if (gameSettingsShown) gameSettings.poll();
 }
 
 void App::pollTask() {

@@ -131,7 +131,7 @@ bool readyForFinalShot(const CaptureLoop& loop, double t) {
     const App& app = loop.app;
     if (!app.reportReady || app.doctorRunning || t < loop.o.wait) return false;
     if (!loop.o.then.empty() && !loop.thenApplied) return false;
-    if (screenCalls().gameSettingsBusy()) return false;
+    if (app.askingGameSettings()) return false;
     if (taskUnfinished(app) && startsWith(app.task->kind, "mods")) return false;
     if (app.otherDoctorRunning) return false;
     if (loop.o.action.empty()) return true;
@@ -226,7 +226,7 @@ int runCaptureLoop(App& app, const CaptureOptions& o) {
         }
 
         //- Short sleeps while children work
-        if (!ready && (app.doctorRunning || calls.gameSettingsBusy()))
+        if (!ready && (app.doctorRunning || app.askingGameSettings()))
             platform::sleepSeconds(0.005);
         if (o.action == "ondrelplay") platform::sleepSeconds(0.05);
         if ((o.action == "build" || o.action == "packs") && taskUnfinished(app))
@@ -241,7 +241,7 @@ int runCaptureLoop(App& app, const CaptureOptions& o) {
     }
     if (o.frames > 0) loop.complete = loop.frameShotsSaved == o.frames;
     // A check that could not start changes what the pages show; the run says so.
-    if (!app.checkError.empty()) printLine(("check: " + app.checkError).c_str());
+    if (!app.current.checkError.empty()) printLine(("check: " + app.current.checkError).c_str());
     int result = taskResult(app);
     return loop.complete ? result : 1;
 }

@@ -25,8 +25,8 @@ size_t listLength(const Json& value) {
 }
 
 int runPlay(App& app, const std::vector<std::string>& args) {
-    if (!app.discCheck.ok) {
-        std::fprintf(stderr, "error: no disc: %s\n", app.discCheck.message.c_str());
+    if (!app.current.discCheck.ok) {
+        std::fprintf(stderr, "error: no disc: %s\n", app.current.discCheck.message.c_str());
         return 2;
     }
 
@@ -118,7 +118,7 @@ int runCommandLine(const std::vector<std::string>& args) {
     } else if (hasFlag(args, "--build")) {
         std::vector<std::string> command = app.toolCommand("build.py");
         command.insert(command.end(), {"--game", app.gameId, "--recompile-if-needed"});
-        if (app.discCheck.ok) command.push_back(pathToUtf8(app.disc));
+        if (app.current.discCheck.ok) command.push_back(pathToUtf8(app.current.disc));
         code = runToolAttached(command, app);
     } else if (hasFlag(args, "--play")) {
         code = runPlay(app, args);

@@ -3,7 +3,6 @@
 #include "screens/actions.h"
 #include "screens/frame_root.h"
 #include "screens/scenarios.h"
-#include "screens/sheets/game_settings.h"
 
 namespace launcher {
 
@@ -26,7 +25,6 @@ ScreenCalls realScreenCalls() {
     calls.runPendingAction = screens::runPendingAction;
     calls.backgroundColour = screens::backgroundColour;
     calls.applyScreen = screens::applyScreen;
-    calls.gameSettingsBusy = screens::gameSettingsBusy;
     calls.buildAndPlayBoth = screens::buildAndPlayBoth;
     return calls;
 }

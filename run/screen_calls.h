@@ -20,7 +20,6 @@ struct ScreenCalls {
     void (*runPendingAction)();
     uint32_t (*backgroundColour)();
     void (*applyScreen)(App& app, const std::string& value);
-    bool (*gameSettingsBusy)();
     void (*buildAndPlayBoth)(App& app, bool playAfterwards);
 };
 

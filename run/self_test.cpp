@@ -111,17 +111,18 @@ int runSelfTest(App& app, bool hasIso) {
         selfTestCheck(failures, false, app.scriptsMissing);
 
     waitForReport(app);
-    selfTestCheck(failures, app.report.isObject(),
-                  "doctor.py --json" + (app.checkError.empty() ? "" : ": " + app.checkError));
-    std::string next = text(app.report, "next");
+    selfTestCheck(failures, app.current.report.isObject(),
+                  "doctor.py --json" +
+                      (app.current.checkError.empty() ? "" : ": " + app.current.checkError));
+    std::string next = text(app.current.report, "next");
     selfTestCheck(failures, !next.empty(), "doctor's next step: " + next);
     if (hasIso)
-        selfTestCheck(failures, app.discCheck.ok,
-                      "disc: " + app.discCheck.message + " (" + app.gameTitle() + ")");
+        selfTestCheck(failures, app.current.discCheck.ok,
+                      "disc: " + app.current.discCheck.message + " (" + app.gameTitle() + ")");
 
     // The test's own game switches leave launcher.ini as it was.
     app.noSave = true;
-    selfTestCheck(failures, reportGameId(app.report) == app.gameId,
+    selfTestCheck(failures, reportGameId(app.current.report) == app.gameId,
                   std::string("doctor's game: ") + app.gameTitle() + ", " +
                       pathToUtf8(app.gameBuildDir()));
 
@@ -130,8 +131,8 @@ int runSelfTest(App& app, bool hasIso) {
     selfTestCheck(failures, app.switchGame(otherId),
                   std::string("switch to ") + gameTitle(otherId));
     waitForReport(app);
-    std::string otherNext = text(app.report, "next");
-    selfTestCheck(failures, reportGameId(app.report) == otherId && !otherNext.empty(),
+    std::string otherNext = text(app.current.report, "next");
+    selfTestCheck(failures, reportGameId(app.current.report) == otherId && !otherNext.empty(),
                   "doctor.py --game " + otherId + ": next " + otherNext + ", " +
                       pathToUtf8(app.gameBuildDir()));
 

@@ -76,7 +76,7 @@ void chooseIso() {
         if (!platform::pickOpenFile(path, title, discFilters())) return;
         if (refuseWhileGameRuns(app)) return;
         app.chooseDisc(path, false);
-        if (!app.discCheck.ok) openSetupStep(1);
+        if (!app.current.discCheck.ok) openSetupStep(1);
     };
 }
 

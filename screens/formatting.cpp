@@ -48,7 +48,7 @@ std::string formatDuration(double seconds) {
 }
 
 std::string buildInfoLine(const App& app, double nowSeconds) {
-    const Json& info = app.report.get("build").get("info");
+    const Json& info = app.current.report.get("build").get("info");
     std::string opt = info.get("opt").str();
     const size_t dash = opt.find(" - ");
     if (dash != std::string::npos) opt.resize(dash);

@@ -56,14 +56,14 @@ int32_t pageToShow(const launcher::App& app) {
     if (app.task && taskTakesOver(*app.task)) return PageTask;
     if (state.setupMode) return PageSetup;
     if (app.combinedMode) return PageHome;
-    if (!app.discCheck.ok) return PageSetup;
+    if (!app.current.discCheck.ok) return PageSetup;
     if (!app.reportReady) return PageHome;
-    if (!app.doctorRunning && !app.report.isObject()) return PageHome;
+    if (!app.doctorRunning && !app.current.report.isObject()) return PageHome;
     const std::string next = app.nextStep();
     if (next == "tools") return PageSetup;
     if (cpuTooOld(app)) return PageSetup;
     if (next == "build")
-        return app.report.get("build").get("built").isTrue() ? PageHome : PageSetup;
+        return app.current.report.get("build").get("built").isTrue() ? PageHome : PageSetup;
     return PageHome;
 }
 
@@ -115,7 +115,7 @@ void takeDroppedFile(launcher::App& app) {
         return;
     }
     app.chooseDisc(path, false);
-    if (app.discCheck.ok) {
+    if (app.current.discCheck.ok) {
         toast(std::string(app.gameTitle()) +
               " disc verified: " + launcher::pathToUtf8(path.filename()));
     } else {
@@ -134,7 +134,8 @@ void followGameChange(launcher::App& app) {
         state.drivesOpen = false;
         state.stepOverride = -1;
         state.stepDoneAt = -1;
-        if (state.setupMode && (app.discCheck.ok || app.combinedMode)) state.setupMode = false;
+        if (state.setupMode && (app.current.discCheck.ok || app.combinedMode))
+            state.setupMode = false;
         const launcher::Task* t = app.task.get();
         if (t && t->finished && !t->cancelled && t->exitCode == 0 && t->error.empty() &&
             !app.stepsActive)
@@ -261,6 +262,7 @@ void drawPage(int32_t page, ui::Rect area) {
 } // namespace
 
 void drawFrame(launcher::App& app) {
+    app.gameSettingsShown = false; // until the game settings page is drawn in this frame
     const bool choosePages = frameSteps(app);
     state.footerTop = 0;
     const ui::Rect window{0, 0, float(platform::input.width), float(platform::input.height)};

@@ -16,7 +16,7 @@ bool notReady(const App& app) {
     return !app.reportReady;
 }
 bool unreadable(const App& app) {
-    return !app.doctorRunning && !app.report.isObject();
+    return !app.doctorRunning && !app.current.report.isObject();
 }
 bool cached(const App& app) {
     return app.reportFromCache;
@@ -25,7 +25,7 @@ bool ownTaskRunning(const App& app, const char* kind) {
     return app.task && !app.task->finished && app.task->kind == kind;
 }
 const Json& key(const App& app, const char* a, const char* b) {
-    return app.report.get(a).get(b);
+    return app.current.report.get(a).get(b);
 }
 size_t folderWarningCount(const App& app) {
     return key(app, "folder", "warnings").objectsWith("message", Json::String).size();
@@ -34,7 +34,7 @@ size_t folderWarningCount(const App& app) {
 } // namespace
 
 bool cpuTooOld(const App& app) {
-    const Json& cpu = app.report.get("cpu");
+    const Json& cpu = app.current.report.get("cpu");
     return cpu.isObject() && !cpu.get("ok").isTrue();
 }
 
@@ -46,8 +46,8 @@ StepState folderStepState(const App& app) {
 }
 
 StepState discStepState(const App& app) {
-    if (!app.discSet) return StepTodo;
-    return app.discCheck.ok ? StepDone : StepBlocked;
+    if (!app.current.discSet) return StepTodo;
+    return app.current.discCheck.ok ? StepDone : StepBlocked;
 }
 
 StepState toolsStepState(const App& app) {
@@ -97,10 +97,10 @@ std::string folderStatusText(const App& app) {
 }
 
 std::string discStatusText(const App& app) {
-    if (!app.discSet) return "Not chosen yet";
-    if (app.discCheck.ok) return "USA, verified";
-    if (app.discCheck.code == "not_iso") return "Not an .iso";
-    if (app.discCheck.code == "not_found") return "File not found";
+    if (!app.current.discSet) return "Not chosen yet";
+    if (app.current.discCheck.ok) return "USA, verified";
+    if (app.current.discCheck.code == "not_iso") return "Not an .iso";
+    if (app.current.discCheck.code == "not_found") return "File not found";
     return "Not the supported disc";
 }
 

@@ -77,8 +77,8 @@ std::array<CityDiscCard, 2> ondrelCities(launcher::App& app) {
     CityDiscCard& first = c[0];
     first.id = "tmo";
     first.title = launcher::gameTitle("tmo");
-    first.discOk = app.discCheck.ok;
-    fillBuild(first, app.report);
+    first.discOk = app.current.discCheck.ok;
+    fillBuild(first, app.current.report);
     first.checking = !app.reportReady || app.reportFromCache;
     first.discLine = discStatusText(app);
     first.gameLine = gameStatusText(app);
@@ -485,7 +485,7 @@ float drawActionArea(launcher::App& app, const Layout& l, float y,
                              app.otherDoctorRunning)) {
         spinnerLine(l, y, role(ui::role::textSecondary), 0, 14.5f * s, 300 * s,
                     "Checking both cities");
-    } else if (!scenario && app.reportReady && !app.report.isObject()) {
+    } else if (!scenario && app.reportReady && !app.current.report.isObject()) {
         const ui::Rect hero = ondrelHeroButtonRect(row, l.bigSize, "Check again", iconRefresh);
         if (ui::button("Check again", hero, ui::ButtonPrimary, iconRefresh, true, l.bigSize, 5) ||
             enter)

@@ -230,13 +230,13 @@ float drawCrashBanner(launcher::App& app, const Layout& l, float y) {
 float drawCheckErrorCard(const launcher::App& app, const Layout& l, float y) {
     const float s = l.s;
     const float tw = l.w - 40 * s;
-    const float h =
-        std::min(ui::measureParagraph(4, 12 * s, tw, app.checkError, 1.4f) + 32 * s, 160 * s);
+    const float h = std::min(
+        ui::measureParagraph(4, 12 * s, tw, app.current.checkError, 1.4f) + 32 * s, 160 * s);
     ui::card({l.x, y, l.w, h}, role(ui::role::accentTint), role(ui::role::danger));
     draw::pushClip(
         {l.x + 4 * s, y + 4 * s, std::max(0.0f, l.w - 8 * s), std::max(0.0f, h - 8 * s)});
     ui::drawParagraph(4, 12 * s, l.x + 22 * s, y + 16 * s, tw, role(ui::role::textSecondary),
-                      app.checkError, 1.4f);
+                      app.current.checkError, 1.4f);
     draw::popClip();
     return y + h;
 }
@@ -282,7 +282,7 @@ HomeAction homeAction(const launcher::App& app) {
         (app.task && !app.task->finished && app.task->kind == "packs"))
         return HomePacks;
     if (!app.reportReady || app.reportFromCache) return HomeChecking;
-    if (!app.doctorRunning && !app.report.isObject()) return HomeCheckAgain;
+    if (!app.doctorRunning && !app.current.report.isObject()) return HomeCheckAgain;
     const std::string next = staleDemo(app) ? std::string("build") : app.nextStep();
     if (next == "build") return HomePlayOrUpdate;
     if (next == "play") return HomePlay;
@@ -304,13 +304,13 @@ void homePage(ui::Rect area) {
     endEntrance();
 
     beginEntrance(start, 4, 14);
-    if (app.discCheck.ok) drawGameSettingsRow(l, y);
+    if (app.current.discCheck.ok) drawGameSettingsRow(l, y);
     // The banner and the error card do not move what follows, but the cards give way to them.
     float above = y;
     if (crashBannerShown(app))
         above = drawCrashBanner(app, l, y);
-    else if (app.reportReady && !app.doctorRunning && !app.report.isObject() &&
-             !app.checkError.empty())
+    else if (app.reportReady && !app.doctorRunning && !app.current.report.isObject() &&
+             !app.current.checkError.empty())
         above = drawCheckErrorCard(app, l, y);
     endEntrance();
 

@@ -127,9 +127,9 @@ std::string setupCardSubtitle(const launcher::App& app) {
 }
 
 std::string savesCardSubtitle(const launcher::App& app) {
-    const size_t n = app.saves.size();
-    const bool backup = app.backups.size() > 0;
-    const std::string name = app.backups.at(0).get("name").str();
+    const size_t n = app.current.saves.size();
+    const bool backup = app.current.backups.size() > 0;
+    const std::string name = app.current.backups.at(0).get("name").str();
     if (n > 0)
         return std::to_string(n) + (n == 1 ? " saved game" : " saved games") +
                (backup ? "  \xC2\xB7  last backup " + name : std::string());
@@ -149,10 +149,12 @@ UpdatesCard updatesCard(const launcher::App& app) {
 }
 
 std::string updateBuildTooltip(const launcher::App& app) {
-    std::string reason =
-        staleDemo(app)
-            ? std::string("the source changed since the last build")
-            : app.report.get("build").get("reasons").elementsOf(launcher::Json::String).at(0).str();
+    std::string reason = staleDemo(app) ? std::string("the source changed since the last build")
+                                        : app.current.report.get("build")
+                                              .get("reasons")
+                                              .elementsOf(launcher::Json::String)
+                                              .at(0)
+                                              .str();
     if (reason.empty()) return "A newer build is ready to make.";
     reason[0] = char(std::toupper(static_cast<unsigned char>(reason[0])));
     return reason + ": updating builds the game again.";

@@ -51,8 +51,8 @@ void buildFolderPanel(ui::Rect area, float& y) {
     const float x = area.x, w = area.w;
     const bool enabled = buildFolderChangeable();
     const bool custom = app.buildDirIsCustom();
-    const bool haveReport = app.report.isObject();
-    const launcher::Json& folder = app.report.get("folder");
+    const bool haveReport = app.current.report.isObject();
+    const launcher::Json& folder = app.current.report.get("folder");
 
     //- Build folder
     heading(x, w, y, "Build folder");
@@ -100,7 +100,7 @@ void buildFolderPanel(ui::Rect area, float& y) {
               "the whole folder.");
     y += infoRow({x, y, w, 0}, "Location", launcher::pathToUtf8(app.gameFolder));
     if (haveReport) {
-        const launcher::Json& memory = app.report.get("memory");
+        const launcher::Json& memory = app.current.report.get("memory");
         y += infoRow({x, y, w, 0}, "PC memory", memory.get("message").str(),
                      colour(memory.get("ok").isTrue() ? ui::role::text : ui::role::warning));
     }

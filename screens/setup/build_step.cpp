@@ -37,10 +37,10 @@ uint32_t colour(int32_t role) {
 }
 
 bool built(const launcher::App& app) {
-    return app.report.get("build").get("built").isTrue();
+    return app.current.report.get("build").get("built").isTrue();
 }
 bool current(const launcher::App& app) {
-    return app.report.get("build").get("current").isTrue();
+    return app.current.report.get("build").get("current").isTrue();
 }
 
 float paragraph(float x, float w, float y, uint32_t c, std::string_view text) {
@@ -66,14 +66,14 @@ const char* buildButtonLabel(const launcher::App& app) {
 }
 
 bool buildButtonEnabled(const launcher::App& app) {
-    return noUnfinishedTask(app) && app.discCheck.ok && app.reportReady && !app.reportFromCache &&
-           (app.report.isObject() || app.doctorRunning);
+    return noUnfinishedTask(app) && app.current.discCheck.ok && app.reportReady &&
+           !app.reportFromCache && (app.current.report.isObject() || app.doctorRunning);
 }
 
 int32_t buildTypeIndex(const launcher::App& app) {
     std::string value = app.opt;
     if (value.empty()) {
-        const std::string existing = app.report.get("build").get("info").get("opt").str();
+        const std::string existing = app.current.report.get("build").get("info").get("opt").str();
         value = existing.rfind("none", 0) == 0  ? "none"
                 : existing.rfind("pgo", 0) == 0 ? "pgo"
                                                 : "lto";
@@ -94,7 +94,7 @@ float stepBuild(launcher::App& app, ui::Rect body, ui::Rect& footer, bool footer
                         "Zuzozizodi from your disc and compiled into " + app.gameExeName() +
                             ", on this PC.");
     if (!app.reportReady) return checkingLine(x, w, y);
-    if (!app.doctorRunning && !app.report.isObject()) {
+    if (!app.doctorRunning && !app.current.report.isObject()) {
         checkAgainNotice(app, body, y);
         return y;
     }
@@ -113,7 +113,7 @@ float stepBuild(launcher::App& app, ui::Rect body, ui::Rect& footer, bool footer
                       "Built from this version (" + buildInfoLine(app) + "). Press Play.");
     } else if (isBuilt) {
         const launcher::Json reasons =
-            app.report.get("build").get("reasons").elementsOf(launcher::Json::String);
+            app.current.report.get("build").get("reasons").elementsOf(launcher::Json::String);
         for (size_t i = 0; i < reasons.size(); ++i)
             y = paragraph(x, w, y, colour(ui::role::textSecondary),
                           "\xE2\x80\xA2  " + reasons.at(i).str());

@@ -28,7 +28,7 @@ uint32_t colour(int32_t role) {
 }
 
 bool verified(const launcher::App& app) {
-    return app.discSet && app.discCheck.ok;
+    return app.current.discSet && app.current.discCheck.ok;
 }
 
 float paragraph(float x, float w, float y, uint32_t c, std::string_view text) {
@@ -99,10 +99,10 @@ void dropZone(launcher::App& app, ui::Rect zone) {
         {r, r, r, r}, border, (1.5f + 0.5f * d) * s, 0);
 
     //- The disc icon, coloured by what the zone holds
-    const int32_t iconRole = d > 0.5f      ? ui::role::accent
-                             : ok          ? ui::role::success
-                             : app.discSet ? ui::role::danger
-                                           : ui::role::textSecondary;
+    const int32_t iconRole = d > 0.5f              ? ui::role::accent
+                             : ok                  ? ui::role::success
+                             : app.current.discSet ? ui::role::danger
+                                                   : ui::role::textSecondary;
     const uint32_t ic = colour(iconRole);
     const float icx = z.x + 64 * s, icy = z.y + z.h / 2;
     draw::circle(icx, icy, 34 * s, ui::withAlpha(ic, 0x1A));
@@ -113,7 +113,7 @@ void dropZone(launcher::App& app, ui::Rect zone) {
     const uint32_t text = colour(ui::role::text);
     if (d > 0.5f) {
         ui::drawTextInRect(1, 18 * s, {tx, z.y, tw, z.h}, text, "Drop it to use it", 0);
-    } else if (!app.discSet) {
+    } else if (!app.current.discSet) {
         ui::drawTextInRect(1, 17 * s, {tx, z.y + 36 * s, tw, 26 * s}, text,
                            "Drop your .iso onto this window", 0);
         ui::drawTextInRect(0, 14.5f * s, {tx, z.y + 66 * s, tw, 22 * s},
@@ -123,13 +123,13 @@ void dropZone(launcher::App& app, ui::Rect zone) {
         const char* pillText = discPillText(app);
         const float pw = ui::pillWidth(pillText);
         ui::drawTextInRect(1, 16 * s, {tx, z.y + 30 * s, tw - pw - 12 * s, 24 * s}, text,
-                           launcher::pathToUtf8(app.disc.filename()), 0);
+                           launcher::pathToUtf8(app.current.disc.filename()), 0);
         ui::pill({z.x + z.w - pw - 22 * s, z.y + 31 * s, pw, 22 * s}, pillText,
                  colour(ok ? ui::role::success : ui::role::danger));
         ui::drawTextInRect(0, 13 * s, {tx, z.y + 56 * s, tw, 20 * s}, colour(ui::role::muted),
-                           launcher::pathToUtf8(app.disc.parent_path()), 0);
-        std::string message = app.discCheck.message;
-        if (ok && app.discFoundAutomatically) message += "  -  found automatically";
+                           launcher::pathToUtf8(app.current.disc.parent_path()), 0);
+        std::string message = app.current.discCheck.message;
+        if (ok && app.current.discFoundAutomatically) message += "  -  found automatically";
         ui::drawParagraph(0, 13 * s, tx, z.y + 80 * s, tw,
                           colour(ok ? ui::role::textSecondary : ui::role::danger), message, 1.45f);
     }
@@ -181,9 +181,9 @@ float drivesPanel(launcher::App& app, float x, float w, float y) {
 } // namespace
 
 const char* discPillText(const launcher::App& app) {
-    if (app.discCheck.ok) return "VERIFIED";
-    if (app.discCheck.code == "not_found") return "NOT FOUND";
-    if (app.discCheck.code == "not_iso") return "NOT AN ISO";
+    if (app.current.discCheck.ok) return "VERIFIED";
+    if (app.current.discCheck.code == "not_found") return "NOT FOUND";
+    if (app.current.discCheck.code == "not_iso") return "NOT AN ISO";
     return "NOT SUPPORTED";
 }
 

@@ -45,7 +45,7 @@ uint32_t colour(int32_t role) {
 //~ Step choice
 
 bool checkAnswered(const launcher::App& app) {
-    return app.reportReady && (app.doctorRunning || app.report.isObject());
+    return app.reportReady && (app.doctorRunning || app.current.report.isObject());
 }
 
 bool noUnfinishedTask(const launcher::App& app) {
@@ -56,9 +56,9 @@ int32_t decidedStep(const launcher::App& app) {
     if (state.stepOverride >= 0) return state.stepOverride;
     const bool fresh = app.reportReady && !app.reportFromCache;
     if (fresh && folderStepState(app) == StepAttention && !state.buildFolderConfirmed &&
-        !app.report.get("build").get("built").isTrue())
+        !app.current.report.get("build").get("built").isTrue())
         return 0;
-    if (!app.discCheck.ok) return 1;
+    if (!app.current.discCheck.ok) return 1;
     const StepState tools = toolsStepState(app);
     return tools == StepDone || tools == StepAttention ? 3 : 2;
 }
@@ -70,11 +70,12 @@ int32_t railFillTarget(const launcher::App& app) {
 }
 
 bool closeButtonShown(const launcher::App& app) {
-    if (!state.setupMode || !app.discCheck.ok) return false;
-    if (!app.reportReady || (!app.doctorRunning && !app.report.isObject())) return true;
+    if (!state.setupMode || !app.current.discCheck.ok) return false;
+    if (!app.reportReady || (!app.doctorRunning && !app.current.report.isObject())) return true;
     const std::string next = app.nextStep();
-    const bool sendsBack = next == "tools" || cpuTooOld(app) ||
-                           (next == "build" && !app.report.get("build").get("built").isTrue());
+    const bool sendsBack =
+        next == "tools" || cpuTooOld(app) ||
+        (next == "build" && !app.current.report.get("build").get("built").isTrue());
     return !sendsBack;
 }
 
@@ -295,7 +296,7 @@ void notice(float x, float width, float& y, uint32_t tint, std::string_view titl
 
 void checkAgainNotice(launcher::App& app, ui::Rect area, float& y) {
     const float s = ui::context.scale;
-    notice(area.x, area.w, y, colour(ui::role::danger), "Couldn't check", app.checkError);
+    notice(area.x, area.w, y, colour(ui::role::danger), "Couldn't check", app.current.checkError);
     const float bw = ui::buttonWidth("Check again", true);
     const char* label = app.doctorRunning ? "Checking...##notice" : "Check again##notice";
     if (ui::button(label, {area.x, y, bw, 38 * s}, ui::ButtonSecondary, 0xE72C, !app.doctorRunning))

@@ -24,7 +24,7 @@ uint32_t colour(int32_t role) {
 }
 
 bool needsInstall(const launcher::App& app) {
-    return checkAnswered(app) && !app.report.get("compiler").get("ok").isTrue() &&
+    return checkAnswered(app) && !app.current.report.get("compiler").get("ok").isTrue() &&
            !app.reportFromCache;
 }
 
@@ -51,7 +51,7 @@ void toolsFooter(launcher::App& app, ui::Rect& row) {
         const char* label = installButtonLabel(app);
         if (footerButton(row, label, ui::ButtonPrimary, 0xE896, noUnfinishedTask(app), true))
             app.installBuildTools();
-        const std::string code = app.report.get("compiler").get("code").str();
+        const std::string code = app.current.report.get("compiler").get("code").str();
         if (code != "old_clang" && code != "no_clang") {
             const float nw = std::min(row.w, 84 * s);
             ui::drawTextInRect(0, 13 * s, {row.x + row.w - nw, row.y, nw, row.h},
@@ -65,7 +65,7 @@ void toolsFooter(launcher::App& app, ui::Rect& row) {
 } // namespace
 
 const char* installButtonLabel(const launcher::App& app) {
-    const std::string code = app.report.get("compiler").get("code").str();
+    const std::string code = app.current.report.get("compiler").get("code").str();
     if (code == "old_clang") return "Update Visual Studio";
     if (code == "no_clang") return "Add the Clang tools";
     return "Install build tools";
@@ -78,7 +78,7 @@ float stepBuildTools(launcher::App& app, ui::Rect body, ui::Rect& footer, bool f
     }
     const float s = ui::context.scale;
     const float x = body.x, w = body.w;
-    const launcher::Json& report = app.report;
+    const launcher::Json& report = app.current.report;
     const launcher::Json& cpu = report.get("cpu");
     const launcher::Json& compiler = report.get("compiler");
     const launcher::Json& downloads = report.get("downloads");

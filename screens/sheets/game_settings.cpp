@@ -24,8 +24,6 @@ namespace screens {
 
 //~ State
 
-launcher::GameSettings gameSettings;
-
 namespace {
 
 constexpr uint32_t iconRestart = 0xE72C, iconReset = 0xE7A7, iconDocument = 0xE8A5;
@@ -83,13 +81,6 @@ int32_t gameSettingsGroup() {
 
 void resetGameSettingsPage() {
     page = PageState{};
-    gameSettings = launcher::GameSettings{};
-}
-
-bool gameSettingsBusy() {
-    // Only the page polls the query: once the sheet is gone, frames would not bring the answer
-    // nearer, so the run loops may rest until it is opened again.
-    return gameSettings.asking() && page.lastFrame + 1 >= ui::context.frame;
 }
 
 void selectGameSettingsGroup(const std::string& text) {
@@ -146,7 +137,7 @@ bool parseEnvSetting(std::string_view text, EnvSetting& out) {
 namespace {
 
 // The item of the document with that key, or null.
-const launcher::Json& itemOf(const std::string& key) {
+const launcher::Json& itemOf(const launcher::GameSettings& gameSettings, const std::string& key) {
     const launcher::Json& settings = gameSettings.schema.get("settings");
     for (size_t i = 0; i < settings.size(); ++i)
         if (settings.at(i).get("key").str() == key) return settings.at(i);
@@ -165,7 +156,7 @@ void applyEnvSetting(launcher::App& app) {
         return;
     }
     // No int holds the number: refused as the model refuses a value it does not take.
-    const launcher::Json& item = itemOf(setting.key);
+    const launcher::Json& item = itemOf(app.gameSettings, setting.key);
     setGameSettingsStatus(item.kind == launcher::Json::Null
                               ? "The game has no setting " + setting.key
                               : "The game doesn't take " + setting.numberText + " for " +
@@ -178,6 +169,7 @@ void applyEnvSetting(launcher::App& app) {
 // The asking, missing and failed states; true when one of them ended the page.
 bool notLoaded(launcher::App& app, ui::Rect area, float& y) {
     const float s = ui::context.scale;
+    launcher::GameSettings& gameSettings = app.gameSettings;
     const std::string& status = gameSettings.status;
     if (status == "missing") {
         paragraph(area, y, 14.5f * s, 1.45f, roleColour(ui::role::warning),
@@ -214,14 +206,15 @@ bool notLoaded(launcher::App& app, ui::Rect area, float& y) {
 float gameSettingsPage(launcher::App& app, ui::Rect area) {
     const float s = ui::context.scale;
     float y = area.y;
+    launcher::GameSettings& gameSettings = app.gameSettings;
 
     //- Ask the game (again) when the sheet comes back or the game has ended
     const bool refresh =
         ui::context.frame > page.lastFrame + 1 || (page.gameWasRunning && !app.gameRunning);
     page.lastFrame = ui::context.frame;
     page.gameWasRunning = app.gameRunning;
+    app.gameSettingsShown = true; // the App's tick follows the query from the next frame on
     gameSettings.reload(app.gameBuildDir() / app.gameExeName(), refresh && !gameSettings.asking());
-    gameSettings.poll();
     if (gameSettings.asking()) ui::requestFrame();
 
     //- Heading and introduction

@@ -1,6 +1,6 @@
 // The game settings page, the body of the game settings sheet: the built game asked for its
-// settings, its tabs and headed rows, reset to defaults, the ini file, the status line, and the
-// one-shot ARO_GAME_SETTING. The model and the page's state live for the whole process.
+// settings (the App's model), its tabs and headed rows, reset to defaults, the ini file, the
+// status line, and the one-shot ARO_GAME_SETTING. The page's state lives for the whole process.
 #pragma once
 
 #include "gamedata/game_settings.h"
@@ -17,14 +17,9 @@ struct App;
 
 namespace screens {
 
-// The page's one model of the built game's settings.
-extern launcher::GameSettings gameSettings;
-
-// Draws the page down from area.y (x and width used); returns the y below it.
+// Draws the page down from area.y (x and width used); returns the y below it. It marks the App's
+// game settings as shown for this frame.
 float gameSettingsPage(launcher::App& app, ui::Rect column);
-// True while the built game is being asked for its settings and the page is drawn (the page
-// polls the query); the run loops keep drawing.
-bool gameSettingsBusy();
 // Selects the tab whose name in ASCII lower case equals text; no match changes nothing.
 void selectGameSettingsGroup(const std::string& text);
 
@@ -38,7 +33,7 @@ const GameSettingsStatus& gameSettingsStatus();
 void setGameSettingsStatus(std::string text, uint32_t colour);
 // The selected tab, 0 to 4.
 int32_t gameSettingsGroup();
-// Back to the state of process start (the model dropped too); for tests.
+// The page's state back to that of process start (the App's model is not touched); for tests.
 void resetGameSettingsPage();
 
 // The heading a shown item is filed under on its tab.

@@ -181,7 +181,7 @@ float savesSheet(launcher::App& app, ui::Rect column) {
     //- Saved games
     sheetDivider(x0, cw, y);
     sheetSection(x0, y, "SAVED GAMES");
-    const launcher::Json& saves = app.saves;
+    const launcher::Json& saves = app.current.saves;
     if (saves.size() == 0) {
         sheetParagraph(x0, cw, y, ui::palette[ui::role::muted],
                        taskRunning(app, "backup_list")
@@ -201,7 +201,7 @@ float savesSheet(launcher::App& app, ui::Rect column) {
     //- Backups
     sheetDivider(x0, cw, y);
     sheetSection(x0, y, "BACKUPS");
-    const launcher::Json& backups = app.backups;
+    const launcher::Json& backups = app.current.backups;
     if (taskRunning(app, "backup") || taskRunning(app, "backup_list")) {
         ui::spinner(x0 + 9 * s, y + 11 * s, 7 * s, ui::palette[ui::role::textSecondary], 1.8f * s);
         ui::drawTextInRect(0, 14.5f * s, {x0 + 26 * s, y, cw, 22 * s},

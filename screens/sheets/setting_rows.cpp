@@ -137,7 +137,7 @@ int32_t sliderNudge(int32_t lo, int32_t hi, int32_t value, bool right) {
 void applyGameSetting(launcher::App& app, const std::string& key, int32_t value,
                       const std::string& label, const std::string& valueText) {
     std::string error;
-    if (gameSettings.set(key, value, error)) {
+    if (app.gameSettings.set(key, value, error)) {
         setGameSettingsStatus(label + ": " + valueText + ". Applies when " + app.gameTitle() +
                                   " starts next.",
                               roleColour(ui::role::success));
@@ -193,7 +193,7 @@ float slider(launcher::App& app, const launcher::Json& item, const RowFacts& row
     const bool locked = item.get("locked").isTrue();
     const int32_t shown = st.values[sliderDragging] != 0 ? st.kinds[sliderPending]
                           : locked                       ? row.value
-                                                         : gameSettings.value(row.key);
+                                                         : app.gameSettings.value(row.key);
     const float f = sliderFraction(lo, hi, shown);
 
     draw::pushOpacity(row.active ? 1.0f : 0.5f);
@@ -284,7 +284,7 @@ float settingRow(launcher::App& app, const launcher::Json& item, ui::Rect rect, 
     const std::string help = item.get("help").str();
     const bool locked = item.get("locked").isTrue();
     const bool overridden = item.get("overridden").isTrue();
-    row.value = locked ? item.get("lockedValue").int32() : gameSettings.value(row.key);
+    row.value = locked ? item.get("lockedValue").int32() : app.gameSettings.value(row.key);
     const bool changed = !locked && row.value != item.get("default").int32();
     row.active = !disabled && !locked && !overridden;
 

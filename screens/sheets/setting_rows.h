@@ -39,7 +39,7 @@ int32_t sliderNudge(int32_t lo, int32_t hi, int32_t value, bool right);
 
 // Draws the row at (rect.x, rect.y) across rect.w; returns its height.
 float settingRow(launcher::App& app, const launcher::Json& item, ui::Rect rect, bool disabled);
-// Sets the value through the page's model and reports it (or the refusal) on the status line.
+// Sets the value through the App's model and reports it (or the refusal) on the status line.
 void applyGameSetting(launcher::App& app, const std::string& key, int32_t value,
                       const std::string& label, const std::string& valueText);
 

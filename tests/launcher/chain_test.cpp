@@ -46,7 +46,7 @@ TEST_F(Chain, Planning) {
     };
     for (const Case& c : cases) {
         app.clearSteps();
-        app.report = report(c.firstBuilt, c.toolsOk);
+        app.current.report = report(c.firstBuilt, c.toolsOk);
         app.otherReport = report(c.secondBuilt, true);
         ASSERT_TRUE(app.buildAndPlayBoth(true));
         EXPECT_EQ(app.steps, c.steps);

@@ -42,10 +42,10 @@ TEST(DoctorAnswers, NextStep) {
     };
     for (const Case& c : cases) {
         App app;
-        app.discCheck.ok = c.discOk;
+        app.current.discCheck.ok = c.discOk;
         app.reportReady = c.ready;
         app.doctorRunning = c.running;
-        if (!c.report.empty()) app.report = parse(c.report);
+        if (!c.report.empty()) app.current.report = parse(c.report);
         EXPECT_EQ(app.nextStep(), c.next) << c.report;
     }
 }
@@ -54,7 +54,7 @@ TEST(DoctorAnswers, NeedsBuildAndToolsMissing) {
     App app;
     EXPECT_TRUE(app.needsBuild("tmo"));
     EXPECT_FALSE(app.toolsMissing()) << "nothing known yet";
-    app.report = parse(R"({"build": {"built": true, "current": true}})");
+    app.current.report = parse(R"({"build": {"built": true, "current": true}})");
     EXPECT_FALSE(app.needsBuild("tmo"));
     EXPECT_TRUE(app.needsBuild("aro")) << "the second city looks at its own report";
     EXPECT_TRUE(app.toolsMissing()) << "a report without a compiler member";
@@ -62,7 +62,7 @@ TEST(DoctorAnswers, NeedsBuildAndToolsMissing) {
     EXPECT_TRUE(app.needsBuild("aro"));
     app.otherReport = parse(R"({"build": {"built": true}})");
     EXPECT_TRUE(app.needsBuild("aro"));
-    app.report = parse(R"({"compiler": {"ok": true}, "downloads": {"ok": true}})");
+    app.current.report = parse(R"({"compiler": {"ok": true}, "downloads": {"ok": true}})");
     EXPECT_FALSE(app.toolsMissing());
 }
 
@@ -94,7 +94,7 @@ TEST(ReportCache, AcceptedOnlyForTheSameGameWithANextStep) {
         EXPECT_EQ(app.acceptCachedReport(why), c.accepted) << c.content;
         EXPECT_EQ(app.reportReady, c.accepted);
         EXPECT_EQ(app.reportFromCache, c.accepted);
-        EXPECT_EQ(app.report.isObject(), c.accepted);
+        EXPECT_EQ(app.current.report.isObject(), c.accepted);
         if (!c.accepted) {
             EXPECT_FALSE(why.empty()) << "a rejected cache says why: " << c.content;
         }
@@ -157,12 +157,12 @@ TEST(ReportCache, GameBuildDirFollowsTheBuildDirVariable) {
 TEST(DoctorStart, MissingScriptsAnswerWithoutARun) {
     App app;
     app.scriptsMissing = "doctor.py, build.py";
-    app.report = parse(R"({"next": "play"})");
+    app.current.report = parse(R"({"next": "play"})");
     app.runDoctor();
     EXPECT_FALSE(app.doctor.process);
     EXPECT_TRUE(app.reportReady);
-    EXPECT_EQ(app.report.kind, Json::Null);
-    EXPECT_EQ(app.checkError, "doctor.py, build.py");
+    EXPECT_EQ(app.current.report.kind, Json::Null);
+    EXPECT_EQ(app.current.checkError, "doctor.py, build.py");
     app.checkOtherCity(true);
     EXPECT_FALSE(app.otherDoctor.process);
     EXPECT_FALSE(app.otherDoctorRunning);
@@ -174,7 +174,7 @@ TEST(DoctorStart, AStartFailureIsAnAnswerNotAStaleCache) {
     app.gameFolder = dir;
     app.buildFolder = dir / "build";
     app.pythonCommand = {launcher::pathToUtf8(dir / "no-such-python")};
-    app.report = parse(R"({"next": "play"})");
+    app.current.report = parse(R"({"next": "play"})");
     app.reportReady = true;
     app.reportFromCache = true;
     app.runDoctor();
@@ -182,10 +182,10 @@ TEST(DoctorStart, AStartFailureIsAnAnswerNotAStaleCache) {
     EXPECT_FALSE(app.doctorRunning);
     EXPECT_TRUE(app.reportReady);
     EXPECT_FALSE(app.reportFromCache);
-    EXPECT_EQ(app.report.kind, Json::Null);
-    EXPECT_EQ(app.checkError.rfind("cannot start ", 0), 0u) << app.checkError;
+    EXPECT_EQ(app.current.report.kind, Json::Null);
+    EXPECT_EQ(app.current.checkError.rfind("cannot start ", 0), 0u) << app.current.checkError;
     EXPECT_EQ(app.nextStep(), "disc");
-    app.discCheck.ok = true;
+    app.current.discCheck.ok = true;
     EXPECT_EQ(app.nextStep(), "recheck");
 
     // The second city's failed start keeps its cached report and counts as answered.

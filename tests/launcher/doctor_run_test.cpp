@@ -49,16 +49,16 @@ sys.exit(4)
     app.runDoctor(); // twice in one frame: one run
     EXPECT_TRUE(app.doctorRunning);
     ASSERT_TRUE(finish());
-    ASSERT_TRUE(app.report.isObject());
-    EXPECT_EQ(app.report.get("next").str(), "build");
-    EXPECT_EQ(app.report.get("utf8").str(), "1");
-    EXPECT_EQ(app.report.get("progress").kind, launcher::Json::Null);
-    EXPECT_EQ(app.report.get("args").size(), 3u);
-    EXPECT_EQ(app.report.get("args").at(2).str(), "tmo");
+    ASSERT_TRUE(app.current.report.isObject());
+    EXPECT_EQ(app.current.report.get("next").str(), "build");
+    EXPECT_EQ(app.current.report.get("utf8").str(), "1");
+    EXPECT_EQ(app.current.report.get("progress").kind, launcher::Json::Null);
+    EXPECT_EQ(app.current.report.get("args").size(), 3u);
+    EXPECT_EQ(app.current.report.get("args").at(2).str(), "tmo");
     EXPECT_TRUE(app.reportReady);
     EXPECT_FALSE(app.reportFromCache);
     EXPECT_FALSE(app.doctorRunning);
-    EXPECT_EQ(app.checkError, "");
+    EXPECT_EQ(app.current.checkError, "");
 
     std::string cached = apptest::readFile(app.gameBuildDir() / "launcher_state.json");
     ASSERT_FALSE(cached.empty());
@@ -79,14 +79,14 @@ TEST_F(DoctorRun, NoReportKeepsTheLastTwelveLines) {
     ASSERT_TRUE(finish());
     std::string expected = "tools/doctor.py failed";
     for (int i = 18; i < 30; ++i) expected += "\ntrace " + std::to_string(i);
-    EXPECT_EQ(app.checkError, expected);
-    EXPECT_EQ(app.report.kind, launcher::Json::Null);
+    EXPECT_EQ(app.current.checkError, expected);
+    EXPECT_EQ(app.current.report.kind, launcher::Json::Null);
     EXPECT_TRUE(app.reportReady);
 
     doctor("");
     app.runDoctor();
     ASSERT_TRUE(finish());
-    EXPECT_EQ(app.checkError, "tools/doctor.py failed");
+    EXPECT_EQ(app.current.checkError, "tools/doctor.py failed");
     EXPECT_FALSE(std::filesystem::exists(app.gameBuildDir() / "launcher_state.json"));
 }
 
@@ -136,8 +136,8 @@ TEST_F(DoctorRun, AFloodIsBoundedAndTheReportStillReads) {
         EXPECT_LE(mostLines, launcher::taskLogLines) << f.name;
         EXPECT_LE(grownMost, launcher::taskTickBytes + platform::maxLineBytes + 64) << f.name;
         EXPECT_TRUE(waited) << f.name << ": a tick left output for the next frame";
-        EXPECT_EQ(app.checkError, "") << f.name;
-        EXPECT_EQ(app.report.get("next").str(), "build") << f.name;
+        EXPECT_EQ(app.current.checkError, "") << f.name;
+        EXPECT_EQ(app.current.report.get("next").str(), "build") << f.name;
         EXPECT_TRUE(app.doctor.log.lines.empty()) << f.name << ": released after the run";
     }
 }

@@ -146,8 +146,8 @@ TEST_F(Finish, ModsTexts) {
 
 TEST_F(Finish, ListsAndChecks) {
     finish("backup_list", 0, R"({"result": true, "backups": [{"name": "b"}], "saves": []})");
-    EXPECT_EQ(app.backups.size(), 1u);
-    EXPECT_EQ(app.saves.kind, Json::ArrayKind);
+    EXPECT_EQ(app.current.backups.size(), 1u);
+    EXPECT_EQ(app.current.saves.kind, Json::ArrayKind);
     EXPECT_FALSE(app.task);
 
     finish("build_dir_check", 3, R"({"result": true, "path": "D:/games", "ok": false})");
@@ -168,10 +168,10 @@ TEST_F(Finish, ListsKeepOnlyTheElementsOfTheirShape) {
     finish("backup_list", 0, R"({"result": true,
         "saves": [1, "two", null, {"name": "no slot"}, {"slot": "3"}, {"slot": 4, "name": "A"}],
         "backups": [{"name": "b"}, {"name": 5}, [], "c"]})");
-    ASSERT_EQ(app.saves.size(), 1u);
-    EXPECT_EQ(app.saves.at(0).get("name").str(), "A");
-    ASSERT_EQ(app.backups.size(), 1u);
-    EXPECT_EQ(app.backups.at(0).get("name").str(), "b");
+    ASSERT_EQ(app.current.saves.size(), 1u);
+    EXPECT_EQ(app.current.saves.at(0).get("name").str(), "A");
+    ASSERT_EQ(app.current.backups.size(), 1u);
+    EXPECT_EQ(app.current.backups.at(0).get("name").str(), "b");
 
     finish("rip_list", 0, R"({"result": true, "drives": ["D:", {"ok": true}, {"drive": "E:"}]})");
     ASSERT_EQ(app.drives.size(), 1u);
@@ -228,7 +228,7 @@ TEST_F(Finish, ResultPathsWithALoneSurrogate) {
     EXPECT_EQ(launcher::pathToUtf8(app.buildFolder).find("x\xED"), std::string::npos);
     EXPECT_NE(launcher::pathToUtf8(app.buildFolder).find("x\xEF\xBF\xBD"), std::string::npos)
         << launcher::pathToUtf8(app.buildFolder);
-    EXPECT_FALSE(app.discCheck.ok) << "no such disc";
+    EXPECT_FALSE(app.current.discCheck.ok) << "no such disc";
 }
 
 // A folder new to the launcher gets the player's settings and discs; a folder with its own
@@ -238,7 +238,7 @@ TEST_F(Finish, ANewBuildFolderKeepsTheSettingsAndTheDiscs) {
     std::filesystem::path tmoDisc = placeImage("tmo", root / "discs" / "tmo.iso");
     std::filesystem::path aroDisc = placeImage("aro", root / "discs" / "aro.iso");
     app.chooseDisc(tmoDisc, false);
-    ASSERT_TRUE(app.discCheck.ok);
+    ASSERT_TRUE(app.current.discCheck.ok);
     writeFile(build / "aro.ini", "iso=" + launcher::pathToUtf8(aroDisc) + "\n");
     app.theme = "light";
     app.hero = "dovan";
@@ -255,8 +255,8 @@ TEST_F(Finish, ANewBuildFolderKeepsTheSettingsAndTheDiscs) {
     EXPECT_EQ(app.theme, "light");
     EXPECT_NE(readFile(fresh / "launcher.ini").find("theme=light\n"), std::string::npos);
     EXPECT_NE(readFile(fresh / "launcher.ini").find("ondrel_hero=dovan\n"), std::string::npos);
-    EXPECT_TRUE(app.discCheck.ok) << app.discCheck.message;
-    EXPECT_EQ(app.disc, tmoDisc);
+    EXPECT_TRUE(app.current.discCheck.ok) << app.current.discCheck.message;
+    EXPECT_EQ(app.current.disc, tmoDisc);
     EXPECT_EQ(readFile(fresh / "tmo" / "aro.ini"), "iso=" + launcher::pathToUtf8(tmoDisc) + "\n");
     EXPECT_EQ(readFile(fresh / "aro.ini"), "iso=" + launcher::pathToUtf8(aroDisc) + "\n");
 
@@ -268,7 +268,7 @@ TEST_F(Finish, ANewBuildFolderKeepsTheSettingsAndTheDiscs) {
     change(own);
     EXPECT_EQ(app.theme, "dark");
     EXPECT_EQ(readFile(own / "launcher.ini"), "theme=dark\n");
-    EXPECT_EQ(app.disc, ownDisc);
+    EXPECT_EQ(app.current.disc, ownDisc);
     EXPECT_EQ(readFile(own / "tmo" / "aro.ini"),
               "iso=" + launcher::pathToUtf8(ownDisc) + "\nvsync=1\n");
 }
@@ -301,8 +301,8 @@ TEST_F(Finish, ACopiedDiscBecomesTheDisc) {
     for (char c : launcher::pathToUtf8(image))
         path += c == '\\' ? std::string("\\\\") : std::string(1, c);
     finish("rip", 0, R"({"result": true, "iso": ")" + path + "\"}");
-    EXPECT_TRUE(app.discCheck.ok);
-    EXPECT_EQ(app.disc, image);
+    EXPECT_TRUE(app.current.discCheck.ok);
+    EXPECT_EQ(app.current.disc, image);
     EXPECT_TRUE(app.task) << "a copy stays for its page";
 }
 

@@ -37,7 +37,7 @@ TEST_F(GameState, MissingScriptsAreNamedInTableOrder) {
     app.loadState();
     EXPECT_NE(app.scriptsMissing.find("(aro_disc.py, report.py)"), std::string::npos)
         << app.scriptsMissing;
-    EXPECT_EQ(app.checkError, app.scriptsMissing) << "the check answers with it at once";
+    EXPECT_EQ(app.current.checkError, app.scriptsMissing) << "the check answers with it at once";
     EXPECT_TRUE(app.reportReady);
 }
 
@@ -47,29 +47,29 @@ TEST_F(GameState, RefreshTakesTheIsoLineOrSearches) {
     writeFile(build / "tmo" / "notes.txt", "hello");
     writeFile(build / "tmo" / "aro.ini", "iso=notes.txt\n");
     app.refreshGame();
-    EXPECT_TRUE(app.discSet);
-    EXPECT_EQ(app.disc, build / "tmo" / "notes.txt");
-    EXPECT_FALSE(app.discCheck.ok);
+    EXPECT_TRUE(app.current.discSet);
+    EXPECT_EQ(app.current.disc, build / "tmo" / "notes.txt");
+    EXPECT_FALSE(app.current.discCheck.ok);
 
     std::filesystem::path found = placeImage("tmo", project / "Tesmire.iso", 600u << 20);
     app.refreshGame();
-    EXPECT_TRUE(app.discCheck.ok) << app.discCheck.message;
-    EXPECT_EQ(app.disc, found);
-    EXPECT_TRUE(app.discFoundAutomatically);
+    EXPECT_TRUE(app.current.discCheck.ok) << app.current.discCheck.message;
+    EXPECT_EQ(app.current.disc, found);
+    EXPECT_TRUE(app.current.discFoundAutomatically);
 
     // Another game's disc named in this game's ini is ignored.
     writeFile(build / "tmo" / "aro.ini",
               "iso=" + launcher::pathToUtf8(placeImage("aro", root / "aro.iso")) + "\n");
     std::filesystem::remove(found);
     app.refreshGame();
-    EXPECT_FALSE(app.discSet);
+    EXPECT_FALSE(app.current.discSet);
 }
 
 TEST_F(GameState, StartUpSwitchesToTheOnlyGameWhoseDiscIsThere) {
     placeImage("aro", project / "Sollara.iso", 600u << 20);
     app.loadState();
     EXPECT_EQ(app.gameId, "aro");
-    EXPECT_TRUE(app.discCheck.ok) << app.discCheck.message;
+    EXPECT_TRUE(app.current.discCheck.ok) << app.current.discCheck.message;
 
     // With a game chosen in launcher.ini nothing switches.
     launcher::App chosen;

@@ -17,11 +17,11 @@ TEST(App, FreshDefaults) {
     EXPECT_EQ(app.missionBorder, "fail");
     EXPECT_TRUE(app.opt.empty());
     for (const launcher::Json* j :
-         {&app.report, &app.buildDirCheck, &app.backups, &app.drives, &app.updateCheck, &app.saves,
-          &app.mods, &app.packs, &app.otherReport})
+         {&app.current.report, &app.buildDirCheck, &app.current.backups, &app.drives,
+          &app.updateCheck, &app.current.saves, &app.mods, &app.packs, &app.otherReport})
         EXPECT_EQ(j->kind, launcher::Json::Null);
     EXPECT_FALSE(app.task);
-    EXPECT_FALSE(app.discCheck.ok);
+    EXPECT_FALSE(app.current.discCheck.ok);
 }
 
 TEST(Task, NewTaskHasNoEstimate) {

@@ -54,9 +54,9 @@ TEST_F(SampleProject, DoctorReportIsReadAndCachedForTheNextStart) {
     app.runDoctor();
     ASSERT_TRUE(apptest::tickUntil(
         app, [this] { return !app.doctor.process; }, 120));
-    ASSERT_TRUE(app.report.isObject()) << app.checkError;
-    EXPECT_EQ(app.report.get("game").get("id").str(), "tmo");
-    EXPECT_FALSE(app.report.get("next").str().empty());
+    ASSERT_TRUE(app.current.report.isObject()) << app.current.checkError;
+    EXPECT_EQ(app.current.report.get("game").get("id").str(), "tmo");
+    EXPECT_FALSE(app.current.report.get("next").str().empty());
     EXPECT_TRUE(app.reportReady);
     EXPECT_FALSE(app.reportFromCache);
 
@@ -64,7 +64,7 @@ TEST_F(SampleProject, DoctorReportIsReadAndCachedForTheNextStart) {
     next.buildFolder = app.buildFolder;
     std::string why;
     EXPECT_TRUE(next.acceptCachedReport(why)) << why;
-    EXPECT_EQ(next.report.get("next").str(), app.report.get("next").str());
+    EXPECT_EQ(next.current.report.get("next").str(), app.current.report.get("next").str());
 }
 
 TEST_F(SampleProject, StagesProgressAndResultOfARealTask) {

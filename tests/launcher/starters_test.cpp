@@ -173,7 +173,7 @@ TEST_F(Starters, BuildOptimisationAndDiscs) {
     // The current game's disc goes as it is, verified or not; the other game's from discFor.
     app.opt.clear();
     app.chooseDisc(placeImage("sles", root / "pal.iso"), false);
-    EXPECT_FALSE(app.discCheck.ok);
+    EXPECT_FALSE(app.current.discCheck.ok);
     Args args = run([&] { app.build(); });
     ASSERT_EQ(args.size(), 7u);
     EXPECT_NE(args[4].find("pal.iso"), std::string::npos) << args[4];
@@ -191,7 +191,7 @@ TEST_F(Starters, PacksTakeTheDiscsThatAreKnown) {
     EXPECT_EQ(run([&] { app.makePacks(); }), (Args{"ondrel_auto.py", "--for", "ondrel"}));
     app.combinedMode = false;
     app.chooseDisc(placeImage("tmo", root / "tmo.iso"), false);
-    ASSERT_TRUE(app.discCheck.ok);
+    ASSERT_TRUE(app.current.discCheck.ok);
     Args args = run([&] { app.makePacks(); });
     ASSERT_EQ(args.size(), 5u);
     EXPECT_EQ(args[3], "--tmo-iso");

@@ -8,14 +8,14 @@ namespace {
 TEST_F(GameState, SwitchingKeepsEachGamesStateInItsCache) {
     std::filesystem::path tmoDisc = placeImage("tmo", root / "discs" / "tmo.iso");
     app.chooseDisc(tmoDisc, false);
-    ASSERT_TRUE(app.discCheck.ok) << app.discCheck.message;
-    app.report = launcher::Json::parse(R"({"next":"build","game":{"id":"tmo"}})");
+    ASSERT_TRUE(app.current.discCheck.ok) << app.current.discCheck.message;
+    app.current.report = launcher::Json::parse(R"({"next":"build","game":{"id":"tmo"}})");
     app.reportReady = true;
     app.reportFromCache = true;
 
     ASSERT_TRUE(app.switchGame("aro"));
     EXPECT_EQ(app.gameId, "aro");
-    EXPECT_FALSE(app.discCheck.ok) << "the second game has no disc yet";
+    EXPECT_FALSE(app.current.discCheck.ok) << "the second game has no disc yet";
     ASSERT_TRUE(app.gameCaches.count("tmo"));
     EXPECT_EQ(app.gameCaches["tmo"].disc, tmoDisc);
     EXPECT_EQ(app.gameCaches["tmo"].report.get("next").str(), "build");
@@ -25,8 +25,8 @@ TEST_F(GameState, SwitchingKeepsEachGamesStateInItsCache) {
     // identified again (it is gone from the disk and still counts as verified).
     std::filesystem::remove(tmoDisc);
     ASSERT_TRUE(app.switchGame("tmo"));
-    EXPECT_EQ(app.disc, tmoDisc);
-    EXPECT_TRUE(app.discCheck.ok);
+    EXPECT_EQ(app.current.disc, tmoDisc);
+    EXPECT_TRUE(app.current.discCheck.ok);
 }
 
 TEST_F(GameState, SwitchRefusalsAndTheCombinedMode) {
@@ -57,8 +57,8 @@ TEST_F(GameState, ChoosingTheOtherGamesDisc) {
     app.task = std::make_unique<launcher::Task>();
     app.chooseDisc(aroDisc, false);
     EXPECT_EQ(app.gameId, "tmo");
-    EXPECT_EQ(app.discCheck.code, "other_game");
-    EXPECT_EQ(app.discCheck.message,
+    EXPECT_EQ(app.current.discCheck.code, "other_game");
+    EXPECT_EQ(app.current.discCheck.message,
               "this is Sollara Ondrel's disc: switch games when the task has finished");
     EXPECT_FALSE(std::filesystem::exists(build / "aro.ini"));
 
@@ -66,7 +66,7 @@ TEST_F(GameState, ChoosingTheOtherGamesDisc) {
     app.task.reset();
     app.chooseDisc(aroDisc, false);
     EXPECT_EQ(app.gameId, "aro");
-    EXPECT_TRUE(app.discCheck.ok);
+    EXPECT_TRUE(app.current.discCheck.ok);
     EXPECT_EQ(app.notice, "A Sollara Ondrel disc: switched to that game (Tesmire Ondrel is one "
                           "click away, top left)");
     EXPECT_EQ(readFile(build / "aro.ini"), "iso=" + launcher::pathToUtf8(aroDisc) + "\n");
@@ -75,7 +75,7 @@ TEST_F(GameState, ChoosingTheOtherGamesDisc) {
     std::filesystem::path tmoDisc = placeImage("tmo", root / "discs" / "tmo.iso");
     app.chooseDisc(tmoDisc, true);
     EXPECT_EQ(app.gameId, "aro");
-    EXPECT_EQ(app.disc, aroDisc);
+    EXPECT_EQ(app.current.disc, aroDisc);
 }
 
 TEST_F(GameState, ChooseDiscFileRefusesWhatIsNotADisc) {
@@ -84,7 +84,7 @@ TEST_F(GameState, ChooseDiscFileRefusesWhatIsNotADisc) {
     launcher::DiscCheck check = app.chooseDiscFile(text);
     EXPECT_FALSE(check.ok);
     EXPECT_EQ(app.notice, "That isn't a disc the game can use: " + check.message);
-    EXPECT_FALSE(app.discSet) << "nothing else changes";
+    EXPECT_FALSE(app.current.discSet) << "nothing else changes";
 }
 
 TEST_F(GameState, DiscSettingLinesAndWriting) {

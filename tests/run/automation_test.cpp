@@ -110,9 +110,12 @@ TEST_F(Automation, ThenAppliesTheSecondScreenAtItsTimeAndTheShotsWaitForIt) {
 }
 
 TEST_F(Automation, TheSettingsQueryHoldsBackTheFinalShot) {
-    fakescreens::script.settingsBusy = true;
-    fakescreens::script.onFrame = [](launcher::App&) {
-        if (launcher::frameState.virtualNow >= 4.5) fakescreens::script.settingsBusy = false;
+    // The game settings page shows while a game that never answers is asked, until 4.5 s.
+    fakescreens::script.onFrame = [](launcher::App& app) {
+        app.gameSettingsShown = launcher::frameState.virtualNow < 4.5;
+        std::string error;
+        if (!app.gameSettings.asking())
+            launcher::startChild(app.gameSettings.query, {"/bin/sh", "-c", "sleep 60"}, {}, error);
     };
     EXPECT_EQ(capture({}), 0) << err;
     ASSERT_EQ(taken.size(), 1u) << out;

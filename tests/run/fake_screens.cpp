@@ -45,10 +45,6 @@ void applyScreen(launcher::App&, const std::string& value) {
     script.screensAppliedAt.push_back(launcher::frameState.virtualNow);
 }
 
-bool gameSettingsBusy() {
-    return script.settingsBusy;
-}
-
 void buildAndPlayBoth(launcher::App& app, bool playAfterwards) {
     ++script.buildAndPlayCalls;
     app.buildAndPlayBoth(playAfterwards);
@@ -66,7 +62,6 @@ void install() {
     calls.runPendingAction = runPendingAction;
     calls.backgroundColour = backgroundColour;
     calls.applyScreen = applyScreen;
-    calls.gameSettingsBusy = gameSettingsBusy;
     calls.buildAndPlayBoth = buildAndPlayBoth;
     launcher::setScreenCalls(calls);
 }

@@ -21,7 +21,6 @@ struct Script {
     int32_t dialogsOpened = 0; // close requests answered with the stop-and-close dialog
     int32_t pendingActionRuns = 0;
     bool quit = false;
-    bool settingsBusy = false;
     int32_t buildAndPlayCalls = 0;
     std::vector<std::string> screensApplied;
     std::vector<double> screensAppliedAt; // virtual time of each

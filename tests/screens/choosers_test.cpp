@@ -121,22 +121,22 @@ TEST_F(Choosers, DiscChoices) {
     screens::state.sheet = 2;
     screens::chooseIso();
     answer(junk);
-    EXPECT_EQ(app.disc, junk);
+    EXPECT_EQ(app.current.disc, junk);
     EXPECT_TRUE(screens::state.setupMode);
     EXPECT_EQ(screens::state.stepOverride, 1);
     EXPECT_EQ(screens::state.sheet, 0);
     EXPECT_TRUE(screens::state.toasts.empty());
     screens::chooseIso();
     answer(placeImage("tmo", root / "tmo.iso"));
-    EXPECT_TRUE(app.discCheck.ok);
+    EXPECT_TRUE(app.current.discCheck.ok);
 
     //- Combined mode: a refused image keeps the disc, one warning toast, not the notice again.
     app.combinedMode = true;
     screens::chooseOndrelDisc("aro");
     answer(junk);
     frames(2);
-    EXPECT_TRUE(app.discCheck.ok);
-    EXPECT_EQ(app.disc, root / "tmo.iso");
+    EXPECT_TRUE(app.current.discCheck.ok);
+    EXPECT_EQ(app.current.disc, root / "tmo.iso");
     ASSERT_EQ(toastTexts().size(), 1u);
     EXPECT_EQ(screens::state.toasts[0].colour, ui::palette[ui::role::warning]);
 }
@@ -147,7 +147,7 @@ TEST_F(Choosers, NoDiscChangesWhileTheGameRuns) {
     const auto disc = placeImage("tmo", root / "tmo.iso");
     screens::chooseIso();
     answer(disc);
-    ASSERT_TRUE(app.discCheck.ok);
+    ASSERT_TRUE(app.current.discCheck.ok);
     app.gameRunning = true;
     const std::vector<std::function<void()>> choosers = {
         [] { screens::chooseIso(); },
@@ -158,7 +158,7 @@ TEST_F(Choosers, NoDiscChangesWhileTheGameRuns) {
         screens::state.toasts.clear();
         choose();
         answer(root / "other.iso");
-        EXPECT_EQ(app.disc, disc);
+        EXPECT_EQ(app.current.disc, disc);
         EXPECT_FALSE(app.task);
         ASSERT_EQ(toastTexts().size(), 1u);
         EXPECT_EQ(toastTexts()[0], "Quit the game to change the disc.");

@@ -43,10 +43,10 @@ TEST_F(Screens, PageFollowsTheAppsState) {
         {"play", true, true, R"({"next": "play"})", false, false, 1},
     };
     for (const Case& c : cases) {
-        app.discSet = true;
-        app.discCheck.ok = c.discOk;
+        app.current.discSet = true;
+        app.current.discCheck.ok = c.discOk;
         app.reportReady = c.reportReady;
-        app.report = Json::parse(c.report);
+        app.current.report = Json::parse(c.report);
         app.combinedMode = c.combined;
         screens::state.setupMode = c.setupMode;
         EXPECT_EQ(screens::pageToShow(app), c.page) << c.what;
@@ -54,7 +54,7 @@ TEST_F(Screens, PageFollowsTheAppsState) {
 
     verifiedDisc();
     app.reportReady = true;
-    app.report = Json::parse(R"({"next": "play"})");
+    app.current.report = Json::parse(R"({"next": "play"})");
     screens::state.setupMode = false;
     app.combinedMode = false;
     giveTask("backup");
@@ -117,7 +117,7 @@ TEST_F(Screens, DroppedDiscs) {
     statetest::writeFile(junk, "not a disc");
     verifiedDisc();
     app.reportReady = true;
-    app.report = Json::parse(R"({"next": "play"})");
+    app.current.report = Json::parse(R"({"next": "play"})");
     frame();
     ASSERT_EQ(screens::state.page, 1);
 
@@ -126,8 +126,8 @@ TEST_F(Screens, DroppedDiscs) {
     screens::state.sheet = 2;
     platform::input.dropped = {junk, good};
     frame();
-    EXPECT_FALSE(app.discCheck.ok);
-    EXPECT_EQ(app.disc, junk);
+    EXPECT_FALSE(app.current.discCheck.ok);
+    EXPECT_EQ(app.current.disc, junk);
     EXPECT_TRUE(screens::state.setupMode);
     EXPECT_EQ(screens::state.stepOverride, 1);
     EXPECT_EQ(screens::state.sheet, 0);
@@ -136,7 +136,7 @@ TEST_F(Screens, DroppedDiscs) {
     //- A usable one: the verified toast with the file name.
     platform::input.dropped = {good};
     frame();
-    EXPECT_TRUE(app.discCheck.ok);
+    EXPECT_TRUE(app.current.discCheck.ok);
     ASSERT_FALSE(screens::state.toasts.empty());
     EXPECT_EQ(screens::state.toasts.back().text,
               std::string(app.gameTitle()) + " disc verified: Tesmire (USA).iso");
@@ -256,7 +256,7 @@ TEST_F(Screens, FunctionKeysAndShortcuts) {
 }
 
 TEST_F(Screens, PageChangesFadeUnlessMotionIsReduced) {
-    app.discSet = true;
+    app.current.discSet = true;
     frame();
     ASSERT_EQ(screens::state.page, 0);
     verifiedDisc();
@@ -268,7 +268,7 @@ TEST_F(Screens, PageChangesFadeUnlessMotionIsReduced) {
 
     app.reduceMotion = true;
     app.theme = "light";
-    app.discCheck.ok = false;
+    app.current.discCheck.ok = false;
     frame();
     EXPECT_EQ(ui::context.motion, 0.0f);
     EXPECT_EQ(screens::state.page, 0);

@@ -13,16 +13,21 @@ namespace screenstest {
 
 void GameSettingsSheet::SetUp() {
     Sheets::SetUp();
-    screens::resetGameSettingsPage();
+    resetPage();
     testsupport::setEnv("ARO_GAME_SETTING", "");
     ui.height = 1600; // the whole page inside the sheet's scroll area
     exe = app.gameBuildDir() / app.gameExeName();
 }
 
 void GameSettingsSheet::TearDown() {
-    screens::resetGameSettingsPage();
+    resetPage();
     testsupport::setEnv("ARO_GAME_SETTING", "");
     Sheets::TearDown();
+}
+
+void GameSettingsSheet::resetPage() {
+    screens::resetGameSettingsPage();
+    app.gameSettings = launcher::GameSettings{};
 }
 
 void GameSettingsSheet::placeGame() {
@@ -46,8 +51,9 @@ bool GameSettingsSheet::settle() {
     const double end = platform::now() + 20;
     int32_t quiet = 0;
     while (quiet < 3 && platform::now() < end) {
+        app.tick(platform::now());
         frame();
-        quiet = screens::gameSettingsBusy() ? 0 : quiet + 1;
+        quiet = app.askingGameSettings() ? 0 : quiet + 1;
         if (quiet == 0) platform::sleepSeconds(0.01);
     }
     return quiet >= 3;

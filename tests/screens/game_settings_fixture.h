@@ -16,11 +16,14 @@ class GameSettingsSheet : public Sheets {
     void SetUp() override;
     void TearDown() override;
 
+    // The page's state and the App's model as at process start.
+    void resetPage();
     // The stand-in game as the current game's executable.
     void placeGame();
     // A shell script as the executable (its body after the #! line).
     void placeScript(const std::string& body);
-    // Frames of the frame root until no query has run for three frames (at most 20 s).
+    // Ticks of the App and frames of the frame root until no query has run for three frames
+    // (at most 20 s).
     bool settle();
     // Opens the game settings sheet and settles it.
     bool openPage();

@@ -28,7 +28,7 @@ TEST_F(GameSettingsSheet, ChangesOneOfEachKindAndTheIniKeepsEveryOtherLine) {
                          "vsync=1\r\n");
     placeGame();
     ASSERT_TRUE(openPage());
-    ASSERT_TRUE(screens::gameSettings.schema.isObject()) << screens::gameSettings.status;
+    ASSERT_TRUE(app.gameSettings.schema.isObject()) << app.gameSettings.status;
     for (const char* text : {"SPEED", "Frame rate limit", "60 fps", "Vertical sync", "WINDOW",
                              "Window mode", "Borderless", "Frames per second at most."})
         EXPECT_TRUE(drew(text)) << text;
@@ -60,21 +60,21 @@ TEST_F(GameSettingsSheet, ChangesOneOfEachKindAndTheIniKeepsEveryOtherLine) {
 
     // Reset asks first, then puts the tab's shown settings back.
     activate(ui::getId("Reset Display to defaults"));
-    EXPECT_EQ(screens::gameSettings.value("fps_limit"), 65) << "only armed";
+    EXPECT_EQ(app.gameSettings.value("fps_limit"), 65) << "only armed";
     frame();
     EXPECT_TRUE(drawn(ui::getId("Reset Display: sure?")));
     activate(ui::getId("Reset Display: sure?"));
     EXPECT_EQ(screens::gameSettingsStatus().text, "Display: back to the game's defaults.");
-    EXPECT_EQ(screens::gameSettings.value("fps_limit"), 60);
-    EXPECT_EQ(screens::gameSettings.value("vsync"), 1);
-    EXPECT_EQ(screens::gameSettings.value("window_mode"), 0);
+    EXPECT_EQ(app.gameSettings.value("fps_limit"), 60);
+    EXPECT_EQ(app.gameSettings.value("vsync"), 1);
+    EXPECT_EQ(app.gameSettings.value("window_mode"), 0);
     EXPECT_NE(statetest::readFile(exe.parent_path() / "aro.ini").find("custom_line"),
               std::string::npos);
 }
 
 TEST_F(GameSettingsSheet, AnUnbuiltGameSaysBuildItFirstUntilItIsBuilt) {
     ASSERT_TRUE(openPage());
-    EXPECT_EQ(screens::gameSettings.status, "missing");
+    EXPECT_EQ(app.gameSettings.status, "missing");
     EXPECT_TRUE(drew(std::string("Build ") + app.gameTitle() +
                      " first: the settings come from the game itself (" +
                      launcher::pathToUtf8(exe) + ")."));
@@ -83,7 +83,7 @@ TEST_F(GameSettingsSheet, AnUnbuiltGameSaysBuildItFirstUntilItIsBuilt) {
 
     placeGame(); // noticed without reopening the sheet
     ASSERT_TRUE(settle());
-    EXPECT_TRUE(screens::gameSettings.schema.isObject()) << screens::gameSettings.status;
+    EXPECT_TRUE(app.gameSettings.schema.isObject()) << app.gameSettings.status;
     EXPECT_TRUE(drawn(tabId("World")));
 }
 
@@ -93,7 +93,7 @@ TEST_F(GameSettingsSheet, AGameThatFailsShowsItsMessageAndIsAskedAgain) {
     const std::string message = app.gameExeName() +
                                 " ended with code 3 when asked for its settings: build the game "
                                 "again (this build may be older than the launcher)";
-    EXPECT_EQ(screens::gameSettings.status, message);
+    EXPECT_EQ(app.gameSettings.status, message);
     EXPECT_TRUE(drew(message));
     const uint64_t again = ui::getId("Ask the game again");
     EXPECT_TRUE(enabled(again));
@@ -106,19 +106,19 @@ TEST_F(GameSettingsSheet, AGameThatFailsShowsItsMessageAndIsAskedAgain) {
     placeScript("echo '{\"settings\": []}'\n"); // an answer without settings
     activate(again);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(screens::gameSettings.status,
+    EXPECT_EQ(app.gameSettings.status,
               app.gameExeName() + " doesn't list its settings: build the game again");
     placeGame();
     activate(again);
     ASSERT_TRUE(settle());
-    EXPECT_TRUE(screens::gameSettings.schema.isObject()) << screens::gameSettings.status;
+    EXPECT_TRUE(app.gameSettings.schema.isObject()) << app.gameSettings.status;
 }
 
 TEST_F(GameSettingsSheet, WhileTheGameRunsTheRowsRestAndItsEndAsksAgain) {
     placeGame();
     app.gameRunning = true;
     ASSERT_TRUE(openPage());
-    ASSERT_TRUE(screens::gameSettings.schema.isObject()) << screens::gameSettings.status;
+    ASSERT_TRUE(app.gameSettings.schema.isObject()) << app.gameSettings.status;
     EXPECT_TRUE(drew("The game is running: change its settings there with F2"));
     EXPECT_TRUE(drawn(rowId("vsync", "#toggle")));
     EXPECT_FALSE(enabled(rowId("vsync", "#toggle")));
@@ -126,10 +126,10 @@ TEST_F(GameSettingsSheet, WhileTheGameRunsTheRowsRestAndItsEndAsksAgain) {
     EXPECT_FALSE(enabled(ui::getId("Reset Display to defaults")));
     EXPECT_TRUE(enabled(tabId("Audio"))) << "the tabs stay usable";
 
-    screens::gameSettings.values["fps_limit"] = 999; // forgotten once the game is asked again
+    app.gameSettings.values["fps_limit"] = 999; // forgotten once the game is asked again
     app.gameRunning = false;
     ASSERT_TRUE(settle());
-    EXPECT_EQ(screens::gameSettings.value("fps_limit"), 60);
+    EXPECT_EQ(app.gameSettings.value("fps_limit"), 60);
     EXPECT_TRUE(enabled(rowId("vsync", "#toggle")));
     EXPECT_FALSE(drew("The game is running"));
 }
@@ -160,7 +160,7 @@ TEST_F(GameSettingsSheet, TabsEmptyTabsAndTheIniButton) {
     frame();
     activate(ui::getId("Reset Game: sure?"));
     EXPECT_EQ(screens::gameSettingsStatus().text, "Game: back to the game's defaults.");
-    EXPECT_EQ(screens::gameSettings.value("subtitles"), 1);
+    EXPECT_EQ(app.gameSettings.value("subtitles"), 1);
     frame();
     EXPECT_TRUE(enabled(ui::getId("Open aro.ini"))) << "the reset wrote it";
 }
@@ -168,18 +168,18 @@ TEST_F(GameSettingsSheet, TabsEmptyTabsAndTheIniButton) {
 TEST_F(GameSettingsSheet, BusyOnlyWhileThePageIsDrawn) {
     placeScript("sleep 2\nexit 3\n");
     openAndSettle(screens::SheetGameSettings);
-    EXPECT_TRUE(screens::gameSettingsBusy()) << "asking, and the page polls";
+    EXPECT_TRUE(app.askingGameSettings()) << "asking, and the page polls";
     EXPECT_TRUE(drew("Asking the game for its settings..."));
 
     screens::openSheet(screens::SheetNone);
     frames(90); // slid out
-    EXPECT_TRUE(screens::gameSettings.asking()) << "the question stays asked";
-    EXPECT_FALSE(screens::gameSettingsBusy()) << "no frames are needed while nothing polls";
+    EXPECT_TRUE(app.gameSettings.asking()) << "the question stays asked";
+    EXPECT_FALSE(app.askingGameSettings()) << "no frames are needed while nothing polls";
 
     screens::openSheet(screens::SheetGameSettings);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(screens::gameSettings.status.find(app.gameExeName() + " ended with code 3"), 0u)
-        << screens::gameSettings.status;
+    EXPECT_EQ(app.gameSettings.status.find(app.gameExeName() + " ended with code 3"), 0u)
+        << app.gameSettings.status;
 }
 
 TEST_F(GameSettingsSheet, OnlyASettingsFileIsOpened) {
@@ -201,8 +201,8 @@ TEST_F(GameSettingsSheet, OnlyASettingsFileIsOpened) {
     placeScript(R"(echo '{"ini": "run.exe", "settings": [{"key": "a", "type": "toggle"}]}')"
                 "\n");
     ASSERT_TRUE(openPage());
-    ASSERT_TRUE(screens::gameSettings.schema.isObject()) << screens::gameSettings.status;
-    EXPECT_EQ(screens::gameSettings.iniPath, dir / "run.exe");
+    ASSERT_TRUE(app.gameSettings.schema.isObject()) << app.gameSettings.status;
+    EXPECT_EQ(app.gameSettings.iniPath, dir / "run.exe");
     EXPECT_TRUE(drawn(ui::getId("Open aro.ini")));
     EXPECT_FALSE(enabled(ui::getId("Open aro.ini")));
 }
@@ -223,7 +223,7 @@ TEST_F(GameSettingsSheet, TheEnvironmentSettingIsAppliedOnce) {
     };
     placeGame();
     for (const Case& c : cases) {
-        screens::resetGameSettingsPage();
+        resetPage();
         std::filesystem::remove(exe.parent_path() / "aro.ini");
         testsupport::setEnv("ARO_GAME_SETTING", c.env);
         screens::openSheet(screens::SheetNone);
@@ -233,7 +233,7 @@ TEST_F(GameSettingsSheet, TheEnvironmentSettingIsAppliedOnce) {
         if (!c.refused && *c.status) {
             EXPECT_EQ(status.text, applied(app, c.status)) << c.env;
             EXPECT_EQ(status.colour, ui::palette[ui::role::success]) << c.env;
-            EXPECT_EQ(screens::gameSettings.value("fps_limit"), 90) << c.env;
+            EXPECT_EQ(app.gameSettings.value("fps_limit"), 90) << c.env;
         } else {
             EXPECT_EQ(status.text, c.status) << c.env;
             if (c.refused) {
@@ -244,7 +244,7 @@ TEST_F(GameSettingsSheet, TheEnvironmentSettingIsAppliedOnce) {
     }
 
     // Not looked at again in the same run, even when the sheet is opened again.
-    screens::resetGameSettingsPage();
+    resetPage();
     testsupport::setEnv("ARO_GAME_SETTING", "fps_limit=90");
     ASSERT_TRUE(openPage());
     testsupport::setEnv("ARO_GAME_SETTING", "fps_limit=100");

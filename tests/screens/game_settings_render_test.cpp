@@ -55,7 +55,7 @@ class GameSettingsShots : public GameSettingsSheet {
 TEST_F(GameSettingsShots, DisplayTabRunningGameAndTheOtherStates) {
     placeScript(answer);
     ASSERT_TRUE(openPage());
-    ASSERT_TRUE(screens::gameSettings.schema.isObject()) << screens::gameSettings.status;
+    ASSERT_TRUE(app.gameSettings.schema.isObject()) << app.gameSettings.status;
     activate(rowId("window_mode", "Full screen", 2));
     frames(30);
     keepPng("game_settings_display.png");

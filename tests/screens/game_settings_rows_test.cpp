@@ -42,7 +42,7 @@ class Rows : public ::testing::Test {
         ui.start();
         screens::resetGameSettingsPage();
         dir = testsupport::freshTempDir("setting-rows");
-        launcher::GameSettings& model = screens::gameSettings;
+        launcher::GameSettings& model = app.gameSettings;
         model.exePath = dir / "tmo.exe";
         model.iniPath = dir / "aro.ini";
         model.loadOutput({schema}, 0);
@@ -54,7 +54,7 @@ class Rows : public ::testing::Test {
         std::filesystem::remove_all(dir);
     }
     const launcher::Json& item(const std::string& key) {
-        const launcher::Json& settings = screens::gameSettings.schema.get("settings");
+        const launcher::Json& settings = app.gameSettings.schema.get("settings");
         for (size_t i = 0; i < settings.size(); ++i)
             if (settings.at(i).get("key").str() == key) return settings.at(i);
         return launcher::jsonNull();
@@ -95,14 +95,14 @@ TEST_F(Rows, SliderDragChangesNothingUntilReleaseThenSetsOnce) {
     for (float t : {1.0f, 0.0f, 0.25f}) {
         ui.mouse(trackX(t), trackY);
         ui.frame(draw);
-        EXPECT_EQ(screens::gameSettings.value("fps_limit"), 60) << "held at " << t;
+        EXPECT_EQ(app.gameSettings.value("fps_limit"), 60) << "held at " << t;
         EXPECT_FALSE(iniWritten()) << "held at " << t;
     }
     EXPECT_EQ(ui::widgetState(idIn("fps_limit", "fps_limit#slider")).kinds[0], 85)
         << "30 + 11 steps of 5 (10.5 rounded away from zero)";
     ui.release();
     ui.frame(draw);
-    EXPECT_EQ(screens::gameSettings.value("fps_limit"), 85);
+    EXPECT_EQ(app.gameSettings.value("fps_limit"), 85);
     ASSERT_TRUE(iniWritten());
     EXPECT_EQ(screens::gameSettingsStatus().text,
               std::string("Frame rate limit: 85 fps. Applies when ") + app.gameTitle() +
@@ -136,7 +136,7 @@ TEST_F(Rows, RowDroppedMidDragAppliesNothing) {
         ui.release();
         ui.frame(draw);
         ui.frames(2, draw);
-        EXPECT_EQ(screens::gameSettings.value("fps_limit"), 60) << releaseWhileGone;
+        EXPECT_EQ(app.gameSettings.value("fps_limit"), 60) << releaseWhileGone;
         EXPECT_FALSE(iniWritten()) << releaseWhileGone;
         EXPECT_TRUE(screens::gameSettingsStatus().text.empty()) << releaseWhileGone;
     }
@@ -157,7 +157,7 @@ TEST_F(Rows, AGameStartedUnderADragTakesNoChange) {
     ui.frame(draw);
     disabled = false;
     ui.frames(2, draw);
-    EXPECT_EQ(screens::gameSettings.value("fps_limit"), 60);
+    EXPECT_EQ(app.gameSettings.value("fps_limit"), 60);
     EXPECT_FALSE(iniWritten());
 }
 
@@ -213,7 +213,7 @@ TEST_F(Rows, ArrowKeysActWhileTheSliderHasTheFocus) {
     };
     std::string error;
     for (const Case& c : cases) {
-        ASSERT_TRUE(screens::gameSettings.set("fps_limit", 60, error)) << error;
+        ASSERT_TRUE(app.gameSettings.set("fps_limit", 60, error)) << error;
         ui::context.focus = 0;
         ui::context.focusVisible = false;
         ui.frame(draw);
@@ -222,28 +222,28 @@ TEST_F(Rows, ArrowKeysActWhileTheSliderHasTheFocus) {
             ASSERT_EQ(ui::context.focus, slider) << c.what;
         }
         ui.pressKey(keyRight, draw);
-        EXPECT_EQ(screens::gameSettings.value("fps_limit"), c.after) << c.what;
+        EXPECT_EQ(app.gameSettings.value("fps_limit"), c.after) << c.what;
         ui.release();
         ui.frames(2, draw);
     }
 
-    ASSERT_TRUE(screens::gameSettings.set("fps_limit", 60, error)) << error;
+    ASSERT_TRUE(app.gameSettings.set("fps_limit", 60, error)) << error;
     ui.clickOn(knob, draw);
     ui.pressKey(keyRight, draw);
     ui.pressKey(keyLeft, draw);
     ui.pressKey(keyLeft, draw);
-    EXPECT_EQ(screens::gameSettings.value("fps_limit"), 55);
+    EXPECT_EQ(app.gameSettings.value("fps_limit"), 55);
     EXPECT_EQ(screens::gameSettingsStatus().text,
               std::string("Frame rate limit: 55 fps. Applies when ") + app.gameTitle() +
                   " starts next.");
     for (int i = 0; i < 6; ++i) ui.pressKey(keyLeft, draw);
-    EXPECT_EQ(screens::gameSettings.value("fps_limit"), 30) << "kept at min";
+    EXPECT_EQ(app.gameSettings.value("fps_limit"), 30) << "kept at min";
 }
 
 TEST_F(Rows, SwitchAndChoiceSetTheirValue) {
     // A stored 2 shows the switch on; flipping it writes 0.
     ui.clickOn({496, 37, 44, 30}, row("vsync"));
-    EXPECT_EQ(screens::gameSettings.value("vsync"), 0);
+    EXPECT_EQ(app.gameSettings.value("vsync"), 0);
     EXPECT_EQ(screens::gameSettingsStatus().text,
               std::string("Vertical sync: off. Applies when ") + app.gameTitle() + " starts next.");
 
@@ -251,7 +251,7 @@ TEST_F(Rows, SwitchAndChoiceSetTheirValue) {
     const float w1 = std::ceil(ui::measureText(1, 13, "Borderless") + 22);
     const float w2 = std::ceil(ui::measureText(1, 13, "Full screen") + 22);
     ui.clickOn({40 + w0 + 6 + w1 + 6, 74, w2, 28}, row("window_mode"));
-    EXPECT_EQ(screens::gameSettings.value("window_mode"), 2);
+    EXPECT_EQ(app.gameSettings.value("window_mode"), 2);
     EXPECT_EQ(screens::gameSettingsStatus().text,
               std::string("Window mode: Full screen. Applies when ") + app.gameTitle() +
                   " starts next.");
@@ -278,14 +278,14 @@ TEST_F(Rows, LockedOverriddenAndDisabledRowsIgnoreClicks) {
         {"fps_limit", true, {trackX(0.9f), trackY, 2, 2}, idIn("fps_limit", "fps_limit#slider")},
     };
     for (const Case& c : cases) {
-        const int32_t before = screens::gameSettings.value(c.key);
+        const int32_t before = app.gameSettings.value(c.key);
         ui.clickOn(c.control, row(c.key, c.disabled));
         ui.press();
         ui.frame(row(c.key, c.disabled));
         ui.release();
         ui.frame(row(c.key, c.disabled));
         EXPECT_FALSE(canAct(c.id)) << c.key;
-        EXPECT_EQ(screens::gameSettings.value(c.key), before) << c.key;
+        EXPECT_EQ(app.gameSettings.value(c.key), before) << c.key;
         EXPECT_FALSE(iniWritten()) << c.key;
         EXPECT_TRUE(screens::gameSettingsStatus().text.empty()) << c.key;
     }

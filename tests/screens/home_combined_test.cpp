@@ -36,7 +36,7 @@ class Combined : public HomeFixture {
                            (current ? "true" : "false") + "}}");
     }
     void reports(bool firstBuilt, bool firstCurrent, bool secondBuilt, bool secondCurrent) {
-        app.report = report(firstBuilt, firstCurrent);
+        app.current.report = report(firstBuilt, firstCurrent);
         app.reportReady = true;
         app.otherReport = report(secondBuilt, secondCurrent);
         app.otherReportReady = true;
@@ -239,7 +239,7 @@ TEST_F(Combined, CityRecordsFromTheApp) {
         EXPECT_EQ(cities[1].discLine, "Not chosen yet");
     }
     bothDiscs();
-    app.report = report(true, false);
+    app.current.report = report(true, false);
     app.reportReady = true;
     app.reportFromCache = true;
     auto cities = screens::ondrelCities(app);
@@ -289,7 +289,8 @@ TEST_F(Combined, ActionAreaStates) {
         {"old processor",
          [this] {
              reports(true, true, true, true);
-             app.report = Json::parse(R"({"build": {"built": true}, "cpu": {"ok": false}})");
+             app.current.report =
+                 Json::parse(R"({"build": {"built": true}, "cpu": {"ok": false}})");
          },
          {"This PC's processor is too old"},
          "The game needs a newer processor (AVX2). Tesmire Ondrel tab says more.",
@@ -312,7 +313,7 @@ TEST_F(Combined, ActionAreaStates) {
     for (const Case& c : cases) {
         app.gameRunning = false;
         app.stepsActive = false;
-        app.report = app.otherReport = Json();
+        app.current.report = app.otherReport = Json();
         app.reportReady = app.otherReportReady = false;
         c.setUp();
         draw();

@@ -37,7 +37,7 @@ bool HomeFixture::drew(const std::string& text) const {
 
 void HomeFixture::freshReport(const std::string& json) {
     verifiedDisc();
-    app.report = launcher::Json::parse(json);
+    app.current.report = launcher::Json::parse(json);
     app.reportReady = true;
     app.reportFromCache = false;
 }

@@ -24,10 +24,10 @@ class Home : public HomeFixture {
         app.gameRunning = false;
         app.gameStart = app.stopRequestedAt = 0;
         app.task.reset();
-        app.report = Json();
+        app.current.report = Json();
         app.reportReady = app.reportFromCache = false;
         app.packsNotice.clear();
-        app.discCheck.ok = false;
+        app.current.discCheck.ok = false;
         screens::state.playAfterPacksSlot = -1;
     }
 };
@@ -152,11 +152,11 @@ TEST_F(Home, EnterAndClicksCallTheAction) {
 
     freshReport("null");
     app.scriptsMissing = "doctor.py";
-    app.checkError.clear();
+    app.current.checkError.clear();
     ui.key(keyEnter);
     draw();
-    EXPECT_NE(app.checkError, "") << "the check ran again (and found its script missing)";
-    EXPECT_TRUE(drew(app.checkError)) << "the error card shows the check's error";
+    EXPECT_NE(app.current.checkError, "") << "the check ran again (and found its script missing)";
+    EXPECT_TRUE(drew(app.current.checkError)) << "the error card shows the check's error";
 
     freshReport(R"({"next": "tools"})");
     ui.key(keyEnter);
@@ -258,8 +258,8 @@ TEST_F(Home, CardSubtitles) {
         {"[]", R"([{"name": 3}])", "Last backup "},
     };
     for (const Saves& c : saves) {
-        app.saves = Json::parse(c.saves);
-        app.backups = Json::parse(c.backups);
+        app.current.saves = Json::parse(c.saves);
+        app.current.backups = Json::parse(c.backups);
         EXPECT_EQ(screens::savesCardSubtitle(app), c.subtitle) << c.saves << c.backups;
     }
 
@@ -297,7 +297,7 @@ TEST_F(Home, CardSubtitles) {
                                         : std::to_string(done) + " of 4 steps ready  \xC2\xB7  " +
                                               screens::gameStatusText(app);
     EXPECT_EQ(screens::setupCardSubtitle(app), setup);
-    app.saves = Json::parse("[{}]");
+    app.current.saves = Json::parse("[{}]");
     ui.width = 2000; // wide cards: no subtitle is cut
     draw();
     EXPECT_TRUE(drew(setup)) << drawnText();
@@ -345,7 +345,7 @@ TEST_F(Home, GameSettingsRowOnlyWithAVerifiedDisc) {
     EXPECT_TRUE(drew("In game:  F2 settings  \xC2\xB7  F5 trainer  \xC2\xB7  F6 free camera"));
     ASSERT_TRUE(clickText("Game settings"));
     EXPECT_EQ(screens::state.sheet, screens::SheetGameSettings);
-    app.discCheck.ok = false;
+    app.current.discCheck.ok = false;
     draw();
     EXPECT_FALSE(drew("Game settings"));
 }

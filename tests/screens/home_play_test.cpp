@@ -56,10 +56,10 @@ TEST_F(HomePlay, PlayThroughThePacksThenStopAndTheExitCodeShows) {
                          "iso=" + launcher::pathToUtf8(disc) + "\nfake_exit_code=3\n");
     testsupport::setEnv("ARO_ISO", launcher::pathToUtf8(placeImage("aro", root / "aro.iso")));
     ASSERT_TRUE(app.canMakePacks());
-    app.report = launcher::Json::parse(R"({"next": "play", "build": {"built": true,
+    app.current.report = launcher::Json::parse(R"({"next": "play", "build": {"built": true,
         "current": true}})");
     app.reportReady = true;
-    app.checkError.clear();
+    app.current.checkError.clear();
     screens::state.crashDismissed = true;
 
     frames(3);

@@ -20,8 +20,8 @@ class HomeRender : public HomeFixture {
         fake::useMachineFonts();
         fakePhaseMarks = false;
         app.versionText = "1.4.2";
-        app.saves = Json::parse(R"([{"slot": 1, "name": "Harnvik docks"}, {"slot": 2}])");
-        app.backups = Json::parse(R"([{"name": "2026-12-24 18-02"}])");
+        app.current.saves = Json::parse(R"([{"slot": 1, "name": "Harnvik docks"}, {"slot": 2}])");
+        app.current.backups = Json::parse(R"([{"name": "2026-12-24 18-02"}])");
         app.updateCheck = Json::parse(R"({"newer": true, "latest": "1.5.0"})");
     }
     void TearDown() override {

@@ -198,7 +198,7 @@ class Layout : public Screens, public ::testing::WithParamInterface<PageCase> {
 
     void freshReport(const std::string& json) {
         verifiedDisc();
-        app.report = Json::parse(json);
+        app.current.report = Json::parse(json);
         app.reportReady = true;
         app.reportFromCache = false;
     }
@@ -217,8 +217,8 @@ class Layout : public Screens, public ::testing::WithParamInterface<PageCase> {
         fakePhaseMarks = false;
         app.reduceMotion = true;
         app.versionText = "1.4.2";
-        app.saves = Json::parse(R"([{"slot": 1, "name": "Harnvik docks"}, {"slot": 2}])");
-        app.backups = Json::parse(R"([{"name": "2026-12-24 18-02"}])");
+        app.current.saves = Json::parse(R"([{"slot": 1, "name": "Harnvik docks"}, {"slot": 2}])");
+        app.current.backups = Json::parse(R"([{"name": "2026-12-24 18-02"}])");
     }
     void TearDown() override {
         fakePhaseMarks = true;

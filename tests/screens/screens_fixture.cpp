@@ -63,9 +63,9 @@ launcher::Task& Screens::giveTask(const std::string& kind, bool finished, int32_
 }
 
 void Screens::verifiedDisc() {
-    app.discSet = true;
-    app.discCheck.ok = true;
-    app.discCheck.code = "ok";
+    app.current.discSet = true;
+    app.current.discCheck.ok = true;
+    app.current.discCheck.code = "ok";
 }
 
 void Screens::keepPng(const std::string& file, float rows) const {

@@ -56,12 +56,12 @@ TEST_F(Setup, AutomaticStep) {
     };
     for (const Case& c : cases) {
         screens::state.stepOverride = c.override;
-        app.report = Json::parse(c.report);
+        app.current.report = Json::parse(c.report);
         app.reportReady = c.ready;
         app.reportFromCache = c.cached;
         screens::state.buildFolderConfirmed = c.confirmed;
-        app.discSet = true;
-        app.discCheck.ok = c.discOk;
+        app.current.discSet = true;
+        app.current.discCheck.ok = c.discOk;
         EXPECT_EQ(screens::decidedStep(app), c.step) << c.what;
     }
 }
@@ -92,7 +92,7 @@ TEST_F(Setup, ADoneStepIsHeldThenSlidesForwardAndMovesBackAtOnce) {
     EXPECT_TRUE(drew("Build the game"));
 
     //- Back: the shown step is not done when the disc goes, so no hold
-    app.discCheck.ok = false;
+    app.current.discCheck.ok = false;
     screens::state.drivesOpen = true;
     page();
     EXPECT_EQ(screens::state.shownStep, 1);
@@ -142,15 +142,15 @@ TEST_F(Setup, RailFillAndClicks) {
     };
     for (const Case& c : cases) {
         freshReport(c.report);
-        app.discSet = c.disc;
-        app.discCheck.ok = c.disc;
+        app.current.discSet = c.disc;
+        app.current.discCheck.ok = c.disc;
         EXPECT_EQ(screens::railFillTarget(app), c.fill) << c.what;
     }
 
     //- A click on step 1 of the rail confirms the folder; the label sits on the rail's line
     freshReport(R"({"folder": {"warnings": [{"message": "Move it"}]}})");
-    app.discSet = false;
-    app.discCheck.ok = false;
+    app.current.discSet = false;
+    app.current.discCheck.ok = false;
     pages(30);
     EXPECT_EQ(screens::state.shownStep, 0);
     // The rail band starts 26 below the area's top; node 0 is 40 into the 800-wide column.
@@ -190,8 +190,8 @@ TEST_F(Setup, CloseButton) {
         freshReport(c.report);
         app.doctorRunning = c.running;
         app.reportReady = c.ready;
-        app.discSet = true;
-        app.discCheck.ok = c.discOk;
+        app.current.discSet = true;
+        app.current.discCheck.ok = c.discOk;
         screens::state.setupMode = c.setupMode;
         EXPECT_EQ(screens::closeButtonShown(app), c.shown) << c.what;
         page();
@@ -250,7 +250,7 @@ TEST_F(Setup, ADroppedDiscIsRefusedWhileTheGameRuns) {
     app.gameRunning = true;
     platform::input.dropped = {image};
     frame();
-    EXPECT_FALSE(app.discSet) << "the disc is not changed";
+    EXPECT_FALSE(app.current.discSet) << "the disc is not changed";
     ASSERT_EQ(toastTexts().size(), 1u);
     EXPECT_EQ(toastTexts()[0], screens::discLockedReason);
     EXPECT_EQ(screens::state.toasts[0].colour, ui::palette[ui::role::warning]);
@@ -258,7 +258,7 @@ TEST_F(Setup, ADroppedDiscIsRefusedWhileTheGameRuns) {
     app.gameRunning = false;
     platform::input.dropped = {image};
     frame();
-    EXPECT_TRUE(app.discCheck.ok) << "once the game has ended the drop is taken";
+    EXPECT_TRUE(app.current.discCheck.ok) << "once the game has ended the drop is taken";
 }
 
 } // namespace

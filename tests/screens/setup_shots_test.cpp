@@ -34,11 +34,12 @@ TEST_F(Shots, EachStep) {
     shoot("folder");
 
     screens::state.buildFolderConfirmed = true;
-    app.disc = project / "downloads" / "Kavro Tesmire Ondrel (USA).iso";
-    app.discSet = true;
-    app.discCheck = {};
-    app.discCheck.code = "not_iso";
-    app.discCheck.message = "The file is not a disc image (.iso): its first sectors are empty";
+    app.current.disc = project / "downloads" / "Kavro Tesmire Ondrel (USA).iso";
+    app.current.discSet = true;
+    app.current.discCheck = {};
+    app.current.discCheck.code = "not_iso";
+    app.current.discCheck.message =
+        "The file is not a disc image (.iso): its first sectors are empty";
     app.drives = launcher::Json::parse(
         R"j([{"drive": "E:", "ok": true, "message": "Kavro: Tesmire Ondrel (USA)", "boot": "SLUS_291.04"},
             {"drive": "F:", "ok": false, "message": "No disc in the drive"}])j");
@@ -47,10 +48,10 @@ TEST_F(Shots, EachStep) {
     screens::state.drivesOpen = true; // after the step change, which closes the panel
     shoot("disc_drives");
 
-    app.discCheck.ok = true;
-    app.discCheck.code = "ok";
-    app.discCheck.message = "Kavro: Tesmire Ondrel - USA (SLUS-29104) v1.01";
-    app.discFoundAutomatically = true;
+    app.current.discCheck.ok = true;
+    app.current.discCheck.code = "ok";
+    app.current.discCheck.message = "Kavro: Tesmire Ondrel - USA (SLUS-29104) v1.01";
+    app.current.discFoundAutomatically = true;
     screens::state.stepOverride = 1;
     shoot("disc_verified");
 

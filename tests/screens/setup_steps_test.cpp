@@ -121,12 +121,12 @@ TEST_F(Steps, DiscStepPillsTextsAndFooters) {
          {}},
     };
     for (const Case& c : cases) {
-        app.disc = root / "discs" / "tmo.iso";
-        app.discSet = c.set;
-        app.discCheck.ok = c.ok;
-        app.discCheck.code = c.code;
-        app.discCheck.message = "Verified disc";
-        app.discFoundAutomatically = c.found;
+        app.current.disc = root / "discs" / "tmo.iso";
+        app.current.discSet = c.set;
+        app.current.discCheck.ok = c.ok;
+        app.current.discCheck.code = c.code;
+        app.current.discCheck.message = "Verified disc";
+        app.current.discFoundAutomatically = c.found;
         app.gameRunning = c.running;
         step(screens::stepDisc);
         for (const char* text : c.shown) EXPECT_TRUE(drew(text)) << c.what << ": " << text;
@@ -153,8 +153,8 @@ TEST_F(Steps, TheDiscCannotChangeWhileTheGameRuns) {
     for (bool running : {false, true}) {
         for (const Case& c : cases) {
             app.gameRunning = running;
-            app.discSet = false;
-            app.discCheck = {};
+            app.current.discSet = false;
+            app.current.discCheck = {};
             screens::state.pendingAction = nullptr;
             screens::state.drivesOpen = false;
             screens::state.toasts.clear();
@@ -190,8 +190,8 @@ TEST_F(Steps, SearchAgainThatFindsNothingSaysWhere) {
     //- An image in the stand-in Downloads folder is found and verified
     placeImage("tmo", root / "home" / "Downloads" / "game.iso", 600u << 20);
     enterOn(ui::getId("Search again"), screens::stepDisc);
-    EXPECT_TRUE(app.discCheck.ok) << app.discCheck.message;
-    EXPECT_TRUE(app.discFoundAutomatically);
+    EXPECT_TRUE(app.current.discCheck.ok) << app.current.discCheck.message;
+    EXPECT_TRUE(app.current.discFoundAutomatically);
     EXPECT_EQ(toastTexts().size(), 1u) << "no second toast";
 }
 
@@ -332,7 +332,7 @@ TEST_F(Steps, BuildFolderPanel) {
         freshReport(c.report);
         app.reportReady = c.ready;
         app.reportFromCache = c.cached;
-        app.checkError = "the doctor broke";
+        app.current.checkError = "the doctor broke";
         const auto panel = [] {
             float y = 10;
             screens::buildFolderPanel({40, 0, 800, 0}, y);
@@ -587,8 +587,8 @@ TEST_F(Steps, BuildStepPillsAndButtons) {
         freshReport(c.report);
         app.reportFromCache = c.cached;
         app.doctorRunning = c.running;
-        app.discSet = true;
-        app.discCheck.ok = c.discOk;
+        app.current.discSet = true;
+        app.current.discCheck.ok = c.discOk;
         app.task.reset();
         if (c.task) giveTask(c.task);
         EXPECT_STREQ(screens::buildButtonLabel(app), c.button) << c.what;
@@ -612,7 +612,7 @@ TEST_F(Steps, BuildStepPillsAndButtons) {
 
     //- The check failed, or has not answered: the Build button waits
     freshReport("null");
-    app.checkError = "The doctor ended with code 1";
+    app.current.checkError = "The doctor ended with code 1";
     step(screens::stepBuild);
     EXPECT_TRUE(drew("Couldn't check"));
     EXPECT_TRUE(drew("The doctor ended with code 1"));

@@ -24,7 +24,7 @@ void Setup::SetUp() {
 }
 
 void Setup::freshReport(const char* json) {
-    app.report = launcher::Json::parse(json);
+    app.current.report = launcher::Json::parse(json);
     app.reportReady = true;
     app.reportFromCache = false;
     app.doctorRunning = false;

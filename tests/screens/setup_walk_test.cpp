@@ -48,7 +48,9 @@ class Walk : public Setup {
             frame();
         }
     }
-    bool checked() { return !app.doctorRunning && app.reportReady && app.report.isObject(); }
+    bool checked() {
+        return !app.doctorRunning && app.reportReady && app.current.report.isObject();
+    }
     void clickOn(ui::Rect r) {
         ui.clickOn(r, [this] { screens::drawFrame(app); });
     }
@@ -61,12 +63,13 @@ TEST_F(Walk, AFirstStartGoesFromTheFolderToTheHomePage) {
     std::string error;
     ASSERT_TRUE(app.initFrom(sample / "tools", error)) << error;
     screens::init(app, {});
-    ASSERT_TRUE(runUntil([this] { return checked(); })) << app.checkError;
+    ASSERT_TRUE(runUntil([this] { return checked(); })) << app.current.checkError;
 
     //- Folder: the warning keeps the wizard here until "Looks good"
     settle();
     EXPECT_EQ(screens::state.page, screens::PageSetup);
-    ASSERT_EQ(screens::state.shownStep, 0) << app.report.get("folder").get("warnings").size();
+    ASSERT_EQ(screens::state.shownStep, 0)
+        << app.current.report.get("folder").get("warnings").size();
     EXPECT_TRUE(drew("Where it's built"));
     EXPECT_TRUE(drew("thing to look at"));
     clickOn(footerRight("Looks good", true));
@@ -79,8 +82,8 @@ TEST_F(Walk, AFirstStartGoesFromTheFolderToTheHomePage) {
     placeImage("tmo", root / "home" / "Downloads" / "Tesmire.iso", 600u << 20);
     const float copyW = ui::buttonWidth("Copy from a DVD drive", true);
     clickOn(footerLeft("Search again", true, copyW + 8));
-    ASSERT_TRUE(app.discCheck.ok) << app.discCheck.message;
-    EXPECT_TRUE(app.discFoundAutomatically);
+    ASSERT_TRUE(app.current.discCheck.ok) << app.current.discCheck.message;
+    EXPECT_TRUE(app.current.discFoundAutomatically);
     settle();
     EXPECT_TRUE(drew("VERIFIED"));
     ASSERT_TRUE(runUntil([this] { return checked() && screens::state.shownStep == 2; }));
@@ -95,7 +98,7 @@ TEST_F(Walk, AFirstStartGoesFromTheFolderToTheHomePage) {
     EXPECT_EQ(app.task->exitCode, 0) << app.task->message;
     EXPECT_EQ(screens::state.page, screens::PageTask);
     app.dropFinishedTask(); // the task page's "Done"
-    ASSERT_TRUE(runUntil([this] { return checked(); })) << app.checkError;
+    ASSERT_TRUE(runUntil([this] { return checked(); })) << app.current.checkError;
     settle();
     EXPECT_EQ(screens::state.page, screens::PageSetup);
     // The tools step, shown again with the old report, is held a moment once it is done.
@@ -123,9 +126,9 @@ TEST_F(Walk, AFirstStartGoesFromTheFolderToTheHomePage) {
     EXPECT_GT(total, 0);
     EXPECT_EQ(screens::state.page, screens::PageTask);
     app.dropFinishedTask();
-    ASSERT_TRUE(runUntil([this] { return checked(); })) << app.checkError;
+    ASSERT_TRUE(runUntil([this] { return checked(); })) << app.current.checkError;
     settle();
-    EXPECT_TRUE(app.report.get("build").get("current").isTrue());
+    EXPECT_TRUE(app.current.report.get("build").get("current").isTrue());
     EXPECT_EQ(screens::state.page, screens::PageHome);
 }
 

@@ -52,13 +52,13 @@ class SheetShots : public Sheets {
 TEST_F(SheetShots, SavesSheet) {
     testsupport::setEnv("ARO_DATA_DIR", launcher::pathToUtf8(root / "data"));
     const std::string shot = writeShot("slot1.png");
-    app.saves = launcher::Json::parse(
+    app.current.saves = launcher::Json::parse(
         R"([{"slot": 1, "name": "Harbour district, 34%", "time": 1766745000, "shot_time": 5,
              "shot": ")" +
         shot + R"("},
             {"slot": 2, "name": "", "time": 1766658600},
             {"slot": 9, "name": "Bonus slot", "time": 1766572200}])");
-    app.backups = launcher::Json::parse(
+    app.current.backups = launcher::Json::parse(
         R"([{"name": "TMO 2026-12-26 10-12-40", "saves": "3 saved games"},
             {"name": "TMO 2026-12-20 18-02-11 before restore", "saves": "2 saved games"}])");
     openAndSettle(screens::SheetSaves);

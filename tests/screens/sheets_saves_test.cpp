@@ -250,7 +250,8 @@ TEST_F(SavesSheet, AScreenshotThatIsAFifoOrADeviceIsNotWaitedFor) {
 TEST_F(SavesSheet, TwoRowsOfOneSlotDoNotDecodeEveryFrame) {
     const std::string a = launcher::pathToUtf8(writeShot("a.png", 64, 36));
     const std::string b = launcher::pathToUtf8(writeShot("b.png", 64, 36));
-    app.saves = launcher::Json::parse(R"([{"slot": 1, "shot": ")" + a + R"(", "shot_time": 1},
+    app.current.saves = launcher::Json::parse(R"([{"slot": 1, "shot": ")" + a +
+                                              R"(", "shot_time": 1},
         {"slot": 1, "shot": ")" + b + R"(", "shot_time": 2}])");
     openAndSettle(screens::SheetSaves);
     EXPECT_EQ(screens::saveThumbnails[1].path, a) << "the first row of the slot keeps its picture";
@@ -261,11 +262,11 @@ TEST_F(SavesSheet, PlayOnlyForTheSlotsTheGameLoads) {
     for (int32_t slot : {-1, 0, 9, 12}) EXPECT_FALSE(screens::saveSlotPlayable(slot)) << slot;
     for (int32_t slot : {1, 4, 8}) EXPECT_TRUE(screens::saveSlotPlayable(slot)) << slot;
 
-    app.saves = launcher::Json::parse(R"([{"slot": 1, "name": "Harbour"}, {"slot": 9},
+    app.current.saves = launcher::Json::parse(R"([{"slot": 1, "name": "Harbour"}, {"slot": 9},
         {"slot": 8, "name": ""}, {"slot": 0}])");
     verifiedDisc();
     app.reportReady = true;
-    app.report = launcher::Json::parse(R"({"next": "play"})");
+    app.current.report = launcher::Json::parse(R"({"next": "play"})");
     openAndSettle(screens::SheetSaves);
     const bool offered[] = {true, false, true, false};
     for (int32_t i = 0; i < 4; ++i) {
@@ -282,7 +283,7 @@ TEST_F(SavesSheet, PlayOnlyForTheSlotsTheGameLoads) {
 }
 
 TEST_F(SavesSheet, RestoreAsksThroughTheDialogAndWaitsForTheGameAndTasks) {
-    app.backups = launcher::Json::parse(R"([{"name": "TMO 2026-12-01 10-00-00",
+    app.current.backups = launcher::Json::parse(R"([{"name": "TMO 2026-12-01 10-00-00",
         "saves": "2 saved games"}, {"name": "TMO older", "saves": "damaged"}])");
     openAndSettle(screens::SheetSaves);
     EXPECT_TRUE(enabled(idIn(0, "Restore")));
@@ -339,18 +340,18 @@ TEST_F(SavesSheet, BackUpAndRestoreThroughTheSampleTool) {
     frame();
     ASSERT_TRUE(app.task);
     EXPECT_EQ(app.task->kind, "backup_list") << "the first frame asks for the lists";
-    ASSERT_TRUE(frameUntil([&] { return idle() && app.saves.size() == 1; }));
+    ASSERT_TRUE(frameUntil([&] { return idle() && app.current.saves.size() == 1; }));
     frame();
     ASSERT_EQ(screens::saveThumbnails.count(1), 1u);
     EXPECT_TRUE(screens::saveThumbnails[1].ready) << "the thumbnail from the real PNG";
-    EXPECT_EQ(app.backups.size(), 0u);
+    EXPECT_EQ(app.current.backups.size(), 0u);
 
     activate(ui::getId("Back up now"));
     ASSERT_TRUE(app.task);
     EXPECT_EQ(app.task->kind, "backup");
-    ASSERT_TRUE(frameUntil([&] { return idle() && app.backups.size() == 1; }))
+    ASSERT_TRUE(frameUntil([&] { return idle() && app.current.backups.size() == 1; }))
         << "the lists are asked for again after the backup";
-    EXPECT_EQ(app.backups.at(0).get("saves").str(), "1 saved game");
+    EXPECT_EQ(app.current.backups.at(0).get("saves").str(), "1 saved game");
 
     statetest::writeFile(data / "saves" / "slot1.sav", "Overwritten\n");
     frame();

@@ -74,7 +74,7 @@ TEST_F(Screens, StepStatesAndTextsFromTheReport) {
         app.reportReady = c.ready;
         app.reportFromCache = c.fromCache;
         app.doctorRunning = c.doctorRunning;
-        app.report = Json::parse(c.report);
+        app.current.report = Json::parse(c.report);
         app.task.reset();
         if (*c.task) giveTask(c.task);
         EXPECT_EQ(screens::stepState(app, 0), c.folder) << c.what;
@@ -102,9 +102,9 @@ TEST_F(Screens, DiscStepDependsOnlyOnTheDisc) {
         {true, false, "other_release", 4, "Not the supported disc"},
     };
     for (const Case& c : cases) {
-        app.discSet = c.set;
-        app.discCheck.ok = c.ok;
-        app.discCheck.code = c.code;
+        app.current.discSet = c.set;
+        app.current.discCheck.ok = c.ok;
+        app.current.discCheck.code = c.code;
         EXPECT_EQ(screens::stepState(app, 1), c.state) << c.code;
         EXPECT_EQ(screens::stepStatusText(app, 1), c.text) << c.code;
     }
@@ -151,8 +151,8 @@ TEST_F(Screens, BuildInfoLine) {
     };
     // Times no build was made at: no age, and no cast out of range.
     for (const char* time : {"1e300", "-1e300", "1e16", "5e-324"}) {
-        app.report = Json::parse(std::string(R"({"build": {"info": {"opt": "lto", "time": )") +
-                                 time + "}}}");
+        app.current.report = Json::parse(
+            std::string(R"({"build": {"info": {"opt": "lto", "time": )") + time + "}}}");
         const std::string line = screens::buildInfoLine(app, now);
         EXPECT_TRUE(line == "Standard" || line.rfind("Built ", 0) == 0) << time << ": " << line;
     }
@@ -161,7 +161,7 @@ TEST_F(Screens, BuildInfoLine) {
                            R"(", "cpu": ")" + c.cpu + R"(")";
         if (c.age != -1) json += ", \"time\": " + std::to_string(int64_t(now - c.age));
         json += "}}}";
-        app.report = Json::parse(json);
+        app.current.report = Json::parse(json);
         EXPECT_EQ(screens::buildInfoLine(app, now), c.line) << json;
     }
 }
@@ -169,7 +169,7 @@ TEST_F(Screens, BuildInfoLine) {
 TEST_F(Screens, PlayIsNextOnlyOnAFreshReport) {
     verifiedDisc();
     app.reportReady = true;
-    app.report = Json::parse(R"({"next": "play"})");
+    app.current.report = Json::parse(R"({"next": "play"})");
     EXPECT_TRUE(screens::playIsNext(app));
     app.reportFromCache = true;
     EXPECT_FALSE(screens::playIsNext(app));

@@ -94,7 +94,7 @@ class TaskPage : public Screens {
         verifiedDisc();
         app.reportReady = true;
         app.reportFromCache = false;
-        app.report = Json::parse(R"({"next": "play", "build": {"built": true}})");
+        app.current.report = Json::parse(R"({"next": "play", "build": {"built": true}})");
     }
     // Left edge of the failure card's warning glyph in the last frame; NAN when not drawn.
     float warningGlyphX() {
@@ -459,7 +459,7 @@ TEST_F(TaskPage, ButtonsOfEveryOutcome) {
         {"restore", screens::TaskStopped, "{}", false, false, {"OK##done", "Show details"}},
     };
     for (const Case& c : cases) {
-        app.report = Json();
+        app.current.report = Json();
         app.reportReady = false;
         if (c.playNext) playIsNext();
         launcher::Task& t = task(c.kind, c.outcome);
