@@ -280,7 +280,7 @@ const PageCase pageCases[] = {
     {"home_check_error",
      [](Layout& t) {
          t.freshReport("null");
-         t.model().checkError = "Traceback (most recent call last):\n  File \"tools/doctor.py\", "
+         t.model().current.checkError = "Traceback (most recent call last):\n  File \"tools/doctor.py\", "
                                 "line 12, in <module>\n    import json\nImportError: bad magic "
                                 "number in 'json': b'\\x03\\xf3\\r\\n'\nThe doctor ended with "
                                 "code 1 before it printed its report.";
@@ -321,8 +321,8 @@ const PageCase pageCases[] = {
     {"setup_disc",
      [](Layout& t) {
          t.freshReport(folderReport);
-         t.model().discCheck.ok = false;
-         t.model().discSet = false;
+         t.model().current.discCheck.ok = false;
+         t.model().current.discSet = false;
          screens::state.setupMode = true;
          screens::state.stepOverride = 1;
          screens::forcedPage = screens::PageSetup;

@@ -159,22 +159,26 @@ TEST_F(Mods, ALongContributorNameIsCutToItsButton) {
     page();
     page();
     // The first button's label: the glyphs between "Use only:" and the second button's "Bo".
-    const std::vector<draw::Instance> glyphs = testui::instances(draw::KindGlyph);
-    const std::string bytes = drawnGlyphs();
-    ASSERT_EQ(bytes.size(), glyphs.size());
-    const size_t colon = bytes.rfind(':'), second = bytes.rfind("Bo");
-    ASSERT_TRUE(colon != std::string::npos && second != std::string::npos && colon < second)
-        << bytes;
-    const std::string label = bytes.substr(colon + 1, second - colon - 1);
-    EXPECT_EQ(label.substr(0, 12), glyphBytes(name).substr(0, 12));
-    EXPECT_EQ(label.back(), glyphBytes("\u2026").front()) << "ends with an ellipsis";
+    const std::vector<DrawnGlyph> glyphs = drawnGlyphs();
+    std::u32string text;
+    for (const DrawnGlyph& g : glyphs) text += char32_t(g.codePoint);
+    const size_t colon = text.rfind(U':'), second = text.rfind(U"Bo");
+    ASSERT_TRUE(colon != std::u32string::npos && second != std::u32string::npos &&
+                colon < second)
+        << drawnText();
+    const std::u32string label = text.substr(colon + 1, second - colon - 1);
+    std::u32string named;
+    for (char c : name)
+        if (c != ' ') named += char32_t(c);
+    EXPECT_EQ(label.substr(0, 12), named.substr(0, 12));
+    EXPECT_EQ(label.back(), U'\u2026') << "ends with an ellipsis";
     const float left = area.x + 78, right = left + 0.45f * area.w;
     for (size_t i = colon + 1; i < second; ++i) {
-        EXPECT_GE(glyphs[i].rect[0], left) << i - colon;
-        EXPECT_LE(glyphs[i].rect[2], right) << i - colon;
+        EXPECT_GE(glyphs[i].box.x, left) << i - colon;
+        EXPECT_LE(glyphs[i].box.x + glyphs[i].box.w, right) << i - colon;
     }
 
-    ui.mouse(left + 20, glyphs[colon + 1].rect[1] + 2);
+    ui.mouse(left + 20, glyphs[colon + 1].box.y + 2);
     for (int i = 0; i < 50; ++i) page();
     EXPECT_EQ(ui::context.tooltipText, name);
 }

@@ -119,6 +119,6 @@ endif()
 # on the machine's fonts, with the home pages' text contrast measured on the CPU rasteriser.
 if(NOT WIN32)
     kol_test(test_screens_layout DISC_IMAGES ARTIFACTS ${here}/screens_fixture.cpp
-        ${here}/home_fixture.cpp ${here}/layout_test.cpp ${KOL_STATE_FIXTURE_SOURCES}
-        ${KOL_UI_FRAME_SOURCES})
+        ${here}/drawn_text.cpp ${here}/home_fixture.cpp ${here}/layout_test.cpp
+        ${KOL_STATE_FIXTURE_SOURCES} ${KOL_UI_FRAME_SOURCES})
 endif()
