@@ -1,11 +1,13 @@
-// The POSIX renderer: the CPU rasteriser over an off-screen target. It keeps its own copy of
-// the glyph atlas, updated from the dirty rectangle like a GPU texture, so the upload counts
-// and the atlas's clean marking behave as on Windows.
+// The POSIX renderer: the CPU rasteriser over an off-screen target, drawing the batch's runs as
+// Direct3D draws them. It keeps its own copy of the glyph atlas, updated from the dirty
+// rectangle like a GPU texture, so the upload counts and the atlas's clean marking behave as on
+// Windows.
 #include "platform/renderer.h"
 
 #include "platform/cpu_renderer.h"
 #include "platform/draw_instance.h"
 #include "platform/glyph_atlas.h"
+#include "platform/render_batch.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,6 +27,7 @@ struct RendererState {
     int32_t atlasSize = 0, atlasGeneration = 0;
     bool atlasValid = false;
     bool resetRequested = false;
+    RenderBatch batch; // this frame's runs; kept for its capacity
 };
 
 RendererState state;
@@ -87,13 +90,18 @@ void renderFrame(uint32_t clearColour, int32_t width, int32_t height) {
     }
     uploadAtlas();
     const std::vector<draw::Instance>& list = draw::list.main;
-    if (!list.empty()) rendererInfo.bytesUploaded += uint64_t(list.size()) * sizeof(draw::Instance);
+    buildBatch(list.data(), list.size(), state.width, state.height, state.batch);
+    const std::vector<draw::Instance>& drawn = state.batch.instances;
+    if (!drawn.empty())
+        rendererInfo.bytesUploaded += uint64_t(drawn.size()) * sizeof(draw::Instance);
     cpuClear(state.target, state.width, state.height, clearColour);
     state.targetValid = true;
-    if (list.empty()) return;
-    cpuDrawInstances(state.target, list.data(), list.size(), state.atlas.data(), state.atlasSize);
+    if (drawn.empty()) return;
+    for (const DrawRun& run : state.batch.runs)
+        cpuDrawInstances(state.target, state.batch.instances.data() + run.first, run.count,
+                         state.atlas.data(), state.atlasSize);
     rendererInfo.instances = int32_t(list.size());
-    rendererInfo.drawCalls = 1;
+    rendererInfo.drawCalls = int32_t(state.batch.runs.size());
 }
 
 void present(bool) {

@@ -1,16 +1,18 @@
 // The Direct3D 11 renderer: device (hardware, else WARP), the window's flip-model swap chain or
-// an off-screen target, the glyph atlas texture, a growing instance buffer, and one instanced
-// draw of draw::list.main per frame. Presents, recovers a lost device, reads frames back.
+// an off-screen target, the glyph atlas texture, a growing instance buffer, and draw::list.main
+// drawn as the batch's runs, one instanced draw with its kind's pixel shader each. Presents,
+// recovers a lost device, reads frames back.
 //
 // Index: State / Release and creation / Atlas and instances (and the resize and recovery
 // steps) / Interface (init, frame, present with the retry of a failed recovery, read-back).
 #include "platform/renderer.h"
 
+#include "platform/draw_instance.h"
+#include "platform/glyph_atlas.h"
+#include "platform/render_batch.h"
 #include "platform/system.h"
 #include "platform/win32/renderer_hooks.h"
 #include "platform/win32/shaders/instance_shaders.h"
-#include "platform/draw_instance.h"
-#include "platform/glyph_atlas.h"
 
 #include <d3d11.h>
 #include <dxgi1_3.h>
@@ -44,7 +46,7 @@ struct RendererState {
     ID3D11RenderTargetView* target = nullptr;
 
     ID3D11VertexShader* vertexShader = nullptr;
-    ID3D11PixelShader* pixelShader = nullptr;
+    ID3D11PixelShader* pixelShaders[ShaderCount] = {};
     ID3D11InputLayout* inputLayout = nullptr;
     ID3D11BlendState* blend = nullptr;
     ID3D11RasterizerState* rasterizer = nullptr;
@@ -56,6 +58,7 @@ struct RendererState {
     ID3D11Texture2D* atlas = nullptr;
     ID3D11ShaderResourceView* atlasView = nullptr;
     int32_t atlasSize = 0, atlasGeneration = 0;
+    RenderBatch batch; // this frame's runs; kept for its capacity
 
     bool frameWaited = false;
     bool resetRequested = false;
@@ -116,7 +119,7 @@ void releaseAll() {
     release(state.rasterizer);
     release(state.blend);
     release(state.inputLayout);
-    release(state.pixelShader);
+    for (ID3D11PixelShader*& shader : state.pixelShaders) release(shader);
     release(state.vertexShader);
     if (state.frameLatency) CloseHandle(state.frameLatency);
     state.frameLatency = nullptr;
@@ -282,9 +285,11 @@ bool createPipeline(std::string& error) {
     // The message carries the device's own result code (a test hook cuts the bytecode short).
     SIZE_T vsBytes = rendererTestHooks.truncateShaders ? 16 : sizeof shaders::instanceVs;
     HRESULT hr = d->CreateVertexShader(shaders::instanceVs, vsBytes, nullptr, &state.vertexShader);
-    if (SUCCEEDED(hr))
-        hr = d->CreatePixelShader(shaders::instancePs, sizeof shaders::instancePs, nullptr,
-                                  &state.pixelShader);
+    static_assert(std::size(shaders::instancePixelShaders) == ShaderCount);
+    for (int i = 0; i < ShaderCount && SUCCEEDED(hr); ++i)
+        hr = d->CreatePixelShader(shaders::instancePixelShaders[i].code,
+                                  shaders::instancePixelShaders[i].size, nullptr,
+                                  &state.pixelShaders[i]);
     if (FAILED(hr)) {
         error = failure("shaders", hr);
         return false;
@@ -418,14 +423,14 @@ bool reserveInstances(size_t count) {
     return true;
 }
 
-bool uploadInstances(const std::vector<draw::Instance>& list) {
-    if (list.empty() || !reserveInstances(list.size())) return false;
+bool uploadInstances(const std::vector<draw::Instance>& records) {
+    if (records.empty() || !reserveInstances(records.size())) return false;
     D3D11_MAPPED_SUBRESOURCE mapped;
     if (FAILED(state.context->Map(state.instances, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped)))
         return false;
-    std::memcpy(mapped.pData, list.data(), list.size() * sizeof(draw::Instance));
+    std::memcpy(mapped.pData, records.data(), records.size() * sizeof(draw::Instance));
     state.context->Unmap(state.instances, 0);
-    rendererInfo.bytesUploaded += uint64_t(list.size()) * sizeof(draw::Instance);
+    rendererInfo.bytesUploaded += uint64_t(records.size()) * sizeof(draw::Instance);
     return true;
 }
 
@@ -525,7 +530,8 @@ void renderFrame(uint32_t clearColour, int32_t width, int32_t height) {
 
     uploadAtlas();
     const std::vector<draw::Instance>& list = draw::list.main;
-    bool draw = uploadInstances(list);
+    buildBatch(list.data(), list.size(), state.width, state.height, state.batch);
+    bool draw = uploadInstances(state.batch.instances);
     writeConstants();
 
     ID3D11DeviceContext* c = state.context;
@@ -546,13 +552,16 @@ void renderFrame(uint32_t clearColour, int32_t width, int32_t height) {
     c->IASetVertexBuffers(0, 1, &state.instances, &stride, &offset);
     c->VSSetShader(state.vertexShader, nullptr, 0);
     c->VSSetConstantBuffers(0, 1, &state.constants);
-    c->PSSetShader(state.pixelShader, nullptr, 0);
     c->PSSetConstantBuffers(0, 1, &state.constants);
     c->PSSetShaderResources(0, 1, &state.atlasView);
     c->PSSetSamplers(0, 1, &state.sampler);
-    c->DrawInstanced(4, UINT(list.size()), 0, 0);
+    // Painter's order: the runs one after the other, each with its kind's shader.
+    for (const DrawRun& run : state.batch.runs) {
+        c->PSSetShader(state.pixelShaders[run.shader], nullptr, 0);
+        c->DrawInstanced(4, run.count, 0, run.first);
+    }
     rendererInfo.instances = int32_t(list.size());
-    rendererInfo.drawCalls = 1;
+    rendererInfo.drawCalls = int32_t(state.batch.runs.size());
 }
 
 void present(bool vsync) {

@@ -5,6 +5,7 @@
 #include "base/png.h"
 #include "platform/cpu_renderer.h"
 #include "platform/glyph_atlas.h"
+#include "platform/render_batch.h"
 #include "platform/renderer.h"
 #include "platform/win32/renderer_hooks.h"
 #include "tests/support/test_frame.h"
@@ -65,6 +66,13 @@ Difference compare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
     return d;
 }
 
+// The list as it stands, as the renderer draws it at the given size.
+platform::RenderBatch batchOfList(int32_t w = kW, int32_t h = kH) {
+    platform::RenderBatch batch;
+    platform::buildBatch(draw::list.main.data(), draw::list.main.size(), w, h, batch);
+    return batch;
+}
+
 std::vector<uint8_t> cpuFrame(int w, int h, const std::vector<uint8_t>& atlas, int atlasSize) {
     platform::CpuTarget target;
     platform::cpuClear(target, w, h, background);
@@ -80,10 +88,13 @@ Difference drawAndCompare(const std::string& name) {
     buildTestFrame();
     std::vector<uint8_t> atlas = ui::glyphAtlas.pixels;
     platform::renderFrame(background, w, h);
+    // One call per run of one pixel shader; the records the batch draws go up.
+    const platform::RenderBatch batch = batchOfList();
     EXPECT_EQ(platform::rendererInfo.instances, int32_t(draw::list.main.size()));
-    EXPECT_EQ(platform::rendererInfo.drawCalls, 1);
+    EXPECT_EQ(platform::rendererInfo.drawCalls, int32_t(batch.runs.size()));
+    EXPECT_GT(platform::rendererInfo.drawCalls, 6); // every kind: a shader each at least
     EXPECT_EQ(platform::rendererInfo.bytesUploaded,
-              1024u * 1024u + 96u * uint64_t(draw::list.main.size()));
+              1024u * 1024u + 96u * uint64_t(batch.instances.size()));
 
     std::vector<uint8_t> gpu;
     int32_t gw = 0, gh = 0;
@@ -309,7 +320,7 @@ TEST_F(D3dRenderer, WindowSwapChainDrawsPresentsAndResizes) {
     platform::present(false);
 
     platform::renderFrame(background, 300, 200);
-    EXPECT_EQ(platform::rendererInfo.drawCalls, 1);
+    EXPECT_EQ(platform::rendererInfo.drawCalls, int32_t(batchOfList(300, 200).runs.size()));
     std::vector<uint8_t> px;
     int32_t w = 0, h = 0;
     ASSERT_TRUE(platform::readFramePixels(px, w, h));
@@ -323,7 +334,7 @@ TEST_F(D3dRenderer, WindowSwapChainDrawsPresentsAndResizes) {
     EXPECT_EQ(platform::rendererInfo.drawCalls, 0);
     EXPECT_FALSE(platform::readFramePixels(px, w, h));
     platform::renderFrame(background, 300, 200);
-    EXPECT_EQ(platform::rendererInfo.drawCalls, 1);
+    EXPECT_EQ(platform::rendererInfo.drawCalls, int32_t(batchOfList(300, 200).runs.size()));
     ASSERT_TRUE(platform::readFramePixels(px, w, h));
     EXPECT_EQ(w, 300);
     platform::present(true);
@@ -332,7 +343,7 @@ TEST_F(D3dRenderer, WindowSwapChainDrawsPresentsAndResizes) {
     platform::present(true);
     EXPECT_TRUE(platform::rendererHasDevice());
     platform::renderFrame(background, 300, 200);
-    EXPECT_EQ(platform::rendererInfo.drawCalls, 1);
+    EXPECT_EQ(platform::rendererInfo.drawCalls, int32_t(batchOfList(300, 200).runs.size()));
     platform::shutdownRenderer();
     DestroyWindow(window);
 }

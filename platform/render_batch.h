@@ -1,0 +1,52 @@
+// The frame as the renderers draw it: the instance list in ordered runs of one pixel shader each
+// (a software rasteriser runs every branch of a shader for every pixel, so each kind has its
+// own), one draw call per run. Portable: the Direct3D 11 and the CPU renderer draw the same
+// batch, and the tests check it natively.
+#pragma once
+
+#include "platform/draw_instance.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// The pixel shaders, in the order of platform::shaders::instancePixelShaders.
+enum PixelShader : uint8_t {
+    ShaderRoundRect, // kind 0, and any unknown kind
+    ShaderGlyph,     // kind 1 without blur
+    ShaderGlyphBlur, // kind 1 with a blur above 0
+    ShaderShadow,
+    ShaderLine,
+    ShaderArc,
+    ShaderQuad,
+    ShaderCount,
+};
+
+PixelShader pixelShaderFor(const draw::Instance& instance);
+
+// Pixels by index: columns x0 .. x1 - 1, rows y0 .. y1 - 1 (the pixel centres at index + 0.5).
+struct PixelBox {
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// The pixels whose centres the instance's quad covers, within a target of the given size.
+PixelBox quadPixels(const draw::Instance& instance, int32_t width, int32_t height);
+// Instances first .. first + count - 1 of the batch, drawn with one shader.
+struct DrawRun {
+    PixelShader shader = ShaderRoundRect;
+    uint32_t first = 0, count = 0;
+};
+
+struct RenderBatch {
+    // The records drawn: the list's own, without those that cover no pixel.
+    std::vector<draw::Instance> instances;
+    std::vector<DrawRun> runs; // over instances, in painter's order, each as long as it can be
+};
+
+// The batch of a frame of the given size; the same pixels as drawing the list in order.
+void buildBatch(const draw::Instance* instances, size_t count, int32_t width, int32_t height,
+                RenderBatch& batch);
+
+} // namespace platform
