@@ -1,7 +1,7 @@
-// The frame as the renderers draw it: the instance list in ordered runs of one pixel shader each
-// (a software rasteriser runs every branch of a shader for every pixel, so each kind has its
-// own), one draw call per run. Portable: the Direct3D 11 and the CPU renderer draw the same
-// batch, and the tests check it natively.
+// The frame as the renderers draw it: the instance list with what later opaque shapes hide cut
+// away, in ordered runs of one pixel shader each (a software rasteriser runs every branch of a
+// shader for every pixel, so each kind has its own), one draw call per run. Portable: the
+// Direct3D 11 and the CPU renderer draw the same batch, and the tests check it natively.
 #pragma once
 
 #include "platform/draw_instance.h"
@@ -33,6 +33,11 @@ struct PixelBox {
 
 // The pixels whose centres the instance's quad covers, within a target of the given size.
 PixelBox quadPixels(const draw::Instance& instance, int32_t width, int32_t height);
+// Pixels the instance paints opaque (alpha 1 whatever lies below, so nothing drawn before it
+// shows there): inside its fill, clear of its edge's and its clip's soft ramps and of a
+// translucent border; empty for every kind but the rounded rectangle with opaque fill colours.
+PixelBox opaquePixels(const draw::Instance& instance, int32_t width, int32_t height);
+
 // Instances first .. first + count - 1 of the batch, drawn with one shader.
 struct DrawRun {
     PixelShader shader = ShaderRoundRect;
@@ -40,9 +45,14 @@ struct DrawRun {
 };
 
 struct RenderBatch {
-    // The records drawn: the list's own, without those that cover no pixel.
+    // The records drawn: the list's own, without those a later opaque shape hides wholly, and
+    // a partly hidden one as the pieces that show (copies whose clip is cut to whole pixels,
+    // which shade exactly as the record would there).
     std::vector<draw::Instance> instances;
     std::vector<DrawRun> runs; // over instances, in painter's order, each as long as it can be
+    // Working space, kept for its capacity.
+    std::vector<PixelBox> occluders;
+    std::vector<draw::Instance> reversed;
 };
 
 // The batch of a frame of the given size; the same pixels as drawing the list in order.

@@ -1,6 +1,6 @@
-// The batch the renderers draw: runs of one pixel shader in painter's order, the same pixels as
-// the list (the CPU rasteriser draws the batch and the list record by record, and the pictures
-// must be the same bytes).
+// The batch the renderers draw: runs of one pixel shader in painter's order, and the parts of
+// records that later opaque shapes hide cut away without changing a pixel (the CPU rasteriser
+// draws the batch and the list record by record, and the pictures must be the same bytes).
 #include "platform/cpu_renderer.h"
 #include "platform/render_batch.h"
 #include "tests/support/test_frame.h"
@@ -40,6 +40,16 @@ std::vector<uint8_t> drawBatch(const platform::RenderBatch& batch, int32_t w, in
     return t.rgba;
 }
 
+// Pixels the batch shades, summed over its records' quads.
+int64_t shadedPixels(const platform::RenderBatch& batch, int32_t w, int32_t h) {
+    int64_t n = 0;
+    for (const draw::Instance& i : batch.instances) {
+        platform::PixelBox b = platform::quadPixels(i, w, h);
+        n += int64_t(b.x1 - b.x0) * int64_t(b.y1 - b.y0);
+    }
+    return n;
+}
+
 TEST(RenderBatch, RunsFollowTheShaderOfEachRecordInOrder) {
     draw::Instance blurred = record(draw::KindGlyph, 0, 0, 4, 4, ~0u);
     blurred.params[1] = 2;
@@ -65,13 +75,81 @@ TEST(RenderBatch, RunsFollowTheShaderOfEachRecordInOrder) {
         EXPECT_EQ(batch.runs[i].first, expected[i].first) << i;
         EXPECT_EQ(batch.runs[i].count, expected[i].count) << i;
     }
-    // Every record is drawn as it is.
+    // Nothing hides anything here (the opaque ones come first): every record is drawn as it is.
     ASSERT_EQ(batch.instances.size(), list.size());
     EXPECT_EQ(std::memcmp(batch.instances.data(), list.data(), sizeof(draw::Instance) * 8), 0);
 
     platform::buildBatch(nullptr, 0, 64, 64, batch);
     EXPECT_TRUE(batch.instances.empty());
     EXPECT_TRUE(batch.runs.empty());
+}
+
+TEST(RenderBatch, OpaquePixelsAreTheFillsCoreClearOfEveryRamp) {
+    const struct {
+        const char* what;
+        draw::Instance i;
+        platform::PixelBox expected;
+    } cases[] = {
+        {"square box: the centres half a pixel inside",
+         record(0, 10, 10, 30, 20, ~0u),
+         {10, 10, 30, 20}},
+        {"fractional edges", record(0, 10.25f, 10, 30.75f, 20, ~0u), {11, 10, 30, 20}},
+        {"translucent fill", record(0, 10, 10, 30, 20, 0xFEFFFFFF), {}},
+        {"not a round rectangle", record(draw::KindShadow, 10, 10, 30, 20, ~0u), {}},
+        {"empty", record(0, 10, 10, 10, 20, ~0u), {}},
+    };
+    for (const auto& c : cases) {
+        platform::PixelBox b = platform::opaquePixels(c.i, 64, 64);
+        EXPECT_EQ(b.x0, c.expected.x0) << c.what;
+        EXPECT_EQ(b.y0, c.expected.y0) << c.what;
+        EXPECT_EQ(b.x1, c.expected.x1) << c.what;
+        EXPECT_EQ(b.y1, c.expected.y1) << c.what;
+    }
+    // A translucent border keeps its ring out; a rounded corner its arc; a clip its ramp.
+    draw::Instance bordered = record(0, 10, 10, 40, 40, ~0u);
+    bordered.params[0] = 3;
+    bordered.color2 = 0x40FFFFFF;
+    EXPECT_EQ(platform::opaquePixels(bordered, 64, 64).x0, 13);
+    bordered.color2 = 0xFF000000; // an opaque border is opaque too
+    EXPECT_EQ(platform::opaquePixels(bordered, 64, 64).x0, 10);
+    draw::Instance round = record(0, 10, 10, 40, 40, ~0u);
+    round.radii[0] = 10;
+    EXPECT_EQ(platform::opaquePixels(round, 64, 64).x0, 13);
+    draw::Instance clipped = record(0, 10, 10, 40, 40, ~0u);
+    clipped.clip[0] = 20.5f;
+    EXPECT_EQ(platform::opaquePixels(clipped, 64, 64).x0, 21);
+}
+
+TEST(RenderBatch, HiddenPartsAreLeftOutWithoutChangingAPixel) {
+    const int32_t w = 96, h = 64;
+    std::vector<uint8_t> atlas;
+    // A card's shadow, a translucent wash and a line under an opaque card; a glyph wholly
+    // under it; a translucent shape over it, which hides nothing.
+    draw::Instance shadowRecord = record(draw::KindShadow, 20, 16, 76, 48, 0x80000000);
+    shadowRecord.params[1] = 6;
+    shadowRecord.radii[0] = shadowRecord.radii[1] = shadowRecord.radii[2] = shadowRecord.radii[3] =
+        8;
+    draw::Instance wash = record(0, 0, 0, 96, 64, 0x60FF8040);
+    wash.color1 = 0x2040FF80; // a gradient
+    draw::Instance line = record(draw::KindLine, 4, 4, 92, 60, 0xFFFFFFFF);
+    line.uv[0] = 5, line.uv[1] = 5, line.uv[2] = 91, line.uv[3] = 59, line.params[2] = 2;
+    draw::Instance glyph = record(draw::KindGlyph, 40, 24, 48, 32, 0xFFFFFFFF);
+    draw::Instance card = record(0, 20, 16, 76, 48, 0xFF203040);
+    card.radii[0] = card.radii[1] = card.radii[2] = card.radii[3] = 8;
+    card.color1 = 0xFF405060;
+    card.params[0] = 1, card.color2 = 0x30FFFFFF;
+    card.clip[1] = 15.5f;
+    draw::Instance glass = record(0, 30, 20, 60, 40, 0x80FFFFFF);
+    const std::vector<draw::Instance> list = {wash, shadowRecord, line, glyph, card, glass};
+
+    platform::RenderBatch batch;
+    platform::buildBatch(list.data(), list.size(), w, h, batch);
+    EXPECT_EQ(drawBatch(batch, w, h, atlas, 0), drawList(list, w, h, atlas, 0));
+    // The glyph is gone; the wash, the shadow and the line lose the card's core.
+    for (const draw::Instance& i : batch.instances) EXPECT_NE(i.kind, draw::KindGlyph);
+    platform::RenderBatch whole;
+    whole.instances = list;
+    EXPECT_LT(shadedPixels(batch, w, h), shadedPixels(whole, w, h) - 3 * 40 * 20);
 }
 
 TEST(RenderBatch, RandomFramesDrawTheSameBytesAsTheirLists) {
@@ -123,6 +201,9 @@ TEST(RenderBatch, TheTestFrameDrawsTheSameBytes) {
     platform::buildBatch(list.data(), list.size(), w, h, batch);
     EXPECT_EQ(drawBatch(batch, w, h, atlas.pixels, atlas.size),
               drawList(list, w, h, atlas.pixels, atlas.size));
+    platform::RenderBatch whole;
+    whole.instances = list;
+    EXPECT_LT(shadedPixels(batch, w, h), shadedPixels(whole, w, h));
 }
 
 } // namespace
