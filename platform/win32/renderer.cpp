@@ -340,9 +340,8 @@ bool createPipeline(std::string& error) {
 
     D3D11_BUFFER_DESC constants = {};
     constants.ByteWidth = sizeof(FrameConstants);
-    constants.Usage = D3D11_USAGE_DYNAMIC;
+    constants.Usage = D3D11_USAGE_DEFAULT;
     constants.BindFlags = D3D11_BIND_CONSTANT_BUFFER;
-    constants.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
 
     hr = d->CreateBlendState(&blend, &state.blend);
     if (SUCCEEDED(hr)) hr = d->CreateRasterizerState(&raster, &state.rasterizer);
@@ -415,32 +414,27 @@ bool reserveInstances(size_t count) {
     if (capacity > UINT32_MAX / sizeof(draw::Instance)) return false;
     D3D11_BUFFER_DESC desc = {};
     desc.ByteWidth = UINT(capacity * sizeof(draw::Instance));
-    desc.Usage = D3D11_USAGE_DYNAMIC;
+    desc.Usage = D3D11_USAGE_DEFAULT;
     desc.BindFlags = D3D11_BIND_VERTEX_BUFFER;
-    desc.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
     if (FAILED(state.device->CreateBuffer(&desc, nullptr, &state.instances))) return false;
     state.capacity = int32_t(capacity);
     return true;
 }
 
+// The records go up as an update of the buffer's used part, not a map: a map under Wine waits
+// (spinning) until the rasteriser has finished the frame before, an update is queued.
 bool uploadInstances(const std::vector<draw::Instance>& records) {
     if (records.empty() || !reserveInstances(records.size())) return false;
-    D3D11_MAPPED_SUBRESOURCE mapped;
-    if (FAILED(state.context->Map(state.instances, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped)))
-        return false;
-    std::memcpy(mapped.pData, records.data(), records.size() * sizeof(draw::Instance));
-    state.context->Unmap(state.instances, 0);
+    const D3D11_BOX box = {0, 0, 0, UINT(records.size() * sizeof(draw::Instance)), 1, 1};
+    state.context->UpdateSubresource(state.instances, 0, &box, records.data(), 0, 0);
     rendererInfo.bytesUploaded += uint64_t(records.size()) * sizeof(draw::Instance);
     return true;
 }
 
 void writeConstants() {
-    D3D11_MAPPED_SUBRESOURCE mapped;
-    if (FAILED(state.context->Map(state.constants, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped))) return;
     float inv = 1.0f / float(std::max(ui::glyphAtlas.size, 1));
     FrameConstants c = {float(state.width), float(state.height), inv, inv};
-    std::memcpy(mapped.pData, &c, sizeof c);
-    state.context->Unmap(state.constants, 0);
+    state.context->UpdateSubresource(state.constants, 0, nullptr, &c, 0, 0);
 }
 
 // The swap chain's buffers or the off-screen texture follow the client size; false when the
@@ -560,6 +554,7 @@ void renderFrame(uint32_t clearColour, int32_t width, int32_t height) {
         c->PSSetShader(state.pixelShaders[run.shader], nullptr, 0);
         c->DrawInstanced(4, run.count, 0, run.first);
     }
+
     rendererInfo.instances = int32_t(list.size());
     rendererInfo.drawCalls = int32_t(state.batch.runs.size());
 }
