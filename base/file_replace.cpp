@@ -1,6 +1,7 @@
 #include "base/file_replace.h"
 
 #include "base/paths.h"
+#include "platform/regular_file.h"
 
 #include <fstream>
 #include <system_error>
@@ -8,22 +9,7 @@
 namespace launcher {
 
 bool readFileBytes(const std::filesystem::path& path, std::string& bytes) {
-    bytes.clear();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    if (std::filesystem::file_size(path, ec) > maxReadFileBytes || ec) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    char buffer[16384];
-    while (in.read(buffer, sizeof(buffer)) || in.gcount() > 0) {
-        bytes.append(buffer, size_t(in.gcount()));
-        if (bytes.size() > maxReadFileBytes) { // grew while being read
-            bytes.clear();
-            return false;
-        }
-    }
-    if (in.bad()) bytes.clear();
-    return !in.bad();
+    return platform::readRegularFile(path, maxReadFileBytes, bytes) == platform::ReadStatus::ok;
 }
 
 bool replaceFile(const std::filesystem::path& path, std::string_view bytes, std::string& error,

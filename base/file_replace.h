@@ -15,7 +15,8 @@ namespace launcher {
 constexpr uint64_t maxReadFileBytes = 16ull << 20;
 
 // Reads the whole file in binary mode; false (and empty bytes) when it cannot be opened or
-// read, or holds more than maxReadFileBytes.
+// read, is not a regular file (opened without waiting: a FIFO or a device is refused, not
+// waited on), or holds more than maxReadFileBytes.
 bool readFileBytes(const std::filesystem::path& path, std::string& bytes);
 
 // Replaces (or creates) the file with the bytes. Refuses, leaving everything as it was, when

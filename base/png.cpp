@@ -2,10 +2,13 @@
 // helpers (header, unfiltering) / Checksums and chunks / Writing / Reading / Inflate entry points.
 #include "base/png.h"
 
+#include "platform/regular_file.h"
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <new>
+#include <string>
 #include <system_error>
 
 namespace launcher {
@@ -221,7 +224,7 @@ uint8_t paeth(int a, int b, int c) {
 }
 
 bool decodeImage(const uint8_t* data, size_t size, int32_t& outWidth, int32_t& outHeight,
-                 std::vector<uint8_t>& outPixels) {
+                 std::vector<uint8_t>& outPixels, uint64_t maxPixels) {
     if (!data || size <= 32 || std::memcmp(data, kSignature, 8) != 0) return false;
     Header h;
     std::vector<uint8_t> palette, compressed;
@@ -250,7 +253,9 @@ bool decodeImage(const uint8_t* data, size_t size, int32_t& outWidth, int32_t& o
     size_t stride = size_t(h.width) * size_t(channels);
     size_t expected = (stride + 1) * h.height;
     uint64_t rgbaBytes = uint64_t(h.width) * 4 * h.height;
-    if (expected > kPngMaxImageBytes || rgbaBytes > kPngMaxImageBytes) return false;
+    if (expected > kPngMaxImageBytes || rgbaBytes > kPngMaxImageBytes ||
+        uint64_t(h.width) * h.height > maxPixels)
+        return false;
 
     std::vector<uint8_t> raw;
     raw.reserve(expected);
@@ -434,31 +439,25 @@ bool writePng(const std::filesystem::path& path, int32_t width, int32_t height,
 //~ Reading
 
 bool decodePng(const uint8_t* data, size_t size, int32_t& width, int32_t& height,
-               std::vector<uint8_t>& pixels) {
+               std::vector<uint8_t>& pixels, uint64_t maxPixels) {
     try {
-        return decodeImage(data, size, width, height, pixels);
+        return decodeImage(data, size, width, height, pixels, maxPixels);
     } catch (const std::bad_alloc&) {
         return false; // out of memory for a large image: refused like any other
     }
 }
 
 bool loadPng(const std::filesystem::path& path, int32_t& width, int32_t& height,
-             std::vector<uint8_t>& pixels) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    std::streamoff end = in.tellg();
-    if (end < 0 || uint64_t(end) > kMaxFileBytes) return false;
-    in.seekg(0, std::ios::beg);
-    std::vector<uint8_t> bytes;
+             std::vector<uint8_t>& pixels, uint64_t maxPixels) {
+    std::string bytes;
     try {
-        bytes.resize(size_t(end));
+        if (platform::readRegularFile(path, kMaxFileBytes, bytes) != platform::ReadStatus::ok)
+            return false;
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
-        return false;
-    return decodePng(bytes.data(), bytes.size(), width, height, pixels);
+    return decodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), width, height,
+                     pixels, maxPixels);
 }
 
 //~ Inflate entry points

@@ -31,12 +31,14 @@ inline bool savePng(const std::filesystem::path& path, int32_t width, int32_t he
 }
 
 // Reads an 8-bit, non-interlaced PNG (grey, RGB, palette, grey + alpha, RGBA) as RGBA.
-// On false nothing is changed.
+// On false nothing is changed. Only a regular file is read (opened without waiting, so a FIFO
+// or a device in its place is refused); an image of more than maxPixels pixels is refused
+// from its header, before anything is inflated.
 bool loadPng(const std::filesystem::path& path, int32_t& width, int32_t& height,
-             std::vector<uint8_t>& pixels);
+             std::vector<uint8_t>& pixels, uint64_t maxPixels = UINT64_MAX);
 // The same from bytes in memory.
 bool decodePng(const uint8_t* data, size_t size, int32_t& width, int32_t& height,
-               std::vector<uint8_t>& pixels);
+               std::vector<uint8_t>& pixels, uint64_t maxPixels = UINT64_MAX);
 // The file bytes writePng writes.
 std::vector<uint8_t> encodePng(int32_t width, int32_t height, const uint8_t* pixels);
 

@@ -2,7 +2,7 @@
 // the sunset, city and combined views on the dark palette, the clock advancing 1/30 s a frame
 // (no renderer). The anchor is Dear ImGui's frame of bench/imgui_frame.cpp.
 #include "platform/input.h"
-#include "screens/scene.h"
+#include "screens/backdrop/scene.h"
 #include "ui/context.h"
 #include "ui/draw.h"
 #include "ui/palette.h"

@@ -47,7 +47,7 @@ double throughRunner(const std::string& python, const std::string& code, size_t&
         if (!app.outputWaiting) platform::sleepSeconds(0.001);
     }
     double seconds = platform::now() - start;
-    lines = app.task->log.size();
+    lines = app.task->log.lines.size();
     return seconds;
 }
 
@@ -161,7 +161,7 @@ void BM_TaskFlood(benchmark::State& state) {
         seconds = platform::now() - start;
         aboveIdle = std::max(aboveIdle, statusMiB("VmHWM:") - idle);
         stages = app.task->stages.size();
-        logLines = app.task->log.size();
+        logLines = app.task->log.lines.size();
         if (app.task->exitCode != 0) state.SkipWithError("the flood failed");
     }
     state.counters["rss_above_idle_MiB"] = aboveIdle;

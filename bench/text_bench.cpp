@@ -290,6 +290,26 @@ void wrapLog(benchmark::State& state) {
 }
 BENCHMARK(wrapLog)->Unit(benchmark::kMillisecond);
 
+// A paragraph of one 250 000-character word (a tool's message without a space) beside the same
+// length in ordinary words, both wrapped at 420 px, alternately; ratio = the word's time / the
+// words' (the goal: at most 2).
+void wrapLongWordBesideWords(benchmark::State& state) {
+    if (!startFonts()) return state.SkipWithError("no fonts");
+    constexpr size_t length = 250000;
+    const std::string word(length, 'w');
+    std::string words;
+    const char* const pieces[] = {"the", "build", "stopped", "while", "linking", "a", "module"};
+    for (size_t i = 0; words.size() < length; ++i) {
+        if (!words.empty()) words += ' ';
+        words += pieces[i % 7];
+    }
+    words.resize(length);
+    alternate(
+        state, [&] { benchmark::DoNotOptimize(ui::wrapText(0, 14, word, 420).size()); },
+        [&] { benchmark::DoNotOptimize(ui::wrapText(0, 14, words, 420).size()); });
+}
+BENCHMARK(wrapLongWordBesideWords)->Unit(benchmark::kMillisecond);
+
 void ellipsizeLog(benchmark::State& state) {
     if (!startFonts()) return state.SkipWithError("no fonts");
     const std::vector<std::string>& lines = logLines();

@@ -2,8 +2,9 @@
 
 #include "base/file_replace.h"
 #include "base/paths.h"
+#include "platform/system.h"
 
-#include <chrono>
+#include <iterator>
 #include <system_error>
 
 namespace launcher {
@@ -11,11 +12,6 @@ namespace launcher {
 namespace {
 
 constexpr double queryTimeLimit = 20.0;
-
-double steadySeconds() {
-    using namespace std::chrono;
-    return double(duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count()) / 1e9;
-}
 
 std::string fileName(const std::filesystem::path& path) {
     return pathToUtf8(path.filename());
@@ -63,13 +59,12 @@ void GameSettings::reload(const std::filesystem::path& exe, bool force) {
     if (ec) time = std::filesystem::file_time_type::min();
 
     if (!force && exe == exePath) {
-        if (query) return;
+        if (asking()) return;
         if ((schema.isObject() || !status.empty()) && time == exeTime) return;
     }
 
     //- Reset
-    query.reset();
-    outputLines.clear();
+    query = ChildRun();
     schema = Json();
     values.clear();
     status.clear();
@@ -83,36 +78,44 @@ void GameSettings::reload(const std::filesystem::path& exe, bool force) {
     }
 
     //- Ask the game
-    query = std::make_unique<platform::Process>();
     platform::ProcessOptions options;
     options.workDir = exe.parent_path();
     options.killOnJobClose = true;
     std::string error;
-    if (!query->start({pathToUtf8(exe), "--dump-settings-json"}, options, error)) {
-        query.reset();
+    if (!startChild(query, {pathToUtf8(exe), "--dump-settings-json"}, options, error)) {
         status = "Could not start " + fileName(exe) + ": " + error;
         return;
     }
-    queryStart = steadySeconds();
+    query.deadline = platform::now() + queryTimeLimit;
 }
 
 void GameSettings::poll() {
-    if (!query) return;
-    for (std::string& line : query->takeLines()) outputLines.push_back(std::move(line));
-    if (query->running()) {
-        if (steadySeconds() - queryStart > queryTimeLimit) {
-            query->kill();
-            query.reset();
-            outputLines.clear();
-            status = fileName(exePath) + " gave no answer about its settings";
-        }
+    //- A share of the output, as a task's; a line beyond the log's bounds ends the query.
+    bool outputWaiting = false, overflowed = false;
+    int32_t code = -1;
+    const ChildStep step =
+        stepChild(query, taskTickBytes, outputWaiting, code, [&](std::string&& line) {
+            if (overflowed || !logHasRoom(query.log, line.size()))
+                overflowed = true;
+            else
+                keepLine(query.log, std::move(line));
+        });
+    if (overflowed) {
+        query = ChildRun(); // ends the child, if it still runs
+        status = fileName(exePath) + " printed more than " + std::to_string(taskLogLines) +
+                 " lines or " + std::to_string(taskLogBytes >> 20) +
+                 " MB when asked for its settings";
         return;
     }
-    for (std::string& line : query->takeLines()) outputLines.push_back(std::move(line));
-    int32_t code = query->exitCode();
-    query.reset();
-    std::vector<std::string> lines = std::move(outputLines);
-    outputLines.clear();
+    if (step == ChildStep::timedOut) {
+        query = ChildRun();
+        status = fileName(exePath) + " gave no answer about its settings";
+        return;
+    }
+    if (step != ChildStep::ended) return;
+    const std::vector<std::string> lines(std::make_move_iterator(query.log.lines.begin()),
+                                         std::make_move_iterator(query.log.lines.end()));
+    query.log = LineLog();
     loadOutput(lines, code);
 }
 

@@ -1,15 +1,16 @@
 // The built game's own settings: asked from the game (--dump-settings-json), validated against
 // the document it prints, and written into its ini file keeping every other line. One instance
-// per process, owned by the game-settings page; UI thread only.
+// per process, owned by the game-settings page; UI thread only. The query is followed as a task
+// is: a bounded share of its output per poll, kept within a task log's bounds (an answer over
+// them ends the query with its message), and 20 s at most.
 #pragma once
 
+#include "base/child_run.h"
 #include "base/json.h"
-#include "platform/process.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,13 @@ struct GameSettings {
     std::string status; // "" loaded or asking; "missing"; else the last error
     std::filesystem::path exePath;
     std::filesystem::path iniPath;
-    std::unique_ptr<platform::Process> query;
-    std::vector<std::string> outputLines;
+    // The running query: its process (null when none), its output lines in order, and the
+    // deadline of its time limit (platform::now(), not the App's clock).
+    ChildRun query;
     std::filesystem::file_time_type exeTime = std::filesystem::file_time_type::min();
-    double queryStart = 0; // steady-clock seconds, not the App's clock
     std::map<std::string, int32_t> values;
+
+    bool asking() const { return query.process != nullptr; }
 
     void reload(const std::filesystem::path& exe, bool force);
     void poll();

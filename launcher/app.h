@@ -4,13 +4,13 @@
 // the disc identification. The operations are defined in one source file per concern.
 #pragma once
 
+#include "base/child_run.h"
 #include "base/json.h"
 #include "gamedata/disc_check.h"
 #include "gamedata/game_ids.h"
 #include "platform/process.h"
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -28,45 +28,26 @@ struct TaskStage {
     double end = 0; // 0 while the stage is open
 };
 
-// Bounds on what a task keeps of a tool's output, so that a tool that floods it cannot exhaust
-// memory or stall the UI thread: the log keeps the newest lines within both a line and a byte
-// bound (each line counting platform::lineOverheadBytes more than its text); the stage list
-// keeps the newest stages (the oldest half goes when it is full); one tick hands at most
-// taskTickBytes of output to handleTaskLine and leaves the rest for the next.
-constexpr size_t taskLogLines = 4000;
-constexpr size_t taskLogBytes = 8u << 20;
+// A task keeps its newest stages: the oldest half goes when the list is full.
 constexpr size_t taskStageLimit = 256;
-constexpr size_t taskTickBytes = 1u << 20;
+// The failure card shows a few lines of a tool's error message: one longer than
+// taskMessageLogBytes, or of more than taskMessageLogLines lines, goes to the log too.
+constexpr size_t taskMessageLogBytes = 240;
+constexpr size_t taskMessageLogLines = 6;
 
-// A child's kept output lines, the newest within taskLogLines and taskLogBytes (overhead
-// included, as for a task's log): a task's log and each doctor run's lines.
-struct LineLog {
-    std::deque<std::string> lines;
-    size_t bytes = 0;
-};
-
-// Appends line to the log, dropping the oldest lines while it is over either bound (the
-// newest line always stays).
-void keepLine(std::deque<std::string>& lines, size_t& bytes, std::string line);
-inline void keepLine(LineLog& log, std::string line) {
-    keepLine(log.lines, log.bytes, std::move(line));
-}
-
-// One run of a tool script.
-struct Task {
+// One run of a tool script: its child (process, and log: the ordinary output lines, the newest
+// within the bounds of a child's log) and what its progress messages told.
+struct Task : ChildRun {
     uint64_t serial = 0; // given by App::startTask, one per task of the run; 0 for made-up tasks
     std::string kind;
     std::string gameId; // build tasks only
     std::string title;
-    std::unique_ptr<platform::Process> process;
     std::vector<TaskStage> stages;
     int32_t progress = 0;
     int32_t total = 0; // 0 when unknown
     int32_t eta = -1;  // seconds left in the current stage; -1 when none
     std::string note;
-    std::deque<std::string> log; // ordinary output lines, the newest within the bounds above
-    size_t logBytes = 0;         // of the lines in log, overhead included
-    std::string error;           // problem code; empty while none
+    std::string error; // problem code; empty while none
     std::string message;
     std::string logPath;
     Json result;
@@ -181,14 +162,12 @@ struct App {
     std::string notice;
     double noticeTime = 0;
 
-    //- Doctor processes, per-game cache, restart
-    std::unique_ptr<platform::Process> doctorProcess;
-    std::unique_ptr<platform::Process> otherDoctorProcess;
-    LineLog otherDoctorLines;
+    //- Doctor runs (each process with its lines), per-game cache, restart
+    ChildRun doctor;
+    ChildRun otherDoctor;
     std::map<std::string, GameCache> gameCaches;
     std::map<std::string, std::filesystem::path> otherDiscs;
     std::unique_ptr<platform::Process> restartProcess;
-    LineLog doctorLines;
     double now = 0;
 
     //- Game switching and the per-game cache

@@ -125,7 +125,7 @@ void App::chooseDisc(const std::filesystem::path& path, bool foundAutomatically)
 
     //- A user's choice restarts the check
     if (!foundAutomatically) {
-        doctorProcess.reset();
+        doctor.process.reset();
         doctorRunning = false;
         runDoctor();
     }

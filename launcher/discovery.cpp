@@ -43,32 +43,33 @@ void removeOldExecutable(const std::filesystem::path& projectFolder) {
     std::filesystem::remove(projectFolder / "KavroOndrelLauncher.exe.old", ignored);
 }
 
-bool startPythonTest(platform::Process& process, const std::vector<std::string>& candidate) {
+bool startPythonTest(ChildRun& test, const std::vector<std::string>& candidate, double timeLimit) {
     std::vector<std::string> args = candidate;
     args.insert(args.end(), {"-I", "-c", "import sys; print(sys.version_info >= (3, 8))"});
     platform::ProcessOptions options;
     std::string ignored;
-    return process.start(args, options, ignored);
+    if (!startChild(test, args, options, ignored)) return false;
+    test.deadline = platform::now() + timeLimit;
+    return true;
 }
 
-bool awaitPythonTest(platform::Process& process, double deadline) {
-    std::vector<std::string> lines;
-    while (process.running()) {
-        for (std::string& line : process.takeLines()) lines.push_back(std::move(line));
-        if (platform::now() >= deadline) {
-            process.kill();
-            return false; // the record's release ends whatever is left of it
+bool awaitPythonTest(ChildRun& test) {
+    bool outputWaiting = false;
+    int32_t exitCode = -1;
+    for (;;) {
+        switch (stepChild(test, SIZE_MAX, outputWaiting, exitCode)) {
+        case ChildStep::running: platform::sleepSeconds(0.01); continue;
+        case ChildStep::ended: break;
+        default: return false; // killed on its time limit, or never started
         }
-        platform::sleepSeconds(0.01);
+        break;
     }
-    for (std::string& line : process.takeLines()) lines.push_back(std::move(line));
-    return process.exitCode() == 0 && !lines.empty() && lines.back() == "True";
+    return exitCode == 0 && !test.log.lines.empty() && test.log.lines.back() == "True";
 }
 
 bool passesPythonTest(const std::vector<std::string>& candidate, double timeLimit) {
-    platform::Process process;
-    return startPythonTest(process, candidate) &&
-           awaitPythonTest(process, platform::now() + timeLimit);
+    ChildRun test;
+    return startPythonTest(test, candidate, timeLimit) && awaitPythonTest(test);
 }
 
 void startPythonSearch(PythonSearch& search, std::vector<std::vector<std::string>> candidates,
@@ -78,22 +79,15 @@ void startPythonSearch(PythonSearch& search, std::vector<std::vector<std::string
     search.timeLimit = timeLimit;
     for (; search.next < search.candidates.size(); ++search.next) {
         const std::vector<std::string>& candidate = search.candidates[search.next];
-        if (candidate.empty()) continue;
-        search.process = std::make_unique<platform::Process>();
-        if (startPythonTest(*search.process, candidate)) {
-            search.deadline = platform::now() + timeLimit;
-            return;
-        }
-        search.process.reset();
+        if (!candidate.empty() && startPythonTest(search.test, candidate, timeLimit)) return;
     }
 }
 
 std::vector<std::string> finishPythonSearch(PythonSearch& search) {
     std::vector<std::string> found;
-    if (search.process) {
-        if (awaitPythonTest(*search.process, search.deadline))
-            found = search.candidates[search.next];
-        search.process.reset();
+    if (search.test.process) {
+        if (awaitPythonTest(search.test)) found = search.candidates[search.next];
+        search.test = ChildRun();
         ++search.next;
     }
     for (; found.empty() && search.next < search.candidates.size(); ++search.next) {

@@ -4,7 +4,7 @@
 // folder, an environment value and a time limit of their own.
 #pragma once
 
-#include "platform/process.h"
+#include "base/child_run.h"
 
 #include <filesystem>
 #include <memory>
@@ -38,9 +38,8 @@ std::vector<std::string> findPython(const std::vector<std::vector<std::string>>&
 // finish waits for it and tries the rest one after another. One search at a time per record.
 struct PythonSearch {
     std::vector<std::vector<std::string>> candidates;
-    size_t next = 0;                            // the candidate under test, or the next to try
-    std::unique_ptr<platform::Process> process; // its test, while one runs
-    double deadline = 0;
+    size_t next = 0; // the candidate under test, or the next to try
+    ChildRun test;   // its test, while one runs (the time limit its deadline)
     double timeLimit = 0;
 };
 void startPythonSearch(PythonSearch& search, std::vector<std::vector<std::string>> candidates,

@@ -1,6 +1,6 @@
 // Doctor runs: tools/doctor.py checks the PC and the project for a game and prints its report
 // as one JSON line. One run for the current game, one for the second city in the combined
-// mode; App::tick polls both and keeps their output within the task output's bounds. The
+// mode; App::tick steps both as it steps a task, within the same bounds. The
 // report-derived questions the pages ask live here too.
 #include "launcher/app.h"
 #include "launcher/report_cache.h"
@@ -27,36 +27,11 @@ Json pickReport(const std::deque<std::string>& lines, size_t& found) {
     return Json();
 }
 
-// At most maxBytes of the child's lines (overhead included) into the bounded log.
-void takeLinesInto(platform::Process& process, LineLog& log, size_t maxBytes) {
-    for (std::string& line : process.takeLines(maxBytes)) keepLine(log, std::move(line));
-}
-
-// Starts one doctor run into its record and line log; on failure the record is released and
-// the start's message is in error.
-bool startDoctorRun(const App& app, const std::string& id,
-                    std::unique_ptr<platform::Process>& process, LineLog& log, std::string& error) {
-    process = std::make_unique<platform::Process>();
-    log = LineLog();
-    if (process->start(app.doctorArgs(id), toolProcessOptions(app.gameFolder, ToolRun::doctor),
-                       error))
-        return true;
-    process.reset();
-    return false;
-}
-
-// Follows one doctor run as a task is followed: a tick takes at most taskTickBytes of its
-// output (outputWaiting asks for the next frame at once when more waits); true once it has
-// ended, with every line taken and the record released.
-bool doctorRunEnded(App& app, std::unique_ptr<platform::Process>& process, LineLog& log) {
-    takeLinesInto(*process, log, taskTickBytes);
-    if (process->running()) {
-        app.outputWaiting = app.outputWaiting || process->hasLines();
-        return false;
-    }
-    takeLinesInto(*process, log, SIZE_MAX);
-    process.reset();
-    return true;
+// Follows one doctor run as a task is followed; true once it has ended, with every line in its
+// log and the record released.
+bool doctorRunEnded(App& app, ChildRun& run) {
+    int32_t ignored = 0; // the exit code is not consulted
+    return stepChild(run, taskTickBytes, app.outputWaiting, ignored) == ChildStep::ended;
 }
 
 } // namespace
@@ -66,7 +41,7 @@ std::vector<std::string> App::doctorArgs(const std::string& id) const {
 }
 
 void App::runDoctor() {
-    if (doctorProcess) return;
+    if (doctor.process) return;
     if (!scriptsMissing.empty()) {
         report = Json();
         checkError = scriptsMissing;
@@ -74,7 +49,8 @@ void App::runDoctor() {
         return;
     }
     std::string error;
-    if (startDoctorRun(*this, gameId, doctorProcess, doctorLines, error)) {
+    if (startChild(doctor, doctorArgs(gameId), toolProcessOptions(gameFolder, ToolRun::doctor),
+                   error)) {
         doctorRunning = true;
         return;
     }
@@ -87,11 +63,11 @@ void App::runDoctor() {
 }
 
 void App::pollDoctor() {
-    if (!doctorProcess || !doctorRunEnded(*this, doctorProcess, doctorLines)) return;
+    if (!doctorRunEnded(*this, doctor)) return;
 
     //- The report is the last JSON object line; the exit code is not consulted.
     size_t index = 0;
-    const std::deque<std::string>& lines = doctorLines.lines;
+    const std::deque<std::string>& lines = doctor.log.lines;
     Json found = pickReport(lines, index);
     checkError.clear();
     if (index < lines.size()) {
@@ -104,21 +80,22 @@ void App::pollDoctor() {
         size_t first = lines.size() > 12 ? lines.size() - 12 : 0;
         for (size_t i = first; i < lines.size(); ++i) checkError += "\n" + lines[i];
     }
-    doctorLines = LineLog();
+    doctor.log = LineLog();
     doctorRunning = false;
     reportReady = true;
     reportFromCache = false;
 }
 
 void App::checkOtherCity(bool useCache) {
-    if (otherDoctorProcess || !scriptsMissing.empty() || pythonCommand.empty()) return;
+    if (otherDoctor.process || !scriptsMissing.empty() || pythonCommand.empty()) return;
     if (useCache && !otherReportReady) {
         std::string ignored;
         Json cached = readReportCache(buildFolder, ignored);
         if (cached.isObject() && cached.get("game").get("id").str() == aroId) otherReport = cached;
     }
     std::string error;
-    if (startDoctorRun(*this, aroId, otherDoctorProcess, otherDoctorLines, error)) {
+    if (startChild(otherDoctor, doctorArgs(aroId), toolProcessOptions(gameFolder, ToolRun::doctor),
+                   error)) {
         otherDoctorRunning = true;
         return;
     }
@@ -126,10 +103,10 @@ void App::checkOtherCity(bool useCache) {
 }
 
 void App::pollOtherDoctor() {
-    if (!otherDoctorProcess || !doctorRunEnded(*this, otherDoctorProcess, otherDoctorLines)) return;
+    if (!doctorRunEnded(*this, otherDoctor)) return;
     size_t index = 0;
-    otherReport = pickReport(otherDoctorLines.lines, index);
-    otherDoctorLines = LineLog();
+    otherReport = pickReport(otherDoctor.log.lines, index);
+    otherDoctor.log = LineLog();
     otherDoctorRunning = false;
     otherReportReady = true;
 }

@@ -84,7 +84,7 @@ bool App::switchGame(const std::string& id) {
     //- The full switch to the other game
     if (busy) return false;
     combinedMode = false;
-    doctorProcess.reset(); // a running doctor of the old game ends here
+    doctor.process.reset(); // a running doctor of the old game ends here
     doctorRunning = false;
 
     gameCaches[gameId] = saveGameState();

@@ -86,7 +86,7 @@ void App::finishTask(Task& t) {
     //- The second city's build in the combined mode refreshes that city's check, whatever the
     //  outcome.
     if (kind == "build" && t.gameId == aroId && gameId != aroId) {
-        otherDoctorProcess.reset();
+        otherDoctor.process.reset();
         otherDoctorRunning = false;
         checkOtherCity(false);
     }

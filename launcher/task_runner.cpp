@@ -6,10 +6,6 @@
 
 namespace launcher {
 
-std::string App::toolScript(const std::string& name) const {
-    return pathToUtf8(gameFolder / "tools" / pathFromUtf8(name));
-}
-
 void App::startTask(const std::string& kind, const std::string& title,
                     const std::vector<std::string>& args) {
     if (taskUnfinished()) return;
@@ -28,10 +24,8 @@ void App::startTask(const std::string& kind, const std::string& title,
     std::vector<std::string> command = pythonScriptCommand(pythonCommand, args);
     platform::ProcessOptions options = toolProcessOptions(gameFolder, ToolRun::task);
 
-    t.process = std::make_unique<platform::Process>();
     std::string error;
-    if (!t.process->start(command, options, error)) {
-        t.process.reset();
+    if (!startChild(t, command, options, error)) {
         t.error = "python_failed";
         t.message = error;
         finishTask(t);
@@ -48,21 +42,12 @@ void App::tick(double time) {
 }
 
 void App::pollTask() {
-    if (!task || !task->process) return;
+    if (!task) return;
     Task& t = *task;
-    for (std::string& line : t.process->takeLines(taskTickBytes))
-        handleTaskLine(t, std::move(line));
-    if (t.process->running()) {
-        outputWaiting = outputWaiting || t.process->hasLines();
-        return;
-    }
-
-    //- The end: the lines that came in between first (no more than the reader holds back),
-    //- then the exit code.
-    for (std::string& line : t.process->takeLines()) handleTaskLine(t, std::move(line));
-    t.exitCode = t.process->exitCode();
-    t.process.reset(); // closing the job ends whatever the tool left running in it
-    finishTask(t);
+    const ChildStep step =
+        stepChild(t, taskTickBytes, outputWaiting, t.exitCode,
+                  [&](std::string&& line) { handleTaskLine(t, std::move(line)); });
+    if (step == ChildStep::ended) finishTask(t);
 }
 
 void App::cancelTask() {

@@ -1,5 +1,10 @@
 #include "launcher/tool_scripts.h"
 
+#include "base/paths.h"
+#include "launcher/app.h"
+#include "platform/process.h"
+
+#include <cstdio>
 #include <system_error>
 
 namespace launcher {
@@ -52,6 +57,29 @@ std::string missingScriptsText(const std::filesystem::path& gameFolder) {
            "), so nothing can be checked. Download the release again. If you made this release "
            "yourself, its scripts are older than the launcher: tools/release.py packages the "
            "last commit - commit first, or make it with --worktree.";
+}
+
+//- The App's tool scripts
+
+std::string App::toolScript(const std::string& name) const {
+    return pathToUtf8(gameFolder / "tools" / pathFromUtf8(name));
+}
+
+std::vector<std::string> App::toolCommand(const std::string& script) const {
+    return pythonScriptCommand(pythonCommand, {toolScript(script)});
+}
+
+int runToolAttached(const std::vector<std::string>& command, const App& app) {
+    platform::ProcessOptions options = toolProcessOptions(app.gameFolder, ToolRun::attached);
+    platform::Process process;
+    std::string error;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (!process.start(command, options, error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    return process.wait(); // the record's release closes the job and what the script left
 }
 
 } // namespace launcher

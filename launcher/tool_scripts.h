@@ -2,7 +2,8 @@
 // must be present for anything to be checked, the text that names the missing ones, and how
 // each one runs (the interpreter's options, the environment, the child's options).
 // Read by the state loading (the required check), the task runner, the doctor runs, the
-// headless command line and the combined mode's runner.
+// headless command line and the combined mode's runner. The App's own script paths and commands
+// (App::toolScript, App::toolCommand) and runToolAttached are defined with them.
 #pragma once
 
 #include "platform/process.h"

@@ -3,7 +3,7 @@
 #include "base/paths.h"
 #include "base/png.h"
 #include "platform/renderer.h"
-#include "run/frame.h"
+#include "run/frame_driver.h"
 #include "run/main.h"
 
 #include <cstdio>

@@ -83,23 +83,6 @@ int runPlay(App& app, const std::vector<std::string>& args) {
 
 } // namespace
 
-std::vector<std::string> App::toolCommand(const std::string& script) const {
-    return pythonScriptCommand(pythonCommand, {toolScript(script)});
-}
-
-int runToolAttached(const std::vector<std::string>& command, const App& app) {
-    platform::ProcessOptions options = toolProcessOptions(app.gameFolder, ToolRun::attached);
-    platform::Process process;
-    std::string error;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    if (!process.start(command, options, error)) {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 1;
-    }
-    return process.wait(); // the record's release closes the job and what the script left
-}
-
 int runCommandLine(const std::vector<std::string>& args) {
     attachConsole(args);
 

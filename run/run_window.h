@@ -1,6 +1,6 @@
 // The windowed, hidden and statistics runs and the automation run's set-up around the shared
 // App, window, renderer and fonts; the event-driven loop and the shutdown. The automation
-// loop itself is in run/automation.h.
+// loop itself is in run/automation_run.h.
 #pragma once
 
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "run/screen_calls.h"
 
 #include "screens/actions.h"
-#include "screens/automation.h"
-#include "screens/frame.h"
+#include "screens/frame_root.h"
+#include "screens/scenarios.h"
 #include "screens/sheets/game_settings.h"
 
 namespace launcher {

@@ -2,6 +2,7 @@
 // loop tests can put a scripted frame root in place of the pages. Defaults to the real screens.
 #pragma once
 
+#include "screens/loop_entry.h"
 #include "screens/state.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "launcher/app.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
-#include "screens/setup.h"
+#include "screens/setup/setup.h"
 #include "screens/state.h"
 #include "ui/palette.h"
 
@@ -21,6 +21,18 @@ constexpr unsigned documentsFolder = 2;
 std::vector<platform::FileFilter> discFilters() {
     return {{"PS2 disc image (*.iso)", "*.iso"}, {"All files", "*"}};
 }
+
+struct FileFilterRow {
+    std::string name;
+    std::string pattern;
+};
+
+// The mod choosers' file types.
+const std::vector<FileFilterRow> modFileFilters = {
+    {"Mods (*.zip, *.slm, tuning.cfg, guns.dat, *.dff, *.txd, *.kvt, *.txt)",
+     "*.zip;*.slm;*.cfg;*.dat;*.txt;*.dff;*.txd;*.kvt;*.rar;*.7z"},
+    {"All files", "*"},
+};
 
 // Points into modFileFilters, which lives for the whole process.
 std::vector<platform::FileFilter> modFilters() {

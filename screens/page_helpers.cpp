@@ -1,6 +1,7 @@
 // The pages' entrance, title block and label/value rows.
 #include "screens/page_helpers.h"
 
+#include "launcher/app.h"
 #include "ui/context.h"
 #include "ui/draw.h"
 #include "ui/fonts.h"
@@ -11,6 +12,10 @@
 #include <cmath>
 
 namespace screens {
+
+bool reduceMotion(const launcher::App& app) {
+    return app.reduceMotion;
+}
 
 void beginEntrance(double start, int32_t index, float distance) {
     float p = 1;

@@ -7,7 +7,14 @@
 #include <cstdint>
 #include <string_view>
 
+namespace launcher {
+struct App;
+}
+
 namespace screens {
+
+// Whether the player asked for less motion (the pages skip their animations).
+bool reduceMotion(const launcher::App& app);
 
 // Item `index` fades in and rises from `distance` logical pixels below, starting 0.04 s
 // after the item before it (times on ui::context.elapsed). Pair with endEntrance.

@@ -1,7 +1,7 @@
 // The screens' one global record: the page, sheet and dialog that are up, where the set-up
 // wizard stands, the toasts, the one-shot flags and the action queued to run after the frame;
-// the small module globals of the frame root beside it; the navigation operations every page
-// calls and the entry points of the run loops. UI thread only.
+// the small module globals of the frame root beside it, and the navigation operations every
+// page calls. The run loops' entry points are in screens/loop_entry.h. UI thread only.
 #pragma once
 
 #include "ui/context.h"
@@ -99,16 +99,14 @@ struct State {
 
     // The one action run after the frame (a native dialog); runPendingAction takes it out.
     std::function<void()> pendingAction;
+    // While that action runs (outside any frame) the frame clock stands still; its toasts take
+    // the time of the next frame instead, or they could be aged out at once.
+    bool inPendingAction = false;
 };
 
 extern State state;
 
 //- Module globals of the frame root (process lifetime)
-struct FileFilterRow {
-    std::string name;
-    std::string pattern;
-};
-
 extern int32_t forcedPage;      // a page forced by --screen; -1 none
 extern float darkFactor;        // 0..1 towards the dark palette; negative before the first frame
 extern float accentFactor;      // 0..1 towards the first game's accent
@@ -117,15 +115,6 @@ extern float homeness;          // 0..1, 1 while the home page is up
 extern std::string lastGameKey; // game key of the previous frame; empty before the first
 extern bool gameWasRunning;     // the App's gameRunning in the previous frame
 extern bool updateCheckStarted; // the automatic update check ran (or never will) this run
-extern const std::vector<FileFilterRow> modFileFilters; // the mod choosers' file types
-
-// What the run loop hands to init.
-struct InitOptions {
-    std::string screen;
-    std::string demo;
-    bool automation = false;
-    double sceneClock = 0;
-};
 
 //- Navigation (pages, sheets, dialogs, the title bar)
 // sheet = n; sheet 1 clears savesRequested, sheet 5 modsRequested. Toggling callers pass 0.
@@ -136,15 +125,5 @@ void openSetupStep(int32_t step);
 // Appends a toast at ui::context.now; colour 0 is the palette's success colour now. At most
 // three are kept: a fourth drops the oldest.
 void toast(std::string_view text, uint32_t colour = 0);
-
-//- Run-loop entry points
-void init(launcher::App& app, const InitOptions& options);
-// The window's close request: a task that writes files or has the screen asks first (dialog 2).
-void requestClose(launcher::App& app);
-bool quitRequested();
-// Runs the queued action once, outside any frame; nothing when none is queued.
-void runPendingAction();
-// The live palette's window colour: the renderer's clear colour.
-uint32_t backgroundColour();
 
 } // namespace screens

@@ -7,9 +7,9 @@
 #include "launcher/app.h"
 #include "launcher/problems.h"
 #include "platform/input.h"
+#include "screens/formatting.h"
 #include "screens/page_helpers.h"
 #include "screens/state.h"
-#include "screens/steps.h"
 #include "screens/task_view.h"
 #include "ui/draw.h"
 #include "ui/fonts.h"
@@ -27,6 +27,10 @@ namespace screens {
 namespace {
 
 constexpr int keyEnter = 13;
+
+// The failure card shows at most this many lines of the tool's message (the last one then ends
+// in an ellipsis), so its buttons stay in the window; a longer message is in the log whole.
+constexpr size_t cardMessageLines = 6;
 
 // Kept from frame to frame, UI thread only. The task is known by its serial (with its address
 // for made-up tasks, which have none), so a task started where the last one was allocated is
@@ -145,8 +149,9 @@ bool failureCard(launcher::App& app, const launcher::Task& task, Layout& l) {
     //- The card sized to its paragraphs.
     const float tw = l.cw - 88 * s;
     const float messageHeight =
-        task.message.empty() ? 0
-                             : ui::measureParagraph(0, 14.5f * s, tw, task.message, 1.45f) + 8 * s;
+        task.message.empty()
+            ? 0
+            : ui::measureParagraph(0, 14.5f * s, tw, task.message, 1.45f, cardMessageLines) + 8 * s;
     const float adviceHeight =
         advice.empty() ? 0 : ui::measureParagraph(0, 15 * s, tw, advice, 1.45f) + 8 * s;
     const float h = 132 * s + messageHeight + adviceHeight;
@@ -161,7 +166,8 @@ bool failureCard(launcher::App& app, const launcher::Task& task, Layout& l) {
     float ty = l.y + 58 * s;
     if (!task.message.empty()) {
         ty += ui::drawParagraph(0, 14.5f * s, l.left + 56 * s, ty, tw,
-                                colour(ui::role::textSecondary), task.message, 1.45f);
+                                colour(ui::role::textSecondary), task.message, 1.45f,
+                                cardMessageLines);
         ty += 8 * s;
     }
     ui::drawParagraph(0, 15 * s, l.left + 56 * s, ty, tw, colour(ui::role::text), advice, 1.45f);
@@ -306,7 +312,8 @@ void logPanel(const launcher::Task& task, ui::Rect area, const Layout& l, float 
                         ui::scaleAlpha(colour(ui::role::ink), 0.12f), {2 * s, 2 * s, 2 * s, 2 * s});
     if (hv - 36 * s > 40 * s)
         ui::logView(ui::getId("#log"),
-                    {l.left - 12 * s, l.logTop + 22 * s, l.cw + 24 * s, hv - 36 * s}, task.log);
+                    {l.left - 12 * s, l.logTop + 22 * s, l.cw + 24 * s, hv - 36 * s},
+                    task.log.lines);
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 #include "launcher/app.h"
 #include "platform/system.h"
 #include "screens/actions.h"
-#include "screens/steps.h"
+#include "screens/formatting.h"
+#include "screens/step_states.h"
 #include "ui/palette.h"
 
 #include <algorithm>

@@ -29,6 +29,7 @@ struct FontState {
     FontBackend backend = platformFontBackend();
     GlyphEntry empty;                              // returned while the fonts are not ready
     uint32_t glyphGeneration = 0;                  // counts the glyph cache's flushes
+    uint32_t faceGeneration = 0;                   // counts the changes of the slots' faces
     std::vector<std::unique_ptr<FlatGlyphs>> flat; // [slot * 512 + size], made on first use
     std::vector<int8_t> facePairs;                 // per face: -1 unknown, 0 none, 1 has pairs
     // Per face with pairs: kerning in ems of code points below 128, [first * 128 + second];
@@ -132,6 +133,7 @@ void forgetFlatTables() {
     s.facePairs.clear();
     s.pairEms.clear();
     s.glyphGeneration += 1;
+    s.faceGeneration += 1;
 }
 
 void markDirty(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -228,6 +230,10 @@ void shutdownFonts() {
     state().backend.shutdown();
     for (FontSlot& s : fontSlots) s = FontSlot{};
     fontsReady = false;
+}
+
+uint32_t faceGeneration() {
+    return state().faceGeneration;
 }
 
 bool fontAvailable(int32_t slot) {

@@ -71,6 +71,9 @@ int32_t pixelSize(float px);
 bool initFonts(std::string& error);
 void shutdownFonts();
 bool fontAvailable(int32_t slot);
+// Changes whenever the slots' faces do (initFonts, shutdownFonts): what was measured before
+// may measure otherwise now.
+uint32_t faceGeneration();
 PixelMetrics fontMetrics(int32_t slot, float px);
 int32_t resolveGlyph(int32_t slot, uint32_t codePoint, uint16_t& glyph);
 float kerning(int32_t slot, int32_t n, uint32_t previous, uint32_t codePoint);

@@ -1,9 +1,11 @@
-// Line drawing, measuring, ellipsis and wrapping over the font module's cached glyphs.
+// Line drawing, measuring, ellipsis and wrapping over the font module's cached glyphs, and the
+// paragraphs kept wrapped between frames.
 #include "ui/text.h"
 
 #include "ui/draw.h"
 #include "ui/fonts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -40,6 +42,37 @@ bool isSeparator(unsigned char b) {
     return b == 0x5C || b == 0x2F || b == 0x2D || b == 0x5F;
 }
 
+// The longest start of a word that fits, grown one code point at a time, in one pass with the
+// running width (the sums measureText would give each start): fit is its byte length, after the
+// end of the last code point in it that begins with a separator (0 when none); whole when the
+// word fits as it is.
+struct FittingStart {
+    size_t fit = 0, after = 0;
+    bool whole = false;
+};
+
+FittingStart fittingStart(int32_t slot, float px, std::string_view word, float maxWidth) {
+    FittingStart f;
+    if (!fontsReady) { // nothing measures wider than 0
+        f.whole = 0 <= maxWidth;
+        return f;
+    }
+    FlatGlyphs& flat = flatGlyphs(slot, pixelSize(px));
+    float width = 0;
+    uint32_t previous = 0;
+    for (size_t i = 0; i < word.size();) {
+        const size_t begin = i;
+        const Step s = nextStep(flat, word, i, previous);
+        width += s.kerning + s.advance;
+        previous = s.cp;
+        if (!(width <= maxWidth)) return f;
+        if (isSeparator((unsigned char)word[begin])) f.after = i;
+        f.fit = i;
+    }
+    f.whole = 0 <= maxWidth;
+    return f;
+}
+
 // Cuts words wider than the width into pieces, then fills lines greedily.
 void wrapParagraph(int32_t slot, float px, std::string_view paragraph, float maxWidth,
                    std::vector<std::string>& lines) {
@@ -49,20 +82,14 @@ void wrapParagraph(int32_t slot, float px, std::string_view paragraph, float max
         size_t end = paragraph.find(' ', start);
         std::string_view word =
             paragraph.substr(start, end == std::string_view::npos ? end : end - start);
-        while (word.size() >= 2 && !fits(slot, px, word, maxWidth)) {
+        while (word.size() >= 2) {
+            const FittingStart f = fittingStart(slot, px, word, maxWidth);
+            if (f.whole) break;
             if (!line.empty()) {
                 lines.push_back(line);
                 line.clear();
             }
-            size_t fit = 0, after = 0, i = 0;
-            while (i < word.size()) {
-                size_t next = i;
-                decodeUtf8(word, next);
-                if (!fits(slot, px, word.substr(0, next), maxWidth)) break;
-                if (isSeparator((unsigned char)word[i])) after = next;
-                fit = i = next;
-            }
-            size_t cut = after > fit / 2 ? after : fit;
+            size_t cut = f.after > f.fit / 2 ? f.after : f.fit;
             if (cut == 0) break;
             lines.emplace_back(word.substr(0, cut));
             word.remove_prefix(cut);
@@ -84,6 +111,25 @@ void wrapParagraph(int32_t slot, float px, std::string_view paragraph, float max
     }
     lines.push_back(line);
 }
+
+// Paragraphs wrapped once and kept while their text, width, slot, size and the fonts' faces
+// stay: the pages draw the same few dozen every frame. The least recently used goes first.
+struct KeptWrap {
+    int32_t slot = 0;
+    float px = 0, maxWidth = 0;
+    std::string text;
+    std::vector<std::string> lines;
+    uint64_t used = 0; // WrapCache::uses at the last lookup
+};
+
+struct WrapCache {
+    std::vector<KeptWrap> entries;
+    uint64_t uses = 0;
+    uint32_t faces = 0; // faceGeneration() the entries were measured with
+};
+
+WrapCache wrapCache;
+constexpr size_t keptWraps = 96;
 
 // Where the pen at p (window pixels) starts a glyph: a whole column and a quarter-pixel phase.
 inline int32_t placePen(float p, float& column) {
@@ -275,23 +321,59 @@ void drawTextInRect(int32_t slot, float px, Rect rect, uint32_t colour, std::str
     drawText(slot, px, x, baseline, colour, s, 0);
 }
 
+const std::vector<std::string>& keptWrap(int32_t slot, float px, std::string_view text,
+                                         float maxWidth) {
+    WrapCache& c = wrapCache;
+    if (c.faces != faceGeneration()) {
+        c.entries.clear();
+        c.faces = faceGeneration();
+    }
+    c.uses += 1;
+    KeptWrap* oldest = nullptr;
+    for (KeptWrap& e : c.entries) {
+        if (e.slot == slot && e.px == px && e.maxWidth == maxWidth && e.text == text) {
+            e.used = c.uses;
+            return e.lines;
+        }
+        if (!oldest || e.used < oldest->used) oldest = &e;
+    }
+    KeptWrap& e = c.entries.size() < keptWraps || !oldest ? c.entries.emplace_back() : *oldest;
+    e.slot = slot;
+    e.px = px;
+    e.maxWidth = maxWidth;
+    e.text.assign(text);
+    e.lines = wrapText(slot, px, text, maxWidth);
+    e.used = c.uses;
+    return e.lines;
+}
+
 float measureParagraph(int32_t slot, float px, float maxWidth, std::string_view text,
-                       float lineFactor) {
+                       float lineFactor, size_t maxLines) {
     if (text.empty()) return 0;
     float h = std::ceil(px * lineFactor);
-    return h * float(wrapText(slot, px, text, maxWidth).size());
+    return h * float(std::min(keptWrap(slot, px, text, maxWidth).size(), maxLines));
 }
 
 float drawParagraph(int32_t slot, float px, float x, float y, float w, uint32_t colour,
-                    std::string_view text, float lineFactor) {
+                    std::string_view text, float lineFactor, size_t maxLines) {
     if (text.empty()) return 0;
     float h = std::ceil(px * lineFactor);
-    std::vector<std::string> lines = wrapText(slot, px, text, w);
+    const std::vector<std::string>& lines = keptWrap(slot, px, text, w);
+    const size_t shown = std::min(lines.size(), maxLines);
     PixelMetrics m = fontMetrics(slot, px);
     float inLine = std::floor((m.ascent + h - m.descent) / 2);
-    for (size_t i = 0; i < lines.size(); ++i)
-        drawText(slot, px, x, y + float(i) * h + inLine, colour, lines[i], 0);
-    return float(lines.size()) * h;
+    for (size_t i = 0; i < shown; ++i) {
+        const float baseline = y + float(i) * h + inLine;
+        if (i + 1 == shown && shown < lines.size()) {
+            // Lines were left out: the last one shown ends in an ellipsis, cut to make room.
+            std::string last = lines[i];
+            last += ellipsis;
+            drawText(slot, px, x, baseline, colour, ellipsize(slot, px, last, w), 0);
+        } else {
+            drawText(slot, px, x, baseline, colour, lines[i], 0);
+        }
+    }
+    return float(shown) * h;
 }
 
 void drawSectionLabel(float x, float y, uint32_t colour, std::string_view text, float scale) {

@@ -27,10 +27,16 @@ std::vector<std::string> wrapText(int32_t slot, float px, std::string_view text,
 // align: 0 left, 1 centred, any other value right.
 void drawTextInRect(int32_t slot, float px, Rect rect, uint32_t colour, std::string_view text,
                     int32_t align);
+// wrapText's lines, kept between calls (and frames) while the text, the width, the slot, the
+// size and the fonts' faces are unchanged. Valid until the next call.
+const std::vector<std::string>& keptWrap(int32_t slot, float px, std::string_view text,
+                                         float maxWidth);
+// Paragraphs through keptWrap, of at most maxLines lines: when lines are left out, the last
+// one drawn ends in an ellipsis.
 float measureParagraph(int32_t slot, float px, float maxWidth, std::string_view text,
-                       float lineFactor);
+                       float lineFactor, size_t maxLines = SIZE_MAX);
 float drawParagraph(int32_t slot, float px, float x, float y, float w, uint32_t colour,
-                    std::string_view text, float lineFactor);
+                    std::string_view text, float lineFactor, size_t maxLines = SIZE_MAX);
 // scale: the UI scale (pixels per logical pixel).
 void drawSectionLabel(float x, float y, uint32_t colour, std::string_view text, float scale);
 std::string_view visibleLabel(std::string_view label);

@@ -19,7 +19,8 @@ static int fdFromHandle(void* handle) {
 
 MapStatus mapFile(const std::filesystem::path& path, FileMapping& mapping) {
     mapping = {};
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a FIFO or a device in the file's place is refused by fstat, not waited on.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return MapStatus::cannotOpen;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {

@@ -88,7 +88,7 @@ void resetGameSettingsPage() {
 bool gameSettingsBusy() {
     // Only the page polls the query: once the sheet is gone, frames would not bring the answer
     // nearer, so the run loops may rest until it is opened again.
-    return gameSettings.query != nullptr && page.lastFrame + 1 >= ui::context.frame;
+    return gameSettings.asking() && page.lastFrame + 1 >= ui::context.frame;
 }
 
 void selectGameSettingsGroup(const std::string& text) {
@@ -221,9 +221,9 @@ float gameSettingsPage(launcher::App& app, ui::Rect area) {
         ui::context.frame > page.lastFrame + 1 || (page.gameWasRunning && !app.gameRunning);
     page.lastFrame = ui::context.frame;
     page.gameWasRunning = app.gameRunning;
-    gameSettings.reload(app.gameBuildDir() / app.gameExeName(), refresh && !gameSettings.query);
+    gameSettings.reload(app.gameBuildDir() / app.gameExeName(), refresh && !gameSettings.asking());
     gameSettings.poll();
-    if (gameSettings.query) ui::requestFrame();
+    if (gameSettings.asking()) ui::requestFrame();
 
     //- Heading and introduction
     ui::drawSectionLabel(area.x, y, roleColour(ui::role::accent), upperAscii(app.gameTitle()), s);

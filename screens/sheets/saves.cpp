@@ -12,7 +12,7 @@
 #include "screens/sheets/sheet_layer.h"
 #include "screens/sheets/thumbnails.h"
 #include "screens/state.h"
-#include "screens/steps.h"
+#include "screens/step_states.h"
 #include "ui/buttons.h"
 #include "ui/cards.h"
 #include "ui/context.h"

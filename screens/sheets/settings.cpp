@@ -11,7 +11,7 @@
 #include "screens/page_helpers.h"
 #include "screens/sheets/sheet_layer.h"
 #include "screens/state.h"
-#include "screens/steps.h"
+
 #include "ui/buttons.h"
 #include "ui/cards.h"
 #include "ui/context.h"

@@ -4,7 +4,7 @@
 #include "screens/sheets/sheet_layer.h"
 
 #include "launcher/app.h"
-#include "screens/build_folder_panel.h"
+#include "screens/setup/build_folder_panel.h"
 #include "screens/sheets/help.h"
 #include "screens/sheets/saves.h"
 #include "screens/sheets/settings.h"

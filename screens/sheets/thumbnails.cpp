@@ -72,12 +72,13 @@ const SaveThumbnail* thumbnailFor(int32_t slot, const std::string& shot, double 
     SaveThumbnail& t = saveThumbnails[slot];
     if (t.path != shot || t.shotTime != shotTime) {
         // One try per screenshot version: a file that cannot be read or decoded (truncated,
-        // corrupt, beyond the reader's limits) keeps the placeholder until the version changes.
+        // corrupt, beyond the reader's limits, too many pixels, no regular file) keeps the
+        // placeholder until the version changes.
         const int32_t decodes = t.decodes;
         t = SaveThumbnail{shot, shotTime, false, {}, decodes + 1};
         int32_t w = 0, h = 0;
         std::vector<uint8_t> rgba;
-        if (launcher::loadPng(launcher::pathFromUtf8(shot), w, h, rgba) &&
+        if (launcher::loadPng(launcher::pathFromUtf8(shot), w, h, rgba, kThumbMaxSourcePixels) &&
             rgba.size() >= size_t(w) * size_t(h) * 4) {
             t.pixels = thumbnailGrid(rgba.data(), w, h);
             t.ready = true;

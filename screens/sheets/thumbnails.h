@@ -12,6 +12,9 @@
 namespace screens {
 
 constexpr int32_t kThumbColumns = 64, kThumbRows = 36;
+// A screenshot with more pixels is not decoded (the placeholder shows): well above any real
+// screen (8K is 33.2 M), far below what a small file can claim to hold.
+constexpr uint64_t kThumbMaxSourcePixels = uint64_t(32) << 20;
 
 struct SaveThumbnail {
     std::string path;            // the shot path it was made from (UTF-8)

@@ -136,6 +136,18 @@ TEST(PngReader, RefusesBombsWithoutInflatingThemWhole) {
     EXPECT_LT(raw.size(), 1000u + 259);
 }
 
+TEST(PngReader, RefusesMorePixelsThanTheCallerTakesFromTheHeader) {
+    const std::vector<uint8_t> px = gradient(100, 50);
+    const std::vector<uint8_t> file = launcher::encodePng(100, 50, px.data());
+    int32_t w = 0, h = 0;
+    std::vector<uint8_t> out;
+    EXPECT_FALSE(launcher::decodePng(file.data(), file.size(), w, h, out, 4999));
+    EXPECT_EQ(w, 0);
+    EXPECT_TRUE(out.empty());
+    ASSERT_TRUE(launcher::decodePng(file.data(), file.size(), w, h, out, 5000));
+    EXPECT_EQ(out, px);
+}
+
 TEST(PngReader, RefusesHeadersItCannotRead) {
     std::vector<uint8_t> px = gradient(4, 3);
     std::vector<uint8_t> good = launcher::encodePng(4, 3, px.data());

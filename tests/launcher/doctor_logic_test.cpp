@@ -159,12 +159,12 @@ TEST(DoctorStart, MissingScriptsAnswerWithoutARun) {
     app.scriptsMissing = "doctor.py, build.py";
     app.report = parse(R"({"next": "play"})");
     app.runDoctor();
-    EXPECT_FALSE(app.doctorProcess);
+    EXPECT_FALSE(app.doctor.process);
     EXPECT_TRUE(app.reportReady);
     EXPECT_EQ(app.report.kind, Json::Null);
     EXPECT_EQ(app.checkError, "doctor.py, build.py");
     app.checkOtherCity(true);
-    EXPECT_FALSE(app.otherDoctorProcess);
+    EXPECT_FALSE(app.otherDoctor.process);
     EXPECT_FALSE(app.otherDoctorRunning);
 }
 
@@ -178,7 +178,7 @@ TEST(DoctorStart, AStartFailureIsAnAnswerNotAStaleCache) {
     app.reportReady = true;
     app.reportFromCache = true;
     app.runDoctor();
-    EXPECT_FALSE(app.doctorProcess);
+    EXPECT_FALSE(app.doctor.process);
     EXPECT_FALSE(app.doctorRunning);
     EXPECT_TRUE(app.reportReady);
     EXPECT_FALSE(app.reportFromCache);
@@ -192,7 +192,7 @@ TEST(DoctorStart, AStartFailureIsAnAnswerNotAStaleCache) {
     apptest::writeFile(app.buildFolder / "launcher_state.json",
                        R"({"next": "build", "game": {"id": "aro"}})");
     app.checkOtherCity(true);
-    EXPECT_FALSE(app.otherDoctorProcess);
+    EXPECT_FALSE(app.otherDoctor.process);
     EXPECT_TRUE(app.otherReportReady);
     EXPECT_EQ(app.otherReport.get("next").str(), "build");
 }
@@ -216,10 +216,10 @@ TEST(TaskStart, AnInterpreterThatCannotStartFinishesAtOnce) {
     EXPECT_FALSE(app.task->cancelled);
 
     // A finished task is replaced by the next start.
-    app.task->log.push_back("old");
+    app.task->log.lines.push_back("old");
     app.startTask("report", "Copying a report", {"report.py"});
     EXPECT_EQ(app.task->kind, "report");
-    EXPECT_TRUE(app.task->log.empty());
+    EXPECT_TRUE(app.task->log.lines.empty());
 }
 
 } // namespace

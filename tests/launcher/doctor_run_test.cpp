@@ -27,7 +27,7 @@ class DoctorRun : public ::testing::Test {
     }
     bool finish() {
         return apptest::tickUntil(
-            app, [this] { return !app.doctorProcess && !app.otherDoctorProcess; }, 60);
+            app, [this] { return !app.doctor.process && !app.otherDoctor.process; }, 60);
     }
     std::vector<std::string> python;
     std::filesystem::path project;
@@ -110,9 +110,9 @@ TEST_F(DoctorRun, AFloodIsBoundedAndTheReportStillReads) {
         app.runDoctor();
         // No tick until the flood has begun and had a moment to pile up, so that more than a
         // tick's share waits (the reader holds the child once its backlog is full).
-        ASSERT_TRUE(app.doctorProcess) << f.name;
+        ASSERT_TRUE(app.doctor.process) << f.name;
         const double end = platform::now() + 20;
-        while (!app.doctorProcess->hasLines() && platform::now() < end)
+        while (!app.doctor.process->hasLines() && platform::now() < end)
             platform::sleepSeconds(0.02);
         platform::sleepSeconds(0.5);
         size_t grownMost = 0, previous = 0, most = 0, mostLines = 0;
@@ -120,15 +120,15 @@ TEST_F(DoctorRun, AFloodIsBoundedAndTheReportStillReads) {
         ASSERT_TRUE(apptest::tickUntil(
             app,
             [&] {
-                const launcher::LineLog& log = app.doctorLines;
-                if (app.doctorProcess && log.lines.size() < launcher::taskLogLines &&
+                const launcher::LineLog& log = app.doctor.log;
+                if (app.doctor.process && log.lines.size() < launcher::taskLogLines &&
                     log.bytes >= previous)
                     grownMost = std::max(grownMost, log.bytes - previous);
                 previous = log.bytes;
                 most = std::max(most, log.bytes);
                 mostLines = std::max(mostLines, log.lines.size());
                 waited = waited || app.outputWaiting;
-                return !app.doctorProcess;
+                return !app.doctor.process;
             },
             60))
             << f.name;
@@ -138,7 +138,7 @@ TEST_F(DoctorRun, AFloodIsBoundedAndTheReportStillReads) {
         EXPECT_TRUE(waited) << f.name << ": a tick left output for the next frame";
         EXPECT_EQ(app.checkError, "") << f.name;
         EXPECT_EQ(app.report.get("next").str(), "build") << f.name;
-        EXPECT_TRUE(app.doctorLines.lines.empty()) << f.name << ": released after the run";
+        EXPECT_TRUE(app.doctor.log.lines.empty()) << f.name << ": released after the run";
     }
 }
 
@@ -173,8 +173,8 @@ TEST_F(DoctorRun, EndingTheAppEndsARunningDoctor) {
         running.pythonCommand = python;
         running.runDoctor();
         ASSERT_TRUE(apptest::tickUntil(
-            running, [&] { return !running.doctorLines.lines.empty(); }, 30));
-        pid = std::atol(running.doctorLines.lines.front().c_str());
+            running, [&] { return !running.doctor.log.lines.empty(); }, 30));
+        pid = std::atol(running.doctor.log.lines.front().c_str());
         ASSERT_GT(pid, 0);
     }
     // Natively the id is the child's; under Wine the Linux interpreter's behind the shim.

@@ -33,9 +33,9 @@ TEST(ProgressLines, WhatIsLoggedAndWhatIsDropped) {
         App app;
         Task task;
         app.handleTaskLine(task, c.line);
-        EXPECT_EQ(task.log.size(), c.logged ? 1u : 0u) << "line: [" << c.line << "]";
-        if (c.logged && !task.log.empty()) {
-            EXPECT_EQ(task.log.front(), c.line);
+        EXPECT_EQ(task.log.lines.size(), c.logged ? 1u : 0u) << "line: [" << c.line << "]";
+        if (c.logged && !task.log.lines.empty()) {
+            EXPECT_EQ(task.log.lines.front(), c.line);
         }
         EXPECT_TRUE(task.stages.empty());
         EXPECT_EQ(task.result.kind, launcher::Json::Null);
@@ -67,7 +67,7 @@ TEST(ProgressLines, StagesOpenAndCloseOnTheAppClock) {
     ASSERT_EQ(task.stages.size(), 3u);
     EXPECT_EQ(task.stages[2].stage, "");
     EXPECT_EQ(task.stages[2].title, "");
-    EXPECT_TRUE(task.log.empty());
+    EXPECT_TRUE(task.log.lines.empty());
 }
 
 TEST(ProgressLines, ProgressNumbersTruncateAndWrongTypesCountAsAbsent) {
@@ -107,7 +107,7 @@ TEST(ProgressLines, FirstErrorStaysAndLastResultWins) {
     app.handleTaskLine(task, R"(@aro {"result": true, "path": "one"})");
     app.handleTaskLine(task, R"(@aro {"result": null, "path": "two"})");
     EXPECT_EQ(task.result.get("path").str(), "two");
-    EXPECT_TRUE(task.log.empty());
+    EXPECT_TRUE(task.log.lines.empty());
 
     // An error and a result in one message are both taken.
     Task both;
@@ -120,9 +120,9 @@ TEST(ProgressLines, LogKeepsTheLast4000Lines) {
     App app;
     Task task;
     for (int i = 1; i <= 4001; ++i) app.handleTaskLine(task, "line " + std::to_string(i));
-    ASSERT_EQ(task.log.size(), 4000u);
-    EXPECT_EQ(task.log.front(), "line 2");
-    EXPECT_EQ(task.log.back(), "line 4001");
+    ASSERT_EQ(task.log.lines.size(), 4000u);
+    EXPECT_EQ(task.log.lines.front(), "line 2");
+    EXPECT_EQ(task.log.lines.back(), "line 4001");
 }
 
 TEST(TaskCompletion, ExitCodeBecomesAProblemUnlessCancelledOrReported) {

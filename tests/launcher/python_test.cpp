@@ -43,10 +43,10 @@ TEST(PythonTest, ASearchInTwoHalvesTestsWhileTheCallerWorks) {
     if (apptest::testPython().empty()) GTEST_SKIP() << "no Python for the fixtures";
     launcher::PythonSearch search;
     launcher::startPythonSearch(search, {{"no-such-interpreter-anywhere"}, fake("true")}, 30);
-    ASSERT_TRUE(search.process) << "the first candidate that starts is under way";
+    ASSERT_TRUE(search.test.process) << "the first candidate that starts is under way";
     EXPECT_EQ(search.next, 1u);
     EXPECT_EQ(launcher::finishPythonSearch(search), fake("true"));
-    EXPECT_FALSE(search.process);
+    EXPECT_FALSE(search.test.process);
 
     launcher::startPythonSearch(search, {}, 30);
     EXPECT_TRUE(launcher::finishPythonSearch(search).empty());

@@ -53,7 +53,7 @@ class SampleProject : public ::testing::Test {
 TEST_F(SampleProject, DoctorReportIsReadAndCachedForTheNextStart) {
     app.runDoctor();
     ASSERT_TRUE(apptest::tickUntil(
-        app, [this] { return !app.doctorProcess; }, 120));
+        app, [this] { return !app.doctor.process; }, 120));
     ASSERT_TRUE(app.report.isObject()) << app.checkError;
     EXPECT_EQ(app.report.get("game").get("id").str(), "tmo");
     EXPECT_FALSE(app.report.get("next").str().empty());
@@ -104,13 +104,13 @@ TEST_F(SampleProject, AFloodKeepsItsProgressMessages) {
     ASSERT_TRUE(finish());
     const launcher::Task& t = *app.task;
     EXPECT_EQ(t.error, "") << t.message;
-    EXPECT_EQ(t.log.size(), 4000u);
+    EXPECT_EQ(t.log.lines.size(), 4000u);
     ASSERT_GE(t.stages.size(), 2u);
     EXPECT_EQ(t.stages[0].stage, "flood");
     EXPECT_FALSE(t.result.get("path").str().empty());
     // The flood's messages stay out of the log; its last ordinary line is in it.
     bool sawLastFloodLine = false;
-    for (const std::string& line : t.log) {
+    for (const std::string& line : t.log.lines) {
         EXPECT_NE(line.rfind("@aro ", 0), 0u) << line;
         if (line.rfind("flood line 100000 of 100000", 0) == 0) sawLastFloodLine = true;
     }
@@ -149,11 +149,11 @@ TEST_F(SampleProject, FloodsStayWithinTheBounds) {
         const launcher::Task& t = *app.task;
         EXPECT_EQ(t.error, "") << c.kind << ": " << t.message;
         EXPECT_FALSE(t.result.get("path").str().empty()) << c.kind;
-        EXPECT_LE(t.logBytes, launcher::taskLogBytes) << c.kind;
+        EXPECT_LE(t.log.bytes, launcher::taskLogBytes) << c.kind;
         EXPECT_LE(t.stages.size(), launcher::taskStageLimit) << c.kind;
         const std::string cut = cutLine(kind == "long" ? 'x' : 'y');
         size_t cutLines = 0;
-        for (const std::string& line : t.log) {
+        for (const std::string& line : t.log.lines) {
             EXPECT_LE(line.size(), cut.size()) << c.kind;
             cutLines += line == cut;
         }
@@ -177,7 +177,7 @@ TEST_F(SampleProject, CancelEndsTheScriptAndItsGrandchild) {
     ASSERT_TRUE(apptest::tickUntil(
         app,
         [&] {
-            for (const std::string& line : app.task->log)
+            for (const std::string& line : app.task->log.lines)
                 if (line.rfind("grandchild pid ", 0) == 0) pid = std::atol(line.c_str() + 15);
             return pid != 0;
         },

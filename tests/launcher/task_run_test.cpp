@@ -29,7 +29,7 @@ class TaskRun : public ::testing::Test {
             app, [this] { return app.task->finished; }, limit);
     }
     long grandchildPid() {
-        for (const std::string& line : app.task->log)
+        for (const std::string& line : app.task->log.lines)
             if (line.rfind("grandchild ", 0) == 0) return std::atol(line.c_str() + 11);
         return 0;
     }
@@ -51,7 +51,7 @@ TEST_F(TaskRun, StagesProgressAndResultComeThrough) {
     EXPECT_EQ(t.total, 2);
     EXPECT_EQ(t.result.get("path").str(), "out.zip");
     EXPECT_EQ(t.result.get("env").str(), "json") << "the child is asked for the protocol";
-    EXPECT_EQ(t.log, (std::deque<std::string>{"starting", "fetched", "done"}));
+    EXPECT_EQ(t.log.lines, (std::deque<std::string>{"starting", "fetched", "done"}));
     EXPECT_FALSE(t.process);
     EXPECT_GE(t.endTime, t.startTime);
 }
@@ -79,9 +79,9 @@ TEST_F(TaskRun, AFloodKeepsTheLast4000LinesAndEveryMessage) {
     ASSERT_TRUE(finish(120));
     const launcher::Task& t = *app.task;
     EXPECT_EQ(t.exitCode, 0);
-    ASSERT_EQ(t.log.size(), 4000u);
-    EXPECT_EQ(t.log.front(), "line 96000");
-    EXPECT_EQ(t.log.back(), "line 99999");
+    ASSERT_EQ(t.log.lines.size(), 4000u);
+    EXPECT_EQ(t.log.lines.front(), "line 96000");
+    EXPECT_EQ(t.log.lines.back(), "line 99999");
     EXPECT_EQ(t.stages.size(), 100u) << "no progress message is lost";
     EXPECT_EQ(t.stages.back().stage, "s99");
     EXPECT_EQ(t.result.get("lines").num(), 100000);

@@ -1,5 +1,6 @@
 set(here ${CMAKE_CURRENT_LIST_DIR})
-kol_test(test_platform_system LAUNCHER ${here}/system_test.cpp ${here}/entry_test.cpp)
+kol_test(test_platform_system LAUNCHER ${here}/system_test.cpp ${here}/entry_test.cpp
+    ${here}/regular_file_test.cpp)
 kol_test(test_platform_process ${here}/process_rules_test.cpp ${here}/process_test.cpp)
 kol_test(test_platform_fonts ${here}/platform_fonts_test.cpp)
 

@@ -6,7 +6,7 @@
 #include "base/paths.h"
 #include "base/png.h"
 #include "run/capture.h"
-#include "run/frame.h"
+#include "run/frame_driver.h"
 
 #include <regex>
 #include <sstream>

@@ -1,6 +1,6 @@
 #include "tests/run/fake_screens.h"
 
-#include "run/frame.h"
+#include "run/frame_driver.h"
 #include "run/screen_calls.h"
 
 namespace fakescreens {

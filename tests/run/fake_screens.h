@@ -3,6 +3,7 @@
 #pragma once
 
 #include "launcher/app.h"
+#include "screens/loop_entry.h"
 #include "screens/state.h"
 
 #include <cstdint>

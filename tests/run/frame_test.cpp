@@ -6,7 +6,7 @@
 #include "platform/renderer.h"
 #include "platform/system.h"
 #include "run/capture.h"
-#include "run/frame.h"
+#include "run/frame_driver.h"
 #include "run/run_window.h"
 #include "tests/support/fake_fonts.h"
 #include "tests/support/ui_frame.h"

@@ -10,7 +10,7 @@
 #include "platform/posix/window_stand_in.h"
 #include "platform/process.h"
 #include "platform/system.h"
-#include "run/frame.h"
+#include "run/frame_driver.h"
 #include "tests/support/fake_fonts.h"
 #include "ui/context.h"
 #include "ui/fonts.h"

@@ -2,11 +2,11 @@
 
 #include "base/paths.h"
 #include "platform/input.h"
-#include "run/frame.h"
+#include "run/frame_driver.h"
 #include "tests/launcher/app_support.h"
-#include "tests/support/test_paths.h"
 #include "tests/launcher/sample_copy.h"
 #include "tests/support/fake_fonts.h"
+#include "tests/support/test_paths.h"
 #include "ui/context.h"
 #include "ui/fonts.h"
 

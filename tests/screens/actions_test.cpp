@@ -5,6 +5,7 @@
 #include "base/paths.h"
 #include "platform/posix/window_stand_in.h"
 #include "screens/actions.h"
+#include "screens/loop_entry.h"
 #include "ui/palette.h"
 
 namespace screenstest {

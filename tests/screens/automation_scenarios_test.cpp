@@ -2,8 +2,9 @@
 // init as the automation run does, and the App and screens fields they leave.
 #include "tests/screens/screens_fixture.h"
 
-#include "screens/automation.h"
-#include "screens/frame.h"
+#include "screens/frame_root.h"
+#include "screens/loop_entry.h"
+#include "screens/scenarios.h"
 
 namespace screenstest {
 namespace {
@@ -151,7 +152,7 @@ TEST_F(Scenarios, EachDemoFillsTheApp) {
         EXPECT_EQ(t.eta, c.eta) << c.demo;
         EXPECT_EQ(t.note, c.note) << c.demo;
         EXPECT_EQ(t.stages.size(), c.stages) << c.demo;
-        EXPECT_EQ(t.log.size(), c.logLines) << c.demo;
+        EXPECT_EQ(t.log.lines.size(), c.logLines) << c.demo;
         EXPECT_EQ(t.startTime, clockAt - (t.kind == "build" ? 900 : 40)) << c.demo;
         EXPECT_EQ(t.endTime, c.finished ? clockAt : 0) << c.demo;
         EXPECT_EQ(t.error, std::string(c.demo) == "error" ? "disk_full" : "") << c.demo;
@@ -180,13 +181,15 @@ TEST_F(Scenarios, TheMadeUpBuildInDetail) {
         EXPECT_EQ(t.stages[i].start, clockAt + stages[i].start);
         EXPECT_EQ(t.stages[i].end, stages[i].end == 0 ? 0 : clockAt + stages[i].end) << i;
     }
-    EXPECT_EQ(t.log.front(), "[build] [400/3400] Building CXX object "
-                             "CMakeFiles/gameEntryRunner.dir/generated/game_recomp_0.cpp.obj");
-    EXPECT_EQ(t.log.back(), "[build] [1167/3400] Building CXX object "
-                            "CMakeFiles/gameEntryRunner.dir/generated/game_recomp_59.cpp.obj");
+    EXPECT_EQ(t.log.lines.front(),
+              "[build] [400/3400] Building CXX object "
+              "CMakeFiles/gameEntryRunner.dir/generated/game_recomp_0.cpp.obj");
+    EXPECT_EQ(t.log.lines.back(),
+              "[build] [1167/3400] Building CXX object "
+              "CMakeFiles/gameEntryRunner.dir/generated/game_recomp_59.cpp.obj");
     size_t bytes = 0;
-    for (const std::string& line : t.log) bytes += line.size();
-    EXPECT_GT(t.logBytes, bytes) << "the log's byte count includes its lines";
+    for (const std::string& line : t.log.lines) bytes += line.size();
+    EXPECT_GT(t.log.bytes, bytes) << "the log's byte count includes its lines";
     EXPECT_TRUE(t.gameId.empty());
     EXPECT_FALSE(app.stepsActive);
 
@@ -201,7 +204,8 @@ TEST_F(Scenarios, TheMadeUpBuildInDetail) {
     apply("", "error");
     EXPECT_EQ(app.task->message, "building gameEntryRunner failed");
     EXPECT_EQ(app.task->logPath, "build/build.log");
-    EXPECT_EQ(app.task->log.back(), "LLVM ERROR: IO failure on output stream: no space on device");
+    EXPECT_EQ(app.task->log.lines.back(),
+              "LLVM ERROR: IO failure on output stream: no space on device");
     EXPECT_EQ(app.task->stages.back().end, clockAt);
 
     apply("", "done");

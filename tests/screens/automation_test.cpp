@@ -1,8 +1,9 @@
 // The automation run's screen values and made-up content.
 #include "tests/screens/screens_fixture.h"
 
-#include "screens/automation.h"
-#include "screens/frame.h"
+#include "screens/frame_root.h"
+#include "screens/loop_entry.h"
+#include "screens/scenarios.h"
 
 namespace screenstest {
 namespace {
@@ -56,9 +57,10 @@ TEST_F(Screens, TheTaskScreenShowsTheDemoAppliedFirst) {
     screens::init(app, {"task", "", true, 0});
     ASSERT_TRUE(app.task);
     EXPECT_FALSE(app.task->finished) << "the made-up running build";
-    EXPECT_EQ(app.task->log.size(), 60u);
-    EXPECT_EQ(app.task->log[1], "[build] [413/3400] Building CXX object "
-                                "CMakeFiles/gameEntryRunner.dir/generated/game_recomp_1.cpp.obj");
+    EXPECT_EQ(app.task->log.lines.size(), 60u);
+    EXPECT_EQ(app.task->log.lines[1],
+              "[build] [413/3400] Building CXX object "
+              "CMakeFiles/gameEntryRunner.dir/generated/game_recomp_1.cpp.obj");
     EXPECT_EQ(screens::state.page, 2);
 
     app.task.reset();
@@ -66,7 +68,8 @@ TEST_F(Screens, TheTaskScreenShowsTheDemoAppliedFirst) {
     ASSERT_TRUE(app.task);
     EXPECT_TRUE(app.task->finished);
     EXPECT_EQ(app.task->error, "disk_full");
-    EXPECT_EQ(app.task->log.back(), "LLVM ERROR: IO failure on output stream: no space on device");
+    EXPECT_EQ(app.task->log.lines.back(),
+              "LLVM ERROR: IO failure on output stream: no space on device");
 
     screens::init(app, {"", "updated", true, 0});
     EXPECT_EQ(app.task->kind, "update");

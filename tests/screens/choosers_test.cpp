@@ -7,6 +7,7 @@
 #include "platform/posix/window_stand_in.h"
 #include "platform/system.h"
 #include "screens/choosers.h"
+#include "screens/loop_entry.h"
 #include "tests/launcher/app_support.h"
 #include "tests/launcher/sample_copy.h"
 #include "ui/palette.h"

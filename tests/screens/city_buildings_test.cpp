@@ -1,7 +1,7 @@
 // The city's building layout as a pure function, one building's records per roof style and
 // mirroring, the gradient slices, and the window grids' size and reflection rules.
-#include "screens/city_buildings.h"
-#include "screens/city_scene.h"
+#include "screens/backdrop/city_buildings.h"
+#include "screens/backdrop/city_scene.h"
 #include "ui/context.h"
 #include "ui/draw.h"
 #include "ui/palette.h"

@@ -4,6 +4,7 @@
 
 #include "base/paths.h"
 #include "platform/input.h"
+#include "screens/loop_entry.h"
 #include "screens/sheets/dialogs.h"
 #include "ui/context.h"
 #include "ui/palette.h"

@@ -2,7 +2,7 @@
 // detail, minimum line widths, the centred square, and colours sampled from a CPU rendering.
 #include "base/png.h"
 #include "platform/cpu_renderer.h"
-#include "screens/emblem.h"
+#include "screens/backdrop/emblem.h"
 #include "tests/support/test_paths.h"
 #include "ui/context.h"
 #include "ui/draw.h"

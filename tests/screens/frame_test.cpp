@@ -4,7 +4,8 @@
 
 #include "platform/input.h"
 #include "platform/posix/window_stand_in.h"
-#include "screens/frame.h"
+#include "screens/frame_root.h"
+#include "screens/loop_entry.h"
 #include "ui/context.h"
 #include "ui/palette.h"
 

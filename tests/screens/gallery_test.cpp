@@ -4,9 +4,9 @@
 #include "tests/screens/screens_fixture.h"
 
 #include "platform/input.h"
-#include "screens/automation.h"
-#include "screens/frame.h"
+#include "screens/frame_root.h"
 #include "screens/gallery.h"
+#include "screens/scenarios.h"
 #include "ui/palette.h"
 
 namespace screenstest {

@@ -3,7 +3,7 @@
 #include "tests/screens/drawn_text.h"
 
 #include "platform/system.h"
-#include "screens/frame.h"
+#include "screens/frame_root.h"
 #include "screens/sheets/game_settings.h"
 #include "ui/context.h"
 

@@ -2,7 +2,7 @@
 // stand-in game (or a script standing in for a broken one), and changes land in its ini file.
 #include "tests/screens/game_settings_fixture.h"
 
-#include "screens/frame.h"
+#include "screens/frame_root.h"
 #include "screens/sheets/game_settings.h"
 #include "ui/context.h"
 #include "ui/palette.h"
@@ -166,7 +166,7 @@ TEST_F(GameSettingsSheet, BusyOnlyWhileThePageIsDrawn) {
 
     screens::openSheet(screens::SheetNone);
     frames(90); // slid out
-    EXPECT_TRUE(screens::gameSettings.query) << "the question stays asked";
+    EXPECT_TRUE(screens::gameSettings.asking()) << "the question stays asked";
     EXPECT_FALSE(screens::gameSettingsBusy()) << "no frames are needed while nothing polls";
 
     screens::openSheet(screens::SheetGameSettings);

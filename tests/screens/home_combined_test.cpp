@@ -6,7 +6,7 @@
 //   Page          city records, the action area, buttons, options, one program, cards
 #include "tests/screens/home_fixture.h"
 
-#include "screens/combined_home.h"
+#include "screens/home/combined_home.h"
 #include "ui/palette.h"
 
 namespace screenstest {

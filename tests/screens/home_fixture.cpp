@@ -1,6 +1,6 @@
 #include "tests/screens/home_fixture.h"
 
-#include "screens/home.h"
+#include "screens/home/home.h"
 #include "tests/support/fake_fonts.h"
 #include "ui/fonts.h"
 #include "ui/text.h"

@@ -3,8 +3,9 @@
 // cards left out of a short window; the hand-over to the combined page.
 #include "tests/screens/home_fixture.h"
 
-#include "screens/home.h"
-#include "screens/steps.h"
+#include "screens/formatting.h"
+#include "screens/home/home.h"
+#include "screens/step_states.h"
 #include "ui/context.h"
 #include "ui/palette.h"
 

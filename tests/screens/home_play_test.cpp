@@ -7,7 +7,7 @@
 
 #include "base/paths.h"
 #include "platform/system.h"
-#include "screens/frame.h"
+#include "screens/frame_root.h"
 
 namespace screenstest {
 namespace {

@@ -6,7 +6,8 @@
 
 #include "base/paths.h"
 #include "platform/posix/window_stand_in.h"
-#include "screens/frame.h"
+#include "screens/frame_root.h"
+#include "screens/loop_entry.h"
 #include "screens/sheets/mods_actions.h"
 #include "screens/sheets/sheet_bodies.h"
 #include "tests/launcher/app_support.h"

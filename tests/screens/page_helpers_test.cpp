@@ -1,7 +1,7 @@
 // The pages' entrance, title block and label rows.
 #include "tests/screens/screens_fixture.h"
 
-#include "screens/frame.h"
+#include "screens/frame_root.h"
 #include "screens/page_helpers.h"
 #include "ui/context.h"
 #include "ui/draw.h"

@@ -1,7 +1,7 @@
 #include "tests/screens/scene_frame.h"
 
 #include "platform/input.h"
-#include "screens/scene.h"
+#include "screens/backdrop/scene.h"
 #include "ui/context.h"
 #include "ui/draw.h"
 #include "ui/palette.h"

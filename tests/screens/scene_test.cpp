@@ -1,10 +1,10 @@
 // The backdrop as a pure function: geometric invariants over view sizes, determinism and the
 // still picture under reduced motion, wake requests, which layers each factor draws, and no
 // allocation once the first frame has sized everything.
-#include "screens/city_scene.h"
-#include "screens/scene.h"
-#include "screens/scene_maths.h"
-#include "screens/scene_pieces.h"
+#include "screens/backdrop/city_scene.h"
+#include "screens/backdrop/scene.h"
+#include "screens/backdrop/scene_maths.h"
+#include "screens/backdrop/scene_pieces.h"
 #include "tests/screens/alloc_counter.h"
 #include "tests/screens/scene_frame.h"
 #include "ui/context.h"

@@ -2,7 +2,8 @@
 
 #include "platform/posix/window_stand_in.h"
 #include "platform/system.h"
-#include "screens/frame.h"
+#include "screens/frame_root.h"
+#include "screens/loop_entry.h"
 #include "tests/support/frame_png.h"
 
 namespace screenstest {

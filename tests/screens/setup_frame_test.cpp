@@ -4,8 +4,8 @@
 #include "tests/screens/setup_support.h"
 
 #include "platform/input.h"
-#include "screens/frame.h"
-#include "screens/setup.h"
+#include "screens/frame_root.h"
+#include "screens/setup/setup.h"
 #include "screens/state.h"
 #include "ui/buttons.h"
 #include "ui/context.h"

@@ -4,8 +4,8 @@
 #include "tests/screens/setup_support.h"
 
 #include "launcher/problems.h"
-#include "screens/build_folder_panel.h"
-#include "screens/setup.h"
+#include "screens/setup/build_folder_panel.h"
+#include "screens/setup/setup.h"
 #include "screens/state.h"
 #include "tests/support/test_paths.h"
 #include "ui/context.h"

@@ -1,7 +1,7 @@
 #include "tests/screens/setup_support.h"
 
 #include "platform/glyph_atlas.h"
-#include "screens/setup.h"
+#include "screens/setup/setup.h"
 #include "screens/state.h"
 #include "tests/support/fake_fonts.h"
 #include "ui/buttons.h"

@@ -4,8 +4,9 @@
 // built by the project's own scripts, and the home page at the end.
 #include "tests/screens/setup_support.h"
 
-#include "screens/frame.h"
-#include "screens/setup.h"
+#include "screens/frame_root.h"
+#include "screens/loop_entry.h"
+#include "screens/setup/setup.h"
 #include "screens/state.h"
 #include "tests/launcher/app_support.h"
 #include "tests/launcher/sample_copy.h"

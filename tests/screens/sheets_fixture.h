@@ -3,7 +3,7 @@
 // the keyboard (focus ring on, Enter) as a user would.
 #pragma once
 
-#include "screens/frame.h"
+#include "screens/frame_root.h"
 #include "tests/screens/screens_fixture.h"
 
 #include <cstdint>

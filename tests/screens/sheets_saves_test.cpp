@@ -14,7 +14,13 @@
 #include "ui/context.h"
 #include "ui/palette.h"
 
+#include <atomic>
 #include <cmath>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace screenstest {
 namespace {
@@ -171,6 +177,74 @@ TEST_F(SavesSheet, AScreenshotIsDecodedOncePerVersion) {
     // No shot: no picture, and the slot's entry goes.
     EXPECT_EQ(screens::thumbnailFor(1, "", 0), nullptr);
     EXPECT_EQ(screens::saveThumbnails.count(1), 0u);
+}
+
+// A greyscale PNG of width x height black pixels in a fixed-Huffman stream of 258-byte copies:
+// a small file for a large image.
+std::string blackPng(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> bits = {0x78, 0x01};
+    int bit = 8;
+    auto put = [&](uint32_t value, int count) { // least significant bit first
+        for (int i = 0; i < count; ++i) {
+            if (bit == 8) bits.push_back(0), bit = 0;
+            bits.back() |= uint8_t(((value >> i) & 1) << bit++);
+        }
+    };
+    auto code = [&](uint32_t value, int count) { // Huffman codes go most significant bit first
+        for (int i = count - 1; i >= 0; --i) put((value >> i) & 1, 1);
+    };
+    put(1, 1); // the last block
+    put(1, 2); // fixed codes
+    uint64_t raw = uint64_t(width + 1) * height;
+    code(0x30, 8); // the literal 0
+    for (raw -= 1; raw >= 258; raw -= 258) {
+        code(0xC5, 8); // length 258
+        code(0, 5);    // distance 1
+    }
+    for (; raw > 0; --raw) code(0x30, 8);
+    code(0, 7); // end of block
+    std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> ihdr;
+    launcher::appendBe32(ihdr, width);
+    launcher::appendBe32(ihdr, height);
+    ihdr.insert(ihdr.end(), {8, 0, 0, 0, 0});
+    launcher::appendPngChunk(file, "IHDR", ihdr);
+    launcher::appendPngChunk(file, "IDAT", bits);
+    launcher::appendPngChunk(file, "IEND", {});
+    return std::string(file.begin(), file.end());
+}
+
+TEST_F(SavesSheet, AScreenshotOfTooManyPixelsShowsThePlaceholder) {
+    // Just over the bound: a file of about 200 KB that would take 128 MiB of pixels.
+    const std::filesystem::path big = root / "shots" / "big.png";
+    statetest::writeFile(big, blackPng(8192, 4097));
+    EXPECT_LT(std::filesystem::file_size(big), 256u << 10);
+    EXPECT_FALSE(screens::thumbnailFor(1, launcher::pathToUtf8(big), 1)->ready);
+    // The same kind of file within the bound is a picture.
+    const std::filesystem::path small = root / "shots" / "small.png";
+    statetest::writeFile(small, blackPng(640, 360));
+    EXPECT_TRUE(screens::thumbnailFor(2, launcher::pathToUtf8(small), 1)->ready);
+}
+
+TEST_F(SavesSheet, AScreenshotThatIsAFifoOrADeviceIsNotWaitedFor) {
+    const std::filesystem::path fifo = root / "shots" / "fifo.png";
+    std::filesystem::create_directories(fifo.parent_path());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Should the open wait for a writer, this one comes after a while, so the test ends and
+    // fails instead of hanging.
+    std::atomic<bool> done{false}, rescued{false};
+    std::thread guard([&] {
+        for (int i = 0; i < 500 && !done; ++i) platform::sleepSeconds(0.01);
+        if (done) return;
+        rescued = true;
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    });
+    EXPECT_FALSE(screens::thumbnailFor(1, launcher::pathToUtf8(fifo), 1)->ready);
+    done = true;
+    guard.join();
+    EXPECT_FALSE(rescued) << "the UI thread waited on the FIFO";
+    EXPECT_FALSE(screens::thumbnailFor(2, "/dev/zero", 1)->ready);
 }
 
 TEST_F(SavesSheet, TwoRowsOfOneSlotDoNotDecodeEveryFrame) {

@@ -1,7 +1,8 @@
 // The set-up steps' states and texts from the doctor report, and the shared formatters.
 #include "tests/screens/screens_fixture.h"
 
-#include "screens/steps.h"
+#include "screens/formatting.h"
+#include "screens/step_states.h"
 
 namespace screenstest {
 namespace {

@@ -11,7 +11,7 @@
 #include "base/paths.h"
 #include "launcher/problems.h"
 #include "platform/input.h"
-#include "screens/frame.h"
+#include "screens/frame_root.h"
 #include "screens/task_page.h"
 #include "screens/task_view.h"
 #include "tests/launcher/app_support.h"
@@ -320,7 +320,7 @@ TEST_F(TaskPage, CancelAsksFirstThenReadsStopping) {
 
 TEST_F(TaskPage, DetailsAndCtrlLOpenTheLog) {
     launcher::Task& t = task("build", screens::TaskRunning);
-    t.log = {"[build] first line", "ERROR: something"};
+    t.log.lines = {"[build] first line", "ERROR: something"};
     settle();
     EXPECT_FALSE(drewText("[build] first line"));
     click("Show details");
@@ -524,6 +524,26 @@ TEST_F(TaskPage, OpenTheLogOpensOnlyAnExistingRegularFile) {
     }
 }
 
+TEST_F(TaskPage, AHugeMessageKeepsTheFailureCardInTheWindowAndGoesWholeToTheLog) {
+    std::string words;
+    while (words.size() < 250000) words += "the tool said this again ";
+    for (const std::string& text : {"error:" + std::string(250000, 'x'), words}) {
+        launcher::Task& t = task("build", screens::TaskFailed);
+        app.handleTaskLine(t, R"(@aro {"error": "build_failed", "message": ")" + text + R"("})");
+        ASSERT_EQ(t.message, text);
+        ASSERT_FALSE(t.log.lines.empty());
+        EXPECT_EQ(t.log.lines.back(), text);
+        settle();
+        ASSERT_EQ(buttonLabels(), (Strings{"Try again", "Make a report", "Close"}));
+        for (const screens::TaskPageButton& b : screens::taskPageButtons())
+            EXPECT_LE(b.rect.y + b.rect.h, ui.height) << b.label << " below the window";
+    }
+    // A message the card shows whole is not logged as well.
+    launcher::Task& t = task("build", screens::TaskFailed);
+    app.handleTaskLine(t, R"(@aro {"error": "build_failed", "message": "the linker failed"})");
+    EXPECT_TRUE(t.log.lines.empty());
+}
+
 //~ Entrance and shake
 
 TEST_F(TaskPage, ACardShakesOnlyWhenItsTaskEndsOnScreen) {
@@ -635,9 +655,9 @@ TEST_F(TaskPage, EveryOutcomeKeptAsAPng) {
                     {"recompiler", "Building the recompiler", ui.now - 74, ui.now - 40},
                     {"compile", "Compiling the game", ui.now - 40, open ? 0 : ui.now}};
         for (int i = 0; i < 40; ++i)
-            t.log.push_back("[build] [" + std::to_string(400 + 13 * i) +
-                            "/3400] Building CXX object game_recomp_" + std::to_string(i) +
-                            ".cpp.obj");
+            t.log.lines.push_back("[build] [" + std::to_string(400 + 13 * i) +
+                                  "/3400] Building CXX object game_recomp_" + std::to_string(i) +
+                                  ".cpp.obj");
     };
 
     launcher::Task* t = &task("build", screens::TaskRunning);
@@ -660,7 +680,7 @@ TEST_F(TaskPage, EveryOutcomeKeptAsAPng) {
     stages(*t, false);
     t->message = "building gameEntryRunner failed";
     t->logPath = "build/build.log";
-    t->log.push_back("LLVM ERROR: IO failure on output stream: no space on device");
+    t->log.lines.push_back("LLVM ERROR: IO failure on output stream: no space on device");
     shoot("failed");
 
     playIsNext();

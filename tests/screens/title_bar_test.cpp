@@ -8,7 +8,7 @@
 #include "gamedata/disc_identify.h"
 #include "platform/input.h"
 #include "platform/posix/window_stand_in.h"
-#include "screens/frame.h"
+#include "screens/frame_root.h"
 #include "screens/title_bar.h"
 #include "tests/support/fake_fonts.h"
 #include "ui/fonts.h"

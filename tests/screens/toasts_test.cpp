@@ -1,6 +1,7 @@
 // The toasts: at most three, oldest dropped, stacked newest lowest, aged out after 6 s.
 #include "tests/screens/screens_fixture.h"
 
+#include "screens/loop_entry.h"
 #include "screens/sheets/toasts.h"
 #include "ui/context.h"
 #include "ui/palette.h"

@@ -211,6 +211,61 @@ std::string referenceEllipsize(int32_t slot, float px, std::string_view text, fl
     return out + "\xE2\x80\xA6";
 }
 
+// The wrapping as the rule reads, every long-word cut measuring each start from its beginning
+// and then the whole rest: what the one-pass cut must give, line for line.
+std::vector<std::string> referenceWrap(int32_t slot, float px, std::string_view text,
+                                       float maxWidth) {
+    auto fits = [&](std::string_view t) { return referenceMeasure(slot, px, t) <= maxWidth; };
+    auto separator = [](char c) { return c == '\\' || c == '/' || c == '-' || c == '_'; };
+    std::vector<std::string> lines;
+    size_t paragraphStart = 0;
+    for (;;) {
+        const size_t paragraphEnd = text.find('\n', paragraphStart);
+        const std::string_view paragraph = text.substr(
+            paragraphStart,
+            paragraphEnd == std::string_view::npos ? paragraphEnd : paragraphEnd - paragraphStart);
+        std::string line;
+        size_t start = 0;
+        for (;;) {
+            const size_t end = paragraph.find(' ', start);
+            std::string_view word =
+                paragraph.substr(start, end == std::string_view::npos ? end : end - start);
+            while (word.size() >= 2 && !fits(word)) {
+                if (!line.empty()) lines.push_back(line), line.clear();
+                size_t fit = 0, after = 0, i = 0;
+                while (i < word.size()) {
+                    size_t next = i;
+                    ui::decodeUtf8(word, next);
+                    if (!fits(word.substr(0, next))) break;
+                    if (separator(word[i])) after = next;
+                    fit = i = next;
+                }
+                const size_t cut = after > fit / 2 ? after : fit;
+                if (cut == 0) break;
+                lines.emplace_back(word.substr(0, cut));
+                word.remove_prefix(cut);
+            }
+            std::string joined = line;
+            joined += ' ';
+            joined += word;
+            if (line.empty()) {
+                line = word;
+            } else if (fits(joined)) {
+                line = joined;
+            } else {
+                lines.push_back(line);
+                line = word;
+            }
+            if (end == std::string_view::npos) break;
+            start = end + 1;
+        }
+        lines.push_back(line);
+        if (paragraphEnd == std::string_view::npos) break;
+        paragraphStart = paragraphEnd + 1;
+    }
+    return lines;
+}
+
 float referenceDraw(int32_t slot, float px, float x, float baseline, std::string_view text,
                     float blur) {
     int32_t n = ui::pixelSize(px);
@@ -297,6 +352,61 @@ TEST_F(Text, FlatTablesGiveWhatTheCachesGive) {
     EXPECT_EQ(fake::fonts.rasterized, calls + 3);      // each at phase 0
     ui::drawText(0, 10, 0.25f, 20, 0xFFFFFFFF, "AVi"); // "A" at phase 1
     EXPECT_GT(fake::fonts.rasterized, calls + 3);
+}
+
+TEST_F(Text, LongWordsAreCutAsWhenEachStartWasMeasured) {
+    std::string repeated;
+    for (int i = 0; i < 60; ++i) repeated += "AV\xC3\xA9W.i\xE2\x86\x92";
+    const std::string texts[] = {
+        std::string(300, 'W'),
+        repeated,
+        "C:\\Users\\player\\Games\\Kavro\\build\\tmo\\run\\launcher_game.log and_more-of/it",
+        "short " + std::string(97, 'x') + " words\n" + repeated + " AV",
+        std::string(40, '/') + std::string(40, 'a') +
+            "\x80\x80"
+            "AV",
+    };
+    for (int32_t slot : {0, 4})
+        for (float px : {10.0f, 13.3f})
+            for (float width : {-1.0f, 0.0f, 3.0f, 7.0f, 20.0f, 37.5f, 61.3f, 200.0f})
+                for (const std::string& text : texts)
+                    EXPECT_EQ(ui::wrapText(slot, px, text, width),
+                              referenceWrap(slot, px, text, width))
+                        << "slot " << slot << " px " << px << " width " << width << " " << text;
+}
+
+TEST_F(Text, ParagraphsAreKeptWhileTextWidthAndFacesStay) {
+    using Lines = std::vector<std::string>;
+    const Lines* first = &ui::keptWrap(0, 10, "aa bb cc", 30);
+    EXPECT_EQ(*first, (Lines{"aa bb", "cc"}));
+    EXPECT_EQ(&ui::keptWrap(0, 10, "aa bb cc", 30), first) << "kept, not wrapped again";
+    EXPECT_EQ(ui::keptWrap(0, 10, "aa bb cc", 60), (Lines{"aa bb cc"})) << "another width";
+    EXPECT_EQ(ui::keptWrap(0, 10, "aa bb cc dd", 30), (Lines{"aa bb", "cc dd"})) << "another text";
+    EXPECT_EQ(ui::keptWrap(4, 10, "aa bb cc", 30), ui::wrapText(4, 10, "aa bb cc", 30));
+    // Without faces nothing has a width: what was kept before is not shown.
+    fake::stop();
+    EXPECT_EQ(ui::keptWrap(0, 10, "aa bb cc", 30), (Lines{"aa bb cc"}));
+    fake::start();
+    EXPECT_EQ(ui::keptWrap(0, 10, "aa bb cc", 30), (Lines{"aa bb", "cc"}));
+    // More paragraphs than are kept: each still wraps as wrapText does.
+    for (int i = 0; i < 300; ++i) {
+        std::string text = std::to_string(i);
+        text += " aa bb";
+        ASSERT_EQ(ui::keptWrap(0, 10, text, 30), ui::wrapText(0, 10, text, 30)) << text;
+    }
+}
+
+TEST_F(Text, ParagraphsBoundedInLinesEndInAnEllipsis) {
+    // "aa bb" and "cc dd" at 30; one line: "aa bb…" is 32.5 wide, so it is cut to "aa b…".
+    EXPECT_EQ(ui::measureParagraph(0, 10, 30, "aa bb cc dd", 1.5f, 1), 15);
+    EXPECT_EQ(ui::drawParagraph(0, 10, 5, 100, 30, 0xFFFFFFFF, "aa bb cc dd", 1.5f, 1), 15);
+    ASSERT_EQ(draw::list.main.size(), 4u);
+    EXPECT_FLOAT_EQ(glyph(3).uv[2] - glyph(3).uv[0], 7); // the ellipsis
+    // A bound the text is within changes nothing.
+    draw::beginFrame(400, 300);
+    EXPECT_EQ(ui::measureParagraph(0, 10, 30, "aa bb cc dd", 1.5f, 2), 30);
+    EXPECT_EQ(ui::drawParagraph(0, 10, 5, 100, 30, 0xFFFFFFFF, "aa bb cc dd", 1.5f, 2), 30);
+    EXPECT_EQ(draw::list.main.size(), 8u);
 }
 
 TEST(VisibleLabel, CutsAtTheFirstDoubleHash) {

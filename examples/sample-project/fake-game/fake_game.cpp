@@ -8,6 +8,8 @@
 //   fake_ignore_close=1   FAKE_GAME_IGNORE_CLOSE=1 ignore the close request (must be killed)
 //   fake_run_seconds=S    FAKE_GAME_RUN_SECONDS=S  end by itself after S seconds (0: never)
 //   fake_settings_exit=N  FAKE_GAME_SETTINGS_EXIT=N exit code of --dump-settings-json
+//   fake_settings_flood=N FAKE_GAME_SETTINGS_FLOOD=N that many 100-byte log lines before the
+//                         settings document (-1: never ends)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +56,11 @@ std::string control(const std::map<std::string, std::string>& ini, const char* k
     if (fromEnv && *fromEnv) return fromEnv;
     auto it = ini.find(key);
     return it == ini.end() ? fallback : it->second;
+}
+
+void flood(long long lines) {
+    const std::string line(99, 'z');
+    for (long long i = 0; lines < 0 || i < lines; ++i) std::puts(line.c_str());
 }
 
 void dumpSettings() {
@@ -164,6 +171,8 @@ int main(int argc, char** argv) {
     std::string folder = exeFolder(args[0].c_str());
     auto ini = readIni(folder + "/aro.ini");
     if (args.size() == 2 && args[1] == "--dump-settings-json") {
+        flood(std::atoll(
+            control(ini, "fake_settings_flood", "FAKE_GAME_SETTINGS_FLOOD", "0").c_str()));
         dumpSettings();
         return std::atoi(
             control(ini, "fake_settings_exit", "FAKE_GAME_SETTINGS_EXIT", "0").c_str());

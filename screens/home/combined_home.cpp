@@ -1,0 +1,528 @@
+// The combined home page. Index:
+//   City records   both cities from the App and the screenshot scenarios
+//   Decision       the disc and build decision and the packs card's line
+//   Cards          the city card and the packs card
+//   Page           header, options, action area, caption, one-program row, cards
+#include "screens/home/combined_home.h"
+
+#include "gamedata/disc_identify.h"
+#include "launcher/app.h"
+#include "platform/input.h"
+#include "screens/actions.h"
+#include "screens/backdrop/emblem.h"
+#include "screens/choosers.h"
+#include "screens/formatting.h"
+#include "screens/home/home.h"
+#include "screens/page_helpers.h"
+#include "screens/state.h"
+#include "screens/step_states.h"
+#include "ui/buttons.h"
+#include "ui/cards.h"
+#include "ui/context.h"
+#include "ui/draw.h"
+#include "ui/fonts.h"
+#include "ui/palette.h"
+#include "ui/text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace screens {
+
+namespace {
+
+constexpr int keyEnter = 13;
+constexpr uint32_t iconPlay = 0xE768;
+constexpr uint32_t iconBuild = 0xE90F;
+constexpr uint32_t iconRefresh = 0xE72C;
+constexpr uint32_t iconDisc = 0xED25;
+constexpr uint32_t iconPacks = 0xEA37;
+const char* const dot = "  \xC2\xB7  ";
+
+draw::Radii radii(float r) {
+    return {r, r, r, r};
+}
+uint32_t role(int32_t r) {
+    return ui::palette[size_t(r)];
+}
+
+void fillBuild(CityDiscCard& c, const launcher::Json& report) {
+    c.built = report.get("build").get("built").isTrue();
+    c.current = report.get("build").get("current").isTrue();
+}
+
+CityDiscCard made(const char* id, bool disc, bool built, const char* discLine,
+                  const char* gameLine) {
+    CityDiscCard c;
+    c.id = id;
+    c.title = launcher::gameTitle(id);
+    c.discOk = disc;
+    c.built = c.current = built;
+    c.discLine = discLine;
+    c.gameLine = gameLine;
+    return c;
+}
+
+} // namespace
+
+//~ City records
+
+bool ondrelDemoFlag() {
+    const std::string& d = state.demo;
+    return d == "ondreltmo" || d == "ondreldiscs" || d == "ondrelnone";
+}
+
+std::array<CityDiscCard, 2> ondrelCities(launcher::App& app) {
+    std::array<CityDiscCard, 2> c;
+    CityDiscCard& first = c[0];
+    first.id = "tmo";
+    first.title = launcher::gameTitle("tmo");
+    first.discOk = app.discCheck.ok;
+    fillBuild(first, app.report);
+    first.checking = !app.reportReady || app.reportFromCache;
+    first.discLine = discStatusText(app);
+    first.gameLine = gameStatusText(app);
+
+    CityDiscCard& second = c[1];
+    second.id = "aro";
+    second.title = launcher::gameTitle("aro");
+    second.discOk = !app.discFor("aro").empty();
+    fillBuild(second, app.otherReport);
+    second.checking = !app.otherReportReady;
+    second.discLine = second.discOk ? "USA, verified" : "Not chosen yet";
+    if (app.otherReport.isObject())
+        second.gameLine = second.current ? "Built, up to date"
+                          : second.built ? "Needs an update"
+                                         : "Not built yet";
+    else
+        second.gameLine = second.checking ? "Checking" : "Couldn't check";
+
+    const std::string& d = state.demo;
+    if (d == "ondreltmo" || d == "ondreldiscs") {
+        c[0] = made("tmo", true, false, "USA, verified", "Not built yet");
+        c[1] = d == "ondreltmo" ? made("aro", false, false, "Not chosen yet", "Needs its disc")
+                                : made("aro", true, false, "USA, verified", "Not built yet");
+    } else if (d == "ondrelnone") {
+        c[0] = made("tmo", false, false, "Not chosen yet", "Needs its disc");
+        c[1] = made("aro", false, false, "Not chosen yet", "Needs its disc");
+    } else if (d == "ondrelready") {
+        c[0] = made("tmo", true, true, "USA, verified", "Built, up to date");
+        c[1] = made("aro", true, true, "USA, verified", "Built, up to date");
+    }
+    return c;
+}
+
+//~ Decision
+
+OndrelDecision ondrelDecision(const std::array<CityDiscCard, 2>& cities, bool toolsMissing,
+                              const std::string& packsNotice) {
+    OndrelDecision d;
+    d.captionRole = ui::role::textSecondary;
+    if (cities[0].discOk && cities[1].discOk) {
+        if (cities[0].current && cities[1].current) {
+            d.move = OndrelPlay;
+            d.label = "Play";
+            d.icon = iconPlay;
+            if (!packsNotice.empty()) {
+                d.caption = packsNotice;
+                d.captionRole = ui::role::warning;
+            } else {
+                d.caption = "Two games at once: a strong PC helps.";
+            }
+            return d;
+        }
+        const bool bothBuilt = cities[0].built && cities[1].built;
+        const bool anyCurrent = cities[0].current || cities[1].current;
+        const std::string subject = !anyCurrent
+                                        ? std::string("both cities")
+                                        : (cities[0].current ? cities[1].title : cities[0].title);
+        d.move = bothBuilt ? OndrelPlay : OndrelBuildAndPlay;
+        d.label = bothBuilt ? "Play" : "Build and play";
+        d.icon = bothBuilt ? iconPlay : iconBuild;
+        d.secondLabel = bothBuilt ? "Update the build" : "Build only";
+        d.tooltip = "Builds " + subject + ", one after the other, and stays here.";
+        if (!bothBuilt)
+            d.caption = "Builds " + subject +
+                        " from your discs, one city after the other (minutes, once)" +
+                        (toolsMissing ? ", after the build tools" : "") +
+                        ". The game starts when it is done.";
+        else
+            d.caption = (anyCurrent ? subject + " is" : std::string("Both cities are")) +
+                        " out of date: the game still plays; updating builds it again.";
+        return d;
+    }
+    const CityDiscCard& next = cities[0].discOk ? cities[1] : cities[0];
+    d.move = OndrelChooseDisc;
+    d.chooseId = next.id;
+    d.label = "Choose " + next.title + " disc";
+    d.icon = iconDisc;
+    if (cities[0].discOk || cities[1].discOk)
+        d.caption = next.title + "'s disc is next. Or drop its .iso on this window.";
+    else
+        d.caption = "Both cities are built from your own two discs, once. Pick " + cities[0].title +
+                    " first, or drop an .iso on this window.";
+    return d;
+}
+
+std::string packsCardStatus(const launcher::App& app, bool secondDiscKnown) {
+    if (!secondDiscKnown) return "Made from your Sollara Ondrel disc once it is chosen";
+    if (app.packs.isObject()) {
+        const size_t failed = app.packs.get("failed").size();
+        const size_t ready = app.packs.get("built").size() + app.packs.get("current").size();
+        if (failed > 0) return std::to_string(failed) + " couldn't be made (Play goes on)";
+        if (ready > 0) return std::to_string(ready) + " ready" + dot + "checked before each Play";
+    }
+    return "Pell's swimming, Sollara's cars";
+}
+
+//~ Cards
+
+namespace {
+
+// Lift, shadow, body and border of a combined-page card; returns the lifted top.
+float cardBody(ui::Rect r, float h) {
+    const float s = ui::context.scale;
+    const float y = r.y - 2 * s * h;
+    draw::shadow({r.x, y + 10 * s, r.w, r.h},
+                 ui::scaleAlpha(role(ui::role::shadow), 0.45f + 0.15f * h), 20 * s, 12 * s);
+    draw::roundRect(
+        {r.x, y, r.w, r.h},
+        ui::withAlpha(ui::mixColour(role(ui::role::card), role(ui::role::control), h), 0xcc),
+        ui::withAlpha(role(ui::role::card), 0xb8), radii(12 * s),
+        ui::scaleAlpha(role(ui::role::ink), 0.07f + 0.05f * h), ui::pixelScale(), 0);
+    return y;
+}
+
+void cardFocus(ui::Rect r, float y, float f) {
+    const float s = ui::context.scale;
+    if (f > 0.01f)
+        draw::strokeRoundRect(
+            {r.x - 3 * s, y - 3 * s, std::max(0.0f, r.w + 6 * s), std::max(0.0f, r.h + 6 * s)},
+            ui::atAlpha(role(ui::role::accent), f), 2 * s, radii(15 * s));
+}
+
+int32_t cityGlyphKind(const CityDiscCard& c) {
+    if (c.checking && !c.built) return StepChecking;
+    if (!c.discOk) return StepTodo;
+    if (c.current) return StepDone;
+    if (c.built) return StepAttention;
+    return StepTodo;
+}
+
+} // namespace
+
+bool cityDiscCard(const CityDiscCard& city, ui::Rect r) {
+    const float s = ui::context.scale;
+    const ui::Interaction in = ui::interact(ui::getIdIndexed(city.id, 77), r, !city.discOk, true);
+    const float h = in.state ? in.state->hover : 0;
+    const float f = in.state ? in.state->focus : 0;
+    const float y = cardBody(r, h);
+    ui::statusGlyph(ui::getIdIndexed(city.id, 78), r.x + 30 * s, y + 30 * s, 11 * s,
+                    cityGlyphKind(city), 0);
+    drawLineOnce(1, 14.5f * s, {r.x + 52 * s, y + 16 * s, r.w - 70 * s, 28 * s},
+                 role(ui::role::text), city.title, 0);
+    drawLineOnce(0, 13 * s, {r.x + 52 * s, y + 42 * s, r.w - 70 * s, 20 * s},
+                 role(ui::role::textSecondary),
+                 std::string("Disc") + dot +
+                     (city.discOk ? city.discLine : "Not chosen yet: click to choose"),
+                 0);
+    drawLineOnce(0, 13 * s, {r.x + 52 * s, y + 62 * s, r.w - 70 * s, 20 * s},
+                 role(ui::role::textSecondary), std::string("Game") + dot + city.gameLine, 0);
+    if (!city.discOk)
+        ui::drawGlyphCentered(3, 13 * s, r.x + r.w - 24 * s, y + 30 * s,
+                              ui::atAlpha(role(ui::role::accent), 0.6f + 0.4f * h), iconDisc);
+    cardFocus(r, y, f);
+    return in.clicked;
+}
+
+namespace {
+
+bool packsCard(const launcher::App& app, ui::Rect r, bool secondDiscKnown) {
+    const float s = ui::context.scale;
+    const ui::Interaction in = ui::interact(ui::getId("#ondrel-packs"), r, true, true);
+    const float h = in.state ? in.state->hover : 0;
+    const float f = in.state ? in.state->focus : 0;
+    const float y = cardBody(r, h);
+    const uint32_t accent = role(ui::role::accent);
+    draw::circle(r.x + 30 * s, y + 30 * s, 14 * s, ui::withAlpha(accent, 0x24));
+    ui::drawGlyphCentered(3, 14 * s, r.x + 30 * s, y + 30 * s, accent, iconPacks);
+    drawLineOnce(1, 14.5f * s, {r.x + 52 * s, y + 16 * s, r.w - 70 * s, 28 * s},
+                 role(ui::role::text), "Ondrel packs", 0);
+    drawLineOnce(0, 13 * s, {r.x + 52 * s, y + 42 * s, r.w - 66 * s, 20 * s},
+                 role(ui::role::textSecondary), packsCardStatus(app, secondDiscKnown), 0);
+    drawLineOnce(0, 13 * s, {r.x + 52 * s, y + 62 * s, r.w - 66 * s, 20 * s}, role(ui::role::muted),
+                 "Made before Play, from your discs", 0);
+    cardFocus(r, y, f);
+    return in.clicked;
+}
+
+//~ Page
+
+// The shared frame, the header's top, the paragraphs' and the controls' widths.
+struct Layout : HomeFrame {
+    float yt = 0, wp = 0, control = 0;
+};
+
+float drawHeader(const Layout& l, double start) {
+    const float s = l.s;
+    beginEntrance(start, 0, 14);
+    draw::shadow({l.x, l.yt + 8 * s, 78 * s, 78 * s}, ui::scaleAlpha(role(ui::role::shadow), 0.5f),
+                 16 * s, 16 * s);
+    drawOndrelEmblem({l.x, l.yt, 78 * s, 78 * s}, true);
+    const float xt = l.x + 78 * s + 22 * s;
+    ui::drawSectionLabel(xt, l.yt + 4 * s, role(ui::role::accent),
+                         "KAVRO ONDREL ZUZOZIZODI  \xC2\xB7  EXPERIMENTAL", s);
+    const float px = (ui::fontAvailable(5) ? 58 : 50) * s;
+    const float y1 = l.yt + 24 * s;
+    const ui::PixelMetrics m = ui::fontMetrics(5, px);
+    const float tw = ui::measureText(5, px, "Kavro Ondrel");
+    draw::shadow({xt, y1 + 0.35f * m.ascent, tw, 0.6f * m.ascent},
+                 ui::withAlpha(role(ui::role::accent), 0x29), 26 * s, 10 * s);
+    ui::drawText(5, px, xt - 2 * s, y1 + m.ascent, role(ui::role::text), "Kavro Ondrel");
+    endEntrance();
+    return std::max(y1 + m.ascent + m.descent, l.yt + 78 * s);
+}
+
+float paragraph(const Layout& l, float y, std::string_view text) {
+    return drawParagraphOnce(0, 13 * l.s, l.x, y, l.wp, role(ui::role::muted), text, 1.45f);
+}
+
+// The introduction and the options; returns the y of the action row.
+float drawOptions(launcher::App& app, const Layout& l, float y, double start) {
+    const float s = l.s;
+    beginEntrance(start, 1, 14);
+    std::string intro = "Tesmire and Sollara at once. You play Tesmire; Sollara stands across "
+                        "the sea, east of Harnvik. Drive over the bridge (it ends at the "
+                        "airport in Sollara) or cross by boat, and ";
+    intro += app.hero == "city"    ? "Pell takes over in Sollara."
+             : app.hero == "dovan" ? "you are still Dovan, in Sollara."
+                                   : "you are still Pell, in Sollara.";
+    y += drawParagraphOnce(0, 16 * s, l.x, y, l.wp, role(ui::role::textSecondary), intro, 1.45f) +
+         14 * s;
+
+    static const std::vector<std::string> heroes = {"Pell", "Dovan", "Each city's own"};
+    int32_t hero = app.hero == "city" ? 2 : app.hero == "dovan" ? 1 : 0;
+    if (ui::segmented("#ondrel-hero", {l.x, y, l.control, 36 * s}, heroes, hero, true)) {
+        app.hero = hero == 2 ? "city" : hero == 1 ? "dovan" : "pell";
+        app.saveSettings();
+    }
+    y += 44 * s;
+    y += paragraph(l, y,
+                   app.hero == "city"
+                       ? "Dovan in Tesmire, Pell in Sollara. Cutscenes keep each city's own hero."
+                       : "One hero in both cities, in his own outfits. Cutscenes keep each "
+                         "city's own hero.") +
+         18 * s;
+
+    drawLineOnce(0, 13 * s, {l.x, y, l.control - 60 * s, 30 * s}, role(ui::role::textSecondary),
+                 "Save Sollara progress to my Sollara card", 0);
+    bool sync = app.saveSync;
+    if (ui::toggle("#ondrel-save-sync", {l.x + l.control - 44 * s, y, 44 * s, 30 * s}, sync,
+                   true)) {
+        app.saveSync = sync;
+        app.saveSettings();
+    }
+    y += 34 * s;
+    y += paragraph(l, y,
+                   app.saveSync
+                       ? "Sollara saves go back to your Sollara card (backed up first)."
+                       : "Sollara keeps a card of its own. Your Sollara saves stay as they are.") +
+         14 * s;
+
+    static const std::vector<std::string> borders = {"Crossing fails the mission",
+                                                     "Border blocked in missions"};
+    int32_t border = app.missionBorder == "block" ? 1 : 0;
+    if (ui::segmented("#ondrel-mission-border", {l.x, y, l.control, 36 * s}, borders, border,
+                      true)) {
+        app.missionBorder = border == 1 ? "block" : "fail";
+        app.saveSettings();
+    }
+    y += 44 * s;
+    y += paragraph(l, y,
+                   "While a mission runs, crossing the border fails the mission, or the border "
+                   "holds you back so you stay in the city.") +
+         18 * s;
+    endEntrance();
+    return y;
+}
+
+void spinnerLine(const Layout& l, float y, uint32_t colour, int32_t slot, float px, float w,
+                 std::string_view text) {
+    const float s = l.s;
+    ui::spinner(l.x + 14 * s, y + 28 * s, 9 * s, colour, 2.5f * s);
+    drawLineOnce(slot, px, {l.x + 36 * s, y, w, 56 * s},
+                 slot == 1 ? role(ui::role::text) : role(ui::role::textSecondary), text, 0);
+}
+
+// The disc and build decision's buttons; sets the caption.
+void drawDecision(launcher::App& app, const Layout& l, ui::Rect row,
+                  const std::array<CityDiscCard, 2>& cities, bool enter, std::string& caption,
+                  uint32_t& captionColour) {
+    const float s = l.s;
+    const OndrelDecision d = ondrelDecision(cities, app.toolsMissing(), app.packsNotice);
+    const bool flag = ondrelDemoFlag();
+    const bool ready = state.demo == "ondrelready";
+    const ui::Rect hero = ondrelHeroButtonRect(row, l.bigSize, d.label, d.icon);
+    const bool pressed =
+        ui::button(d.label, hero, ui::ButtonPrimary, d.icon, true, l.bigSize, 5) || enter;
+    if (pressed && !flag && !ready) {
+        if (d.move == OndrelPlay)
+            play(app, 0);
+        else if (d.move == OndrelBuildAndPlay)
+            buildAndPlayBoth(app, true);
+        else
+            chooseOndrelDisc(d.chooseId);
+    }
+    if (!d.secondLabel.empty()) {
+        const float w = ui::buttonWidth(d.secondLabel, true, 0, 1);
+        const ui::Rect b{hero.x + hero.w + 14 * s, row.y + 28 * s - 20 * s, w, 40 * s};
+        const bool idle = !app.task || app.task->finished;
+        if (ui::button(d.secondLabel, b, ui::ButtonSecondary, iconBuild, idle, 0, 1) && !flag &&
+            !ready)
+            buildAndPlayBoth(app, false);
+        ui::setTooltip(ui::getId(d.secondLabel), b, d.tooltip);
+    }
+    caption = d.caption;
+    captionColour = role(d.captionRole);
+}
+
+float drawActionArea(launcher::App& app, const Layout& l, float y,
+                     const std::array<CityDiscCard, 2>& cities) {
+    const float s = l.s;
+    const ui::Rect row{l.x, y, 232 * s, 56 * s};
+    std::string caption;
+    uint32_t captionColour = role(ui::role::textSecondary);
+    const bool enter =
+        platform::input.keyPressed[keyEnter] && !ui::context.focusVisible && ui::inputEnabled();
+    const uint32_t accent = role(ui::role::accent);
+    const bool scenario = ondrelDemoFlag() || state.demo == "ondrelready";
+
+    if (app.gameRunning) {
+        const ui::Rect panel{l.x, y, 320 * s, 56 * s};
+        draw::roundRect(panel, ui::withAlpha(accent, 0x1f), ui::withAlpha(accent, 0x14),
+                        radii(14 * s), ui::withAlpha(accent, 0x59), ui::pixelScale(), 0);
+        draw::circle(l.x + 28 * s, y + 28 * s, 5 * s, accent);
+        drawLineOnce(
+            1, 17 * s, {l.x + 48 * s, y, 270 * s, 56 * s}, role(ui::role::text),
+            std::string("Both cities") + dot + formatDuration(ui::context.now - app.gameStart), 0);
+        stopGameButton(app, panel);
+        caption = "Sollara appears on the horizon after about a minute. The launcher comes back "
+                  "when Tesmire ends.";
+        ui::requestWakeAt(std::floor(ui::context.now) + 1);
+    } else if (packsProgressLine(app, row, caption)) {
+    } else if (app.stepsActive) {
+        spinnerLine(l, y, accent, 1, 16 * s, 420 * s, "Getting the next build ready");
+        ui::requestWakeAt(ui::context.now + 0.25);
+    } else if (!scenario && ((cities[0].checking && !cities[0].built) ||
+                             (cities[1].checking && !cities[1].built) || app.doctorRunning ||
+                             app.otherDoctorRunning)) {
+        spinnerLine(l, y, role(ui::role::textSecondary), 0, 14.5f * s, 300 * s,
+                    "Checking both cities");
+    } else if (!scenario && app.reportReady && !app.report.isObject()) {
+        const ui::Rect hero = ondrelHeroButtonRect(row, l.bigSize, "Check again", iconRefresh);
+        if (ui::button("Check again", hero, ui::ButtonPrimary, iconRefresh, true, l.bigSize, 5) ||
+            enter)
+            app.runDoctor();
+        caption = "The check of this PC gave no answer.";
+        captionColour = role(ui::role::danger);
+    } else if (!scenario && cpuTooOld(app)) {
+        drawLineOnce(1, 16 * s, {l.x, y, 480 * s, 56 * s}, role(ui::role::danger),
+                     "This PC's processor is too old", 0);
+        caption = "The game needs a newer processor (AVX2). Tesmire Ondrel tab says more.";
+        captionColour = role(ui::role::danger);
+    } else {
+        drawDecision(app, l, row, cities, enter, caption, captionColour);
+    }
+
+    y += 56 * s + 16 * s;
+    if (!caption.empty()) {
+        const float tw = std::min(ui::measureText(0, 13 * s, caption) + 4 * s, l.wp);
+        const WrappedText& text = wrappedText(0, 13 * s, tw, caption, 1.45f);
+        const float ph = text.height;
+        draw::roundRect({l.x - 12 * s, y - 8 * s, tw + 24 * s, ph + 16 * s},
+                        ui::withAlpha(role(ui::role::card), 0xc7),
+                        ui::withAlpha(role(ui::role::card), 0xb3), radii(12 * s),
+                        ui::scaleAlpha(role(ui::role::ink), 0.07f), ui::pixelScale(), 0);
+        drawWrapped(0, 13 * s, l.x, y, captionColour, text);
+        y += ph + 12 * s;
+    }
+
+    if (app.oneProgramBuilt() && !app.gameRunning) {
+        draw::roundRect({l.x - 12 * s, y - 4 * s, l.control + 24 * s, 38 * s},
+                        ui::withAlpha(role(ui::role::card), 0xc7),
+                        ui::withAlpha(role(ui::role::card), 0xb3), radii(12 * s),
+                        ui::scaleAlpha(role(ui::role::ink), 0.07f), ui::pixelScale(), 0);
+        drawLineOnce(0, 14.5f * s, {l.x, y, l.control - 60 * s, 30 * s}, role(ui::role::text),
+                     "One program (experimental)", 0);
+        bool one = app.oneProgram;
+        if (ui::toggle("#ondrel-one-program", {l.x + l.control - 44 * s, y, 44 * s, 30 * s}, one,
+                       true)) {
+            app.oneProgram = one;
+            app.saveSettings();
+        }
+        ui::setTooltip(ui::getId("#ondrel-one-program"), {l.x, y, l.control, 30 * s},
+                       "Both cities in one window: no window swap at the border. Off: two "
+                       "programs, as before");
+        y += 30 * s + 16 * s;
+    }
+    return y;
+}
+
+void drawCards(launcher::App& app, const Layout& l, float y,
+               const std::array<CityDiscCard, 2>& cities, double start) {
+    const float s = l.s;
+    const ui::Rect& r = l.r;
+    const float top = r.y + r.h - 36 * s - 92 * s;
+    if (y + 12 * s > top) return;
+    const float cw = (r.x + r.w - l.x - std::max(0.07f * r.w, 56 * s) - 32 * s) / 3;
+    const bool flag = ondrelDemoFlag();
+
+    beginEntrance(start, 4, 20);
+    const ui::Rect first{l.x, top, cw, 92 * s};
+    if (cityDiscCard(cities[0], first) && !flag) chooseOndrelDisc("tmo");
+    ui::setTooltip(ui::getIdIndexed(cities[0].id, 77), first,
+                   "In front: your window, your settings and saves");
+    endEntrance();
+
+    beginEntrance(start, 5, 20);
+    const ui::Rect second{l.x + cw + 16 * s, top, cw, 92 * s};
+    if (cityDiscCard(cities[1], second) && !flag) chooseOndrelDisc("aro");
+    ui::setTooltip(ui::getIdIndexed(cities[1].id, 77), second,
+                   app.saveSync ? "Behind it, hidden: the city across the sea. What you save "
+                                  "there goes back to your Sollara card"
+                                : "Behind it, hidden: the city across the sea, on a card of its "
+                                  "own");
+    endEntrance();
+
+    beginEntrance(start, 6, 20);
+    const ui::Rect packs{l.x + 2 * (cw + 16 * s), top, cw, 92 * s};
+    if (packsCard(app, packs, cities[1].discOk)) openSheet(SheetMods);
+    ui::setTooltip(ui::getId("#ondrel-packs"), packs,
+                   "The other city's things for each game, in the Mods list (on / off there)");
+    endEntrance();
+}
+
+} // namespace
+
+ui::Rect ondrelHeroButtonRect(ui::Rect base, float px, std::string_view label, uint32_t icon) {
+    return heroButtonRect(base, px, label, icon);
+}
+
+void ondrelHomePage(ui::Rect area) {
+    launcher::App& app = *state.app;
+    Layout l{homeFrame(area), 0, 0, 0};
+    l.yt = area.y + std::max(0.09f * area.h, 28 * l.s);
+    l.wp = std::min(0.5f * area.w, 540 * l.s);
+    l.control = std::min(420 * l.s, l.wp);
+    const double start = l.start;
+    const std::array<CityDiscCard, 2> cities = ondrelCities(app);
+
+    float y = drawHeader(l, start) + 14 * l.s;
+    y = drawOptions(app, l, y, start);
+    beginEntrance(start, 2, 14);
+    y = drawActionArea(app, l, y, cities);
+    endEntrance();
+    drawCards(app, l, y, cities, start);
+}
+
+} // namespace screens
