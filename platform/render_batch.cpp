@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -182,6 +183,42 @@ void buildBatch(const draw::Instance* instances, size_t count, int32_t width, in
         }
         batch.runs.push_back({shader, uint32_t(i), 1});
     }
+}
+
+StillPlan planStillStart(StillStart& still, const draw::Instance* instances, size_t count,
+                         uint32_t clear, int32_t width, int32_t height, bool atlasChanged) {
+    auto sameStart = [&](const std::vector<draw::Instance>& records, size_t most) {
+        size_t n = 0;
+        while (n < most && std::memcmp(&records[n], &instances[n], sizeof(draw::Instance)) == 0)
+            ++n;
+        return n;
+    };
+    //- What stood still since the last frame (nothing after a change of clear, size or atlas).
+    const bool sameFrame = still.lastClear == clear && still.lastWidth == width &&
+                           still.lastHeight == height && !atlasChanged;
+    still.stood[still.frame++ % StillStart::settleFrames] =
+        sameFrame ? sameStart(still.last, std::min(count, still.last.size())) : 0;
+    still.last.assign(instances, instances + count);
+    still.lastClear = clear, still.lastWidth = width, still.lastHeight = height;
+    // What has stood still in each of the last frames: a start that stands still now and then
+    // (a twinkle that repeats a value) is not drawn anew for it.
+    const size_t stood = *std::min_element(std::begin(still.stood), std::end(still.stood));
+
+    //- The picture held serves while the list starts with its records, unless more has stood
+    //  still since (a longer start is drawn once and serves from then on).
+    const bool held = still.held && still.clear == clear && still.width == width &&
+                      still.height == height && !atlasChanged && still.records.size() <= count &&
+                      sameStart(still.records, still.records.size()) == still.records.size();
+    if (held && stood <= still.records.size()) return {still.records.size(), false};
+    if (stood == 0) {
+        still.held = false;
+        still.records.clear();
+        return {};
+    }
+    still.records.assign(instances, instances + stood);
+    still.held = true;
+    still.clear = clear, still.width = width, still.height = height;
+    return {stood, true};
 }
 
 } // namespace platform

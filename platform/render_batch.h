@@ -59,4 +59,34 @@ struct RenderBatch {
 void buildBatch(const draw::Instance* instances, size_t count, int32_t width, int32_t height,
                 RenderBatch& batch);
 
+// The still start of the list kept as a picture: the records at the list's start that have
+// stayed the same over the last frames are drawn once over the clear into a picture of their
+// own; while the list starts with them (same clear colour, size and atlas), a frame begins with
+// a copy of that picture and draws only the rest. The picture is exactly what drawing those
+// records in order gives, so the frame is the same pixels.
+struct StillStart {
+    static constexpr size_t settleFrames = 8; // frames a start must stand still to be kept
+    std::vector<draw::Instance> records;      // what the picture holds; valid only while held
+    bool held = false;
+    uint32_t clear = 0;
+    int32_t width = 0, height = 0;
+    std::vector<draw::Instance> last; // the last frame's list, to find what stood still
+    uint32_t lastClear = 0;
+    int32_t lastWidth = 0, lastHeight = 0;
+    size_t stood[settleFrames] = {}; // the records that stood still, over the last frames
+    size_t frame = 0;
+};
+
+// What a frame does with the picture: the records it begins with (0: none), and whether the
+// picture is to be drawn anew from them first.
+struct StillPlan {
+    size_t count = 0;
+    bool redraw = false;
+};
+
+// atlasChanged: the glyph atlas's texture changed this frame (a picture drawn from it before is
+// stale).
+StillPlan planStillStart(StillStart& still, const draw::Instance* instances, size_t count,
+                         uint32_t clear, int32_t width, int32_t height, bool atlasChanged);
+
 } // namespace platform

@@ -1,7 +1,7 @@
-// The POSIX renderer: the CPU rasteriser over an off-screen target, drawing the batch's runs as
-// Direct3D draws them. It keeps its own copy of the glyph atlas, updated from the dirty
-// rectangle like a GPU texture, so the upload counts and the atlas's clean marking behave as on
-// Windows.
+// The POSIX renderer: the CPU rasteriser over an off-screen target, drawing the batch's runs and
+// the still start's picture as Direct3D draws them. It keeps its own copy of the glyph atlas,
+// updated from the dirty rectangle like a GPU texture, so the upload counts and the atlas's
+// clean marking behave as on Windows.
 #include "platform/renderer.h"
 
 #include "platform/cpu_renderer.h"
@@ -28,12 +28,15 @@ struct RendererState {
     bool atlasValid = false;
     bool resetRequested = false;
     RenderBatch batch; // this frame's runs; kept for its capacity
+    StillStart still;  // the list's still start and its picture
+    CpuTarget picture;
 };
 
 RendererState state;
 
-// Copies the atlas's dirty rectangle into the texture copy (all of it after growth).
-void uploadAtlas() {
+// Copies the atlas's dirty rectangle into the texture copy (all of it after growth); true when
+// the copy changed.
+bool uploadAtlas() {
     ui::GlyphAtlas& a = ui::glyphAtlas;
     int32_t size = std::max(a.size, 0);
     if (!state.atlasValid || state.atlasSize != size || state.atlasGeneration != a.generation) {
@@ -46,7 +49,8 @@ void uploadAtlas() {
     int32_t x0 = std::max(a.dirtyX0, 0), y0 = std::max(a.dirtyY0, 0);
     int32_t x1 = std::min(a.dirtyX1, size), y1 = std::min(a.dirtyY1, size);
     bool whole = a.pixels.size() >= size_t(size) * size_t(size);
-    if (x0 < x1 && y0 < y1 && whole) {
+    bool changed = x0 < x1 && y0 < y1 && whole;
+    if (changed) {
         for (int32_t y = y0; y < y1; ++y) {
             size_t at = size_t(y) * size_t(size) + size_t(x0);
             std::memcpy(state.atlas.data() + at, a.pixels.data() + at, size_t(x1 - x0));
@@ -56,6 +60,16 @@ void uploadAtlas() {
     if (a.dirtyX0 < a.dirtyX1 && a.dirtyY0 < a.dirtyY1) {
         ui::markAtlasClean(a);
     }
+    return changed;
+}
+
+// Draws the batch's runs over the target; counts its records and calls.
+void drawBatch(CpuTarget& target, const RenderBatch& batch) {
+    for (const DrawRun& run : batch.runs)
+        cpuDrawInstances(target, batch.instances.data() + run.first, run.count, state.atlas.data(),
+                         state.atlasSize);
+    rendererInfo.bytesUploaded += uint64_t(batch.instances.size()) * sizeof(draw::Instance);
+    rendererInfo.drawCalls += int32_t(batch.runs.size());
 }
 
 } // namespace
@@ -88,20 +102,26 @@ void renderFrame(uint32_t clearColour, int32_t width, int32_t height) {
         state.width = width;
         state.height = height;
     }
-    uploadAtlas();
+    const bool atlasChanged = uploadAtlas();
     const std::vector<draw::Instance>& list = draw::list.main;
-    buildBatch(list.data(), list.size(), state.width, state.height, state.batch);
-    const std::vector<draw::Instance>& drawn = state.batch.instances;
-    if (!drawn.empty())
-        rendererInfo.bytesUploaded += uint64_t(drawn.size()) * sizeof(draw::Instance);
-    cpuClear(state.target, state.width, state.height, clearColour);
+    //- The still start: drawn into its picture when it is new, then the frame begins with it.
+    const StillPlan plan = planStillStart(state.still, list.data(), list.size(), clearColour,
+                                          state.width, state.height, atlasChanged);
+    if (plan.redraw) {
+        buildBatch(list.data(), plan.count, state.width, state.height, state.batch);
+        cpuClear(state.picture, state.width, state.height, clearColour);
+        drawBatch(state.picture, state.batch);
+    }
+    if (plan.count > 0)
+        state.target = state.picture;
+    else
+        cpuClear(state.target, state.width, state.height, clearColour);
     state.targetValid = true;
-    if (drawn.empty()) return;
-    for (const DrawRun& run : state.batch.runs)
-        cpuDrawInstances(state.target, state.batch.instances.data() + run.first, run.count,
-                         state.atlas.data(), state.atlasSize);
-    rendererInfo.instances = int32_t(list.size());
-    rendererInfo.drawCalls = int32_t(state.batch.runs.size());
+    //- The rest.
+    buildBatch(list.data() + plan.count, list.size() - plan.count, state.width, state.height,
+               state.batch);
+    drawBatch(state.target, state.batch);
+    if (!list.empty()) rendererInfo.instances = int32_t(list.size());
 }
 
 void present(bool) {
@@ -110,6 +130,7 @@ void present(bool) {
     state.resetRequested = false;
     state.atlas.clear();
     state.atlasValid = false;
+    state.still = StillStart{};
     ui::markAtlasDirty(ui::glyphAtlas);
 }
 

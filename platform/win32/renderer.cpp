@@ -1,7 +1,7 @@
 // The Direct3D 11 renderer: device (hardware, else WARP), the window's flip-model swap chain or
 // an off-screen target, the glyph atlas texture, a growing instance buffer, and draw::list.main
-// drawn as the batch's runs, one instanced draw with its kind's pixel shader each. Presents,
-// recovers a lost device, reads frames back.
+// drawn as the batch's runs, one instanced draw with its kind's pixel shader each, after the
+// picture of the list's still start. Presents, recovers a lost device, reads frames back.
 //
 // Index: State / Release and creation / Atlas and instances (and the resize and recovery
 // steps) / Interface (init, frame, present with the retry of a failed recovery, read-back).
@@ -58,7 +58,12 @@ struct RendererState {
     ID3D11Texture2D* atlas = nullptr;
     ID3D11ShaderResourceView* atlasView = nullptr;
     int32_t atlasSize = 0, atlasGeneration = 0;
-    RenderBatch batch; // this frame's runs; kept for its capacity
+    RenderBatch batch;      // this frame's runs; kept for its capacity
+    RenderBatch startBatch; // the still start's runs, when its picture is drawn anew
+    StillStart still;
+    ID3D11Texture2D* picture = nullptr; // the still start's picture, the target's size
+    ID3D11RenderTargetView* pictureView = nullptr;
+    int32_t pictureWidth = 0, pictureHeight = 0;
 
     bool frameWaited = false;
     bool resetRequested = false;
@@ -103,6 +108,10 @@ void releaseTarget() {
     if (state.context) state.context->OMSetRenderTargets(0, nullptr, nullptr);
     release(state.target);
     release(state.offscreen);
+    release(state.pictureView);
+    release(state.picture);
+    state.pictureWidth = state.pictureHeight = 0;
+    state.still = StillStart{};
 }
 
 // Everything but the window handle and the size.
@@ -365,8 +374,9 @@ bool createDevice(std::string& error) {
 //~ Atlas and instances
 
 // Re-creates the atlas texture when the atlas grew or was cleared, then uploads the dirty
-// rectangle (all of it after re-creation) and marks the atlas clean.
-void uploadAtlas() {
+// rectangle (all of it after re-creation) and marks the atlas clean; true when the texture
+// changed.
+bool uploadAtlas() {
     ui::GlyphAtlas& a = ui::glyphAtlas;
     int32_t size = std::max(a.size, 1);
     if (!state.atlas || state.atlasSize != a.size || state.atlasGeneration != a.generation) {
@@ -385,7 +395,7 @@ void uploadAtlas() {
                 state.device->CreateShaderResourceView(state.atlas, nullptr, &state.atlasView))) {
             release(state.atlasView);
             release(state.atlas);
-            return;
+            return true;
         }
         state.atlasSize = a.size;
         state.atlasGeneration = a.generation;
@@ -393,15 +403,17 @@ void uploadAtlas() {
     }
     int32_t x0 = std::max(a.dirtyX0, 0), y0 = std::max(a.dirtyY0, 0);
     int32_t x1 = std::min(a.dirtyX1, size), y1 = std::min(a.dirtyY1, size);
-    if (x0 >= x1 || y0 >= y1) return;
+    if (x0 >= x1 || y0 >= y1) return false;
     // The pixels must cover the whole atlas; a short buffer is never read past its end.
-    if (a.pixels.size() >= size_t(size) * size_t(size)) {
+    const bool changed = a.pixels.size() >= size_t(size) * size_t(size);
+    if (changed) {
         D3D11_BOX box = {UINT(x0), UINT(y0), 0, UINT(x1), UINT(y1), 1};
         const uint8_t* source = a.pixels.data() + size_t(y0) * size_t(size) + size_t(x0);
         state.context->UpdateSubresource(state.atlas, 0, &box, source, UINT(size), 0);
         rendererInfo.bytesUploaded += uint64_t(x1 - x0) * uint64_t(y1 - y0);
     }
     ui::markAtlasClean(a);
+    return changed;
 }
 
 // Grows the instance buffer geometrically (at least 4096, doubling) until it holds count.
@@ -423,12 +435,74 @@ bool reserveInstances(size_t count) {
 
 // The records go up as an update of the buffer's used part, not a map: a map under Wine waits
 // (spinning) until the rasteriser has finished the frame before, an update is queued.
-bool uploadInstances(const std::vector<draw::Instance>& records) {
-    if (records.empty() || !reserveInstances(records.size())) return false;
-    const D3D11_BOX box = {0, 0, 0, UINT(records.size() * sizeof(draw::Instance)), 1, 1};
-    state.context->UpdateSubresource(state.instances, 0, &box, records.data(), 0, 0);
-    rendererInfo.bytesUploaded += uint64_t(records.size()) * sizeof(draw::Instance);
+// Both parts go up one after the other; false when there is nothing to draw.
+bool uploadInstances(const std::vector<draw::Instance>& first,
+                     const std::vector<draw::Instance>& second) {
+    const size_t count = first.size() + second.size();
+    if (count == 0 || !reserveInstances(count)) return false;
+    UINT at = 0;
+    for (const std::vector<draw::Instance>* part : {&first, &second}) {
+        if (part->empty()) continue;
+        const UINT bytes = UINT(part->size() * sizeof(draw::Instance));
+        const D3D11_BOX box = {at, 0, 0, at + bytes, 1, 1};
+        state.context->UpdateSubresource(state.instances, 0, &box, part->data(), 0, 0);
+        at += bytes;
+    }
+    rendererInfo.bytesUploaded += uint64_t(count) * sizeof(draw::Instance);
     return true;
+}
+
+// The still start's picture at the target's size; false when it cannot be made.
+bool fitPicture() {
+    if (state.picture && state.pictureWidth == state.width && state.pictureHeight == state.height)
+        return true;
+    release(state.pictureView);
+    release(state.picture);
+    D3D11_TEXTURE2D_DESC desc = {};
+    desc.Width = UINT(state.width);
+    desc.Height = UINT(state.height);
+    desc.MipLevels = 1;
+    desc.ArraySize = 1;
+    desc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+    desc.SampleDesc.Count = 1;
+    desc.Usage = D3D11_USAGE_DEFAULT;
+    desc.BindFlags = D3D11_BIND_RENDER_TARGET;
+    if (FAILED(state.device->CreateTexture2D(&desc, nullptr, &state.picture)) ||
+        FAILED(state.device->CreateRenderTargetView(state.picture, nullptr, &state.pictureView))) {
+        release(state.pictureView);
+        release(state.picture);
+        return false;
+    }
+    state.pictureWidth = state.width;
+    state.pictureHeight = state.height;
+    return true;
+}
+
+void bindPipeline() {
+    ID3D11DeviceContext* c = state.context;
+    D3D11_VIEWPORT viewport = {0, 0, float(state.width), float(state.height), 0, 1};
+    c->RSSetViewports(1, &viewport);
+    c->RSSetState(state.rasterizer);
+    c->OMSetBlendState(state.blend, nullptr, 0xFFFFFFFF);
+    c->IASetInputLayout(state.inputLayout);
+    c->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+    UINT stride = sizeof(draw::Instance), offset = 0;
+    c->IASetVertexBuffers(0, 1, &state.instances, &stride, &offset);
+    c->VSSetShader(state.vertexShader, nullptr, 0);
+    c->VSSetConstantBuffers(0, 1, &state.constants);
+    c->PSSetConstantBuffers(0, 1, &state.constants);
+    c->PSSetShaderResources(0, 1, &state.atlasView);
+    c->PSSetSamplers(0, 1, &state.sampler);
+}
+
+// Painter's order: the runs one after the other, each with its kind's shader; base is where
+// the batch's records start in the instance buffer.
+void drawRuns(const RenderBatch& batch, uint32_t base) {
+    for (const DrawRun& run : batch.runs) {
+        state.context->PSSetShader(state.pixelShaders[run.shader], nullptr, 0);
+        state.context->DrawInstanced(4, run.count, 0, base + run.first);
+    }
+    rendererInfo.drawCalls += int32_t(batch.runs.size());
 }
 
 void writeConstants() {
@@ -522,41 +596,46 @@ void renderFrame(uint32_t clearColour, int32_t width, int32_t height) {
     if (!state.device) return;
     if (!fitTarget(width, height)) return;
 
-    uploadAtlas();
+    const bool atlasChanged = uploadAtlas();
     const std::vector<draw::Instance>& list = draw::list.main;
-    buildBatch(list.data(), list.size(), state.width, state.height, state.batch);
-    bool draw = uploadInstances(state.batch.instances);
+    //- The still start (its picture drawn anew when it is new), then the rest; both go up in
+    //  one buffer, the start's records first.
+    StillPlan plan = planStillStart(state.still, list.data(), list.size(), clearColour, state.width,
+                                    state.height, atlasChanged);
+    if (plan.count > 0 && !fitPicture()) {
+        state.still = StillStart{};
+        plan = {};
+    }
+    RenderBatch& start = state.startBatch;
+    start.instances.clear();
+    start.runs.clear();
+    if (plan.redraw) buildBatch(list.data(), plan.count, state.width, state.height, start);
+    buildBatch(list.data() + plan.count, list.size() - plan.count, state.width, state.height,
+               state.batch);
+    const bool draw = uploadInstances(start.instances, state.batch.instances);
     writeConstants();
 
     ID3D11DeviceContext* c = state.context;
-    c->OMSetRenderTargets(1, &state.target, nullptr);
     const float clear[4] = {
         float(clearColour & 0xFF) / 255.0f, float((clearColour >> 8) & 0xFF) / 255.0f,
         float((clearColour >> 16) & 0xFF) / 255.0f, float(clearColour >> 24) / 255.0f};
-    c->ClearRenderTargetView(state.target, clear);
-    if (!draw) return;
-
-    D3D11_VIEWPORT viewport = {0, 0, float(state.width), float(state.height), 0, 1};
-    c->RSSetViewports(1, &viewport);
-    c->RSSetState(state.rasterizer);
-    c->OMSetBlendState(state.blend, nullptr, 0xFFFFFFFF);
-    c->IASetInputLayout(state.inputLayout);
-    c->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
-    UINT stride = sizeof(draw::Instance), offset = 0;
-    c->IASetVertexBuffers(0, 1, &state.instances, &stride, &offset);
-    c->VSSetShader(state.vertexShader, nullptr, 0);
-    c->VSSetConstantBuffers(0, 1, &state.constants);
-    c->PSSetConstantBuffers(0, 1, &state.constants);
-    c->PSSetShaderResources(0, 1, &state.atlasView);
-    c->PSSetSamplers(0, 1, &state.sampler);
-    // Painter's order: the runs one after the other, each with its kind's shader.
-    for (const DrawRun& run : state.batch.runs) {
-        c->PSSetShader(state.pixelShaders[run.shader], nullptr, 0);
-        c->DrawInstanced(4, run.count, 0, run.first);
+    if (draw) bindPipeline();
+    if (plan.redraw) {
+        c->OMSetRenderTargets(1, &state.pictureView, nullptr);
+        c->ClearRenderTargetView(state.pictureView, clear);
+        if (draw) drawRuns(start, 0);
     }
-
-    rendererInfo.instances = int32_t(list.size());
-    rendererInfo.drawCalls = int32_t(state.batch.runs.size());
+    c->OMSetRenderTargets(1, &state.target, nullptr);
+    if (plan.count > 0) {
+        ID3D11Resource* target = nullptr;
+        state.target->GetResource(&target);
+        c->CopyResource(target, state.picture);
+        release(target);
+    } else {
+        c->ClearRenderTargetView(state.target, clear);
+    }
+    if (draw) drawRuns(state.batch, uint32_t(start.instances.size()));
+    if (!list.empty()) rendererInfo.instances = int32_t(list.size());
 }
 
 void present(bool vsync) {

@@ -191,6 +191,57 @@ TEST(RenderBatch, RandomFramesDrawTheSameBytesAsTheirLists) {
     }
 }
 
+// The still start: what has stood still over the last frames is drawn into the picture once,
+// then serves while the list starts with it; any change of clear, size or atlas starts again.
+TEST(RenderBatch, TheStillStartIsWhatStoodStillAndServesWhileItLasts) {
+    std::vector<draw::Instance> list;
+    for (int i = 0; i < 5; ++i) list.push_back(record(0, float(i), 0, 10, 10, ~0u));
+    auto moved = [&](size_t from, float by) {
+        std::vector<draw::Instance> l = list;
+        for (size_t i = from; i < l.size(); ++i) l[i].rect[3] += by;
+        return l;
+    };
+    const size_t settle = platform::StillStart::settleFrames;
+    const struct {
+        const char* what;
+        std::vector<std::vector<draw::Instance>> frames; // the plan is the last one's
+        uint32_t clear;
+        bool atlas;
+        size_t count;
+        bool redraw; // drawn anew in one of the frames
+    } steps[] = {
+        {"first frame: nothing stood still yet", {list}, 1, false, 0, false},
+        {"standing still, not yet long enough", std::vector(settle - 1, list), 1, false, 0, false},
+        {"long enough: all of it, drawn once", {list}, 1, false, 5, true},
+        {"again: the picture alone", {list}, 1, false, 5, false},
+        {"the last two move: the first three", {moved(3, 1)}, 1, false, 3, true},
+        {"they move on: the picture of three serves", {moved(3, 2)}, 1, false, 3, false},
+        {"they stand still now and then: still three",
+         {moved(3, 2), moved(3, 3), moved(3, 3), moved(3, 4)},
+         1,
+         false,
+         3,
+         false},
+        {"another clear colour: none", {moved(3, 4)}, 2, false, 0, false},
+        {"standing still long enough under it", std::vector(settle, moved(3, 4)), 2, false, 5,
+         true},
+        {"the atlas changed: none", {moved(3, 4)}, 2, true, 0, false},
+    };
+    platform::StillStart still;
+    for (const auto& s : steps) {
+        platform::StillPlan plan;
+        bool redrawn = false;
+        for (size_t f = 0; f < s.frames.size(); ++f) {
+            const bool atlas = s.atlas && f == 0;
+            plan = platform::planStillStart(still, s.frames[f].data(), s.frames[f].size(), s.clear,
+                                            64, 64, atlas);
+            redrawn = redrawn || plan.redraw;
+        }
+        EXPECT_EQ(plan.count, s.count) << s.what;
+        EXPECT_EQ(redrawn, s.redraw) << s.what;
+    }
+}
+
 TEST(RenderBatch, TheTestFrameDrawsTheSameBytes) {
     ui::GlyphAtlas atlas;
     const uint32_t clear = testsupport::buildTestFrame(atlas);
