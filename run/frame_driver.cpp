@@ -154,8 +154,8 @@ void drawFrame() {
     // A minimised window has no pixels: its frames (a child is being followed) are not drawn.
     const double r0 = platform::now();
     if (!platform::input.minimised)
-        platform::renderFrame(calls.backgroundColour(), platform::input.width,
-                              platform::input.height);
+        platform::renderFrame(draw::list.main, ui::glyphAtlas, calls.backgroundColour(),
+                              platform::input.width, platform::input.height);
     const double r1 = platform::now();
 
     fs.renderMs = float((r1 - r0) * 1000);

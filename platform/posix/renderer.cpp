@@ -23,7 +23,7 @@ struct RendererState {
     int32_t width = 1, height = 1;
     CpuTarget target;
     bool targetValid = false;
-    std::vector<uint8_t> atlas; // the "texture": a copy of ui::glyphAtlas
+    std::vector<uint8_t> atlas; // the "texture": a copy of the glyph atlas
     int32_t atlasSize = 0, atlasGeneration = 0;
     bool atlasValid = false;
     bool resetRequested = false;
@@ -36,15 +36,14 @@ RendererState state;
 
 // Copies the atlas's dirty rectangle into the texture copy (all of it after growth); true when
 // the copy changed.
-bool uploadAtlas() {
-    ui::GlyphAtlas& a = ui::glyphAtlas;
+bool uploadAtlas(ui::GlyphAtlas& a) {
     int32_t size = std::max(a.size, 0);
     if (!state.atlasValid || state.atlasSize != size || state.atlasGeneration != a.generation) {
         state.atlas.assign(size_t(size) * size_t(size), 0);
         state.atlasSize = size;
         state.atlasGeneration = a.generation;
         state.atlasValid = true;
-        ui::markAtlasDirty(ui::glyphAtlas);
+        ui::markAtlasDirty(a);
     }
     int32_t x0 = std::max(a.dirtyX0, 0), y0 = std::max(a.dirtyY0, 0);
     int32_t x1 = std::min(a.dirtyX1, size), y1 = std::min(a.dirtyY1, size);
@@ -92,7 +91,8 @@ void shutdownRenderer() {
 
 void waitForFrame() {}
 
-void renderFrame(uint32_t clearColour, int32_t width, int32_t height) {
+void renderFrame(const std::vector<draw::Instance>& list, ui::GlyphAtlas& atlas,
+                 uint32_t clearColour, int32_t width, int32_t height) {
     rendererInfo.instances = 0;
     rendererInfo.drawCalls = 0;
     rendererInfo.bytesUploaded = 0;
@@ -102,8 +102,7 @@ void renderFrame(uint32_t clearColour, int32_t width, int32_t height) {
         state.width = width;
         state.height = height;
     }
-    const bool atlasChanged = uploadAtlas();
-    const std::vector<draw::Instance>& list = draw::list.main;
+    const bool atlasChanged = uploadAtlas(atlas);
     //- The still start: drawn into its picture when it is new, then the frame begins with it.
     const StillPlan plan = planStillStart(state.still, list.data(), list.size(), clearColour,
                                           state.width, state.height, atlasChanged);
@@ -126,12 +125,12 @@ void renderFrame(uint32_t clearColour, int32_t width, int32_t height) {
 
 void present(bool) {
     if (!state.created || !state.resetRequested) return;
-    // A reset re-creates the "device": the atlas copy goes and is uploaded whole next frame.
+    // A reset re-creates the "device": the atlas copy goes, and the next frame makes it anew
+    // and uploads the whole atlas.
     state.resetRequested = false;
     state.atlas.clear();
     state.atlasValid = false;
     state.still = StillStart{};
-    ui::markAtlasDirty(ui::glyphAtlas);
 }
 
 bool readFramePixels(std::vector<uint8_t>& rgba, int32_t& width, int32_t& height) {

@@ -1,7 +1,7 @@
 // The Direct3D 11 renderer: device (hardware, else WARP), the window's flip-model swap chain or
-// an off-screen target, the glyph atlas texture, a growing instance buffer, and draw::list.main
-// drawn as the batch's runs, one instanced draw with its kind's pixel shader each, after the
-// picture of the list's still start. Presents, recovers a lost device, reads frames back.
+// an off-screen target, the glyph atlas texture, a growing instance buffer, and the frame's
+// records drawn as the batch's runs, one instanced draw with its kind's pixel shader each, after
+// the picture of the list's still start. Presents, recovers a lost device, reads frames back.
 //
 // Index: State / Release and creation / Atlas and instances (and the resize and recovery
 // steps) / Interface (init, frame, present with the retry of a failed recovery, read-back).
@@ -376,8 +376,7 @@ bool createDevice(std::string& error) {
 // Re-creates the atlas texture when the atlas grew or was cleared, then uploads the dirty
 // rectangle (all of it after re-creation) and marks the atlas clean; true when the texture
 // changed.
-bool uploadAtlas() {
-    ui::GlyphAtlas& a = ui::glyphAtlas;
+bool uploadAtlas(ui::GlyphAtlas& a) {
     int32_t size = std::max(a.size, 1);
     if (!state.atlas || state.atlasSize != a.size || state.atlasGeneration != a.generation) {
         release(state.atlasView);
@@ -399,7 +398,7 @@ bool uploadAtlas() {
         }
         state.atlasSize = a.size;
         state.atlasGeneration = a.generation;
-        ui::markAtlasDirty(ui::glyphAtlas);
+        ui::markAtlasDirty(a);
     }
     int32_t x0 = std::max(a.dirtyX0, 0), y0 = std::max(a.dirtyY0, 0);
     int32_t x1 = std::min(a.dirtyX1, size), y1 = std::min(a.dirtyY1, size);
@@ -505,8 +504,8 @@ void drawRuns(const RenderBatch& batch, uint32_t base) {
     rendererInfo.drawCalls += int32_t(batch.runs.size());
 }
 
-void writeConstants() {
-    float inv = 1.0f / float(std::max(ui::glyphAtlas.size, 1));
+void writeConstants(int32_t atlasSize) {
+    float inv = 1.0f / float(std::max(atlasSize, 1));
     FrameConstants c = {float(state.width), float(state.height), inv, inv};
     state.context->UpdateSubresource(state.constants, 0, nullptr, &c, 0, 0);
 }
@@ -550,7 +549,8 @@ void recover() {
             state.retryDelay > 0 ? std::min(state.retryDelay * 2, maxRetryDelay) : firstRetryDelay;
         state.retryAt = clockNow() + state.retryDelay;
     }
-    ui::markAtlasDirty(ui::glyphAtlas);
+    // The atlas texture went with the device: the next frame makes it anew and uploads the
+    // whole atlas.
 }
 
 } // namespace
@@ -589,15 +589,15 @@ void waitForFrame() {
     state.frameWaited = true;
 }
 
-void renderFrame(uint32_t clearColour, int32_t width, int32_t height) {
+void renderFrame(const std::vector<draw::Instance>& list, ui::GlyphAtlas& atlas,
+                 uint32_t clearColour, int32_t width, int32_t height) {
     rendererInfo.instances = 0;
     rendererInfo.drawCalls = 0;
     rendererInfo.bytesUploaded = 0;
     if (!state.device) return;
     if (!fitTarget(width, height)) return;
 
-    const bool atlasChanged = uploadAtlas();
-    const std::vector<draw::Instance>& list = draw::list.main;
+    const bool atlasChanged = uploadAtlas(atlas);
     //- The still start (its picture drawn anew when it is new), then the rest; both go up in
     //  one buffer, the start's records first.
     StillPlan plan = planStillStart(state.still, list.data(), list.size(), clearColour, state.width,
@@ -613,7 +613,7 @@ void renderFrame(uint32_t clearColour, int32_t width, int32_t height) {
     buildBatch(list.data() + plan.count, list.size() - plan.count, state.width, state.height,
                state.batch);
     const bool draw = uploadInstances(start.instances, state.batch.instances);
-    writeConstants();
+    writeConstants(atlas.size);
 
     ID3D11DeviceContext* c = state.context;
     const float clear[4] = {

@@ -37,7 +37,7 @@ class RendererContract : public ::testing::Test {
 TEST_F(RendererContract, EmptyFrameClearsOpaqueAndCountsNothing) {
     draw::beginFrame(32, 16);
     draw::endFrame();
-    platform::renderFrame(0x80336699, 32, 16);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, 0x80336699, 32, 16);
     EXPECT_EQ(platform::rendererInfo.instances, 0);
     EXPECT_EQ(platform::rendererInfo.drawCalls, 0);
     platform::present(true); // off-screen: only flushes
@@ -60,7 +60,8 @@ TEST_F(RendererContract, UploadsTheDirtyRectangleAndTheWholeAtlasWhenItIsNew) {
     draw::beginFrame(32, 16);
     draw::fillRoundRect({0, 0, 8, 8}, 0xFFFFFFFF, {});
     draw::endFrame();
-    platform::renderFrame(0, 32, 16); // first frame: a new texture, the whole atlas
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, 0, 32,
+                          16); // first frame: a new texture, the whole atlas
     EXPECT_EQ(platform::rendererInfo.bytesUploaded, uint64_t(kAtlas) * kAtlas + 96);
     EXPECT_EQ(platform::rendererInfo.instances, 1);
     EXPECT_EQ(platform::rendererInfo.drawCalls, 1);
@@ -69,16 +70,16 @@ TEST_F(RendererContract, UploadsTheDirtyRectangleAndTheWholeAtlasWhenItIsNew) {
     EXPECT_EQ(a.dirtyX1, 0);
     EXPECT_EQ(a.dirtyY1, 0);
 
-    platform::renderFrame(0, 32, 16);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, 0, 32, 16);
     EXPECT_EQ(platform::rendererInfo.bytesUploaded, 96u); // clean atlas: the instance only
 
     a.dirtyX0 = 4, a.dirtyY0 = 2, a.dirtyX1 = 10, a.dirtyY1 = 5;
-    platform::renderFrame(0, 32, 16);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, 0, 32, 16);
     EXPECT_EQ(platform::rendererInfo.bytesUploaded, 6u * 3 + 96);
 
     platform::requestDeviceReset();
     platform::present(true);
-    platform::renderFrame(0, 32, 16);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, 0, 32, 16);
     EXPECT_EQ(platform::rendererInfo.bytesUploaded, uint64_t(kAtlas) * kAtlas + 96);
 
     // Growth: a new size and generation, clean but a new texture.
@@ -86,13 +87,13 @@ TEST_F(RendererContract, UploadsTheDirtyRectangleAndTheWholeAtlasWhenItIsNew) {
     a.generation++;
     a.pixels.assign(size_t(a.size) * a.size, 7);
     a.dirtyX0 = a.dirtyY0 = a.size, a.dirtyX1 = a.dirtyY1 = 0;
-    platform::renderFrame(0, 32, 16);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, 0, 32, 16);
     EXPECT_EQ(platform::rendererInfo.bytesUploaded, uint64_t(a.size) * a.size + 96);
     EXPECT_EQ(a.dirtyX0, a.size);
 
     // A cleared atlas of the same size is a new generation too.
     a.generation++;
-    platform::renderFrame(0, 32, 16);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, 0, 32, 16);
     EXPECT_EQ(platform::rendererInfo.bytesUploaded, uint64_t(a.size) * a.size + 96);
 }
 
@@ -100,9 +101,9 @@ TEST_F(RendererContract, MinimisedFrameDrawsNothingAndKeepsTheOldTarget) {
     draw::beginFrame(32, 16);
     draw::fillRoundRect({0, 0, 8, 8}, 0xFFFFFFFF, {});
     draw::endFrame();
-    platform::renderFrame(0xFF0000FF, 32, 16);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, 0xFF0000FF, 32, 16);
     EXPECT_EQ(platform::rendererInfo.drawCalls, 1);
-    platform::renderFrame(0xFF00FF00, 0, 0);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, 0xFF00FF00, 0, 0);
     EXPECT_EQ(platform::rendererInfo.drawCalls, 0);
     EXPECT_EQ(platform::rendererInfo.instances, 0);
     std::vector<uint8_t> rgba;
@@ -112,7 +113,8 @@ TEST_F(RendererContract, MinimisedFrameDrawsNothingAndKeepsTheOldTarget) {
     EXPECT_EQ(h, 16);
     EXPECT_EQ(rgba[size_t(w) * 4 * (h - 1)], 255); // the red clear, below the square
 
-    platform::renderFrame(0xFF00FF00, 40, 20); // restored at a new size
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, 0xFF00FF00, 40,
+                          20); // restored at a new size
     EXPECT_EQ(platform::rendererInfo.drawCalls, 1);
     ASSERT_TRUE(readBack(rgba, w, h));
     EXPECT_EQ(w, 40);
@@ -164,7 +166,7 @@ TEST_F(RendererContract, TheStillStartsPictureGivesTheSamePixelsAsDrawingAnew) {
             a.dirtyX0 = 5, a.dirtyY0 = 2, a.dirtyX1 = 6, a.dirtyY1 = 3;
         }
         build(f);
-        platform::renderFrame(f.clear, f.w, f.h);
+        platform::renderFrame(draw::list.main, ui::glyphAtlas, f.clear, f.w, f.h);
     };
     auto reset = [] {
         platform::requestDeviceReset();
