@@ -106,20 +106,40 @@ struct JsonParser {
         }
     }
 
+    bool isDigit(size_t at) const { return at < text.size() && text[at] >= '0' && text[at] <= '9'; }
+
+    // A JSON number only: an optional minus, 0 or digits without a leading zero, an optional
+    // fraction and exponent (no sign, leading dot, hexadecimal, inf or nan). At most 64 bytes:
+    // a longer one leaves the rest as unexpected text.
     bool parseNumber(Json& target) {
-        // strtod would skip leading white space of its own; only the four JSON blanks count.
-        unsigned char first = (unsigned char)text[pos];
-        if (first == '\f' || first == '\v') return false;
+        size_t end = pos;
+        if (end < text.size() && text[end] == '-') ++end;
+        if (!isDigit(end)) return false;
+        if (text[end] == '0')
+            ++end;
+        else
+            while (isDigit(end)) ++end;
+        if (end < text.size() && text[end] == '.') {
+            if (!isDigit(end + 1)) return false;
+            ++end;
+            while (isDigit(end)) ++end;
+        }
+        if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+            size_t digits = end + 1;
+            if (digits < text.size() && (text[digits] == '+' || text[digits] == '-')) ++digits;
+            if (!isDigit(digits)) return false;
+            end = digits;
+            while (isDigit(end)) ++end;
+        }
+        const size_t length = end - pos;
+        if (length > 64) return false;
         char buffer[65];
-        size_t n = std::min<size_t>(64, text.size() - pos);
-        std::memcpy(buffer, text.data() + pos, n);
-        buffer[n] = 0;
-        char* end = nullptr;
-        double value = std::strtod(buffer, &end);
-        if (end == buffer) return false;
-        pos += size_t(end - buffer);
+        std::memcpy(buffer, text.data() + pos, length);
+        buffer[length] = 0;
+        // The syntax is checked above; strtod only converts (an overflow gives an infinity).
         target.kind = Json::Number;
-        target.number = value;
+        target.number = std::strtod(buffer, nullptr);
+        pos = end;
         return true;
     }
 
@@ -223,6 +243,33 @@ int32_t Json::int32(int32_t fallback) const {
     if (number >= 2147483647.0) return INT32_MAX;
     if (number <= -2147483648.0) return INT32_MIN;
     return int32_t(number);
+}
+
+namespace {
+
+template <typename Keep> Json keepElements(const Json& list, Keep keep) {
+    if (list.kind != Json::ArrayKind || !list.array) return Json();
+    const Json::Array& all = *list.array;
+    const size_t firstOut = size_t(std::find_if_not(all.begin(), all.end(), keep) - all.begin());
+    if (firstOut == all.size()) return list;
+    Json kept;
+    kept.kind = Json::ArrayKind;
+    kept.array = std::make_shared<Json::Array>(all.begin(), all.begin() + firstOut);
+    for (size_t i = firstOut + 1; i < all.size(); ++i)
+        if (keep(all[i])) kept.array->push_back(all[i]);
+    return kept;
+}
+
+} // namespace
+
+Json Json::elementsOf(uint32_t elementKind) const {
+    return keepElements(*this, [&](const Json& e) { return e.kind == elementKind; });
+}
+
+Json Json::objectsWith(const std::string& key, uint32_t memberKind) const {
+    return keepElements(*this, [&](const Json& e) {
+        return e.kind == ObjectKind && e.get(key).kind == memberKind;
+    });
 }
 
 const Json& Json::get(const std::string& key) const {

@@ -48,6 +48,13 @@ struct Json {
     int32_t int32(int32_t fallback = 0) const;
     size_t size() const { return kind == ArrayKind && array ? array->size() : 0; }
     bool isObject() const { return kind == ObjectKind; }
+
+    // The lists of a tool's answer are read through these, so that an element of another
+    // shape is skipped and not counted: the array's elements of one kind, or its objects that
+    // have a member of one kind, as an array (the value itself when every element qualifies;
+    // null when it is not an array).
+    Json elementsOf(uint32_t elementKind) const;
+    Json objectsWith(const std::string& key, uint32_t memberKind) const;
 };
 
 // The shared null value returned for misses.

@@ -37,8 +37,20 @@ std::string pathToUtf8(const std::filesystem::path& path) {
 }
 
 bool isRegularFile(const std::filesystem::path& path) {
+    using Native = std::filesystem::path::string_type;
+    if (path.native().find(Native::value_type(0)) != Native::npos) return false;
     std::error_code ignored;
     return std::filesystem::is_regular_file(path, ignored);
+}
+
+bool hasExtension(const std::filesystem::path& path, std::string_view extension) {
+    const std::string own = pathToUtf8(path.extension());
+    if (own.size() != extension.size()) return false;
+    for (size_t i = 0; i < own.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(own[i]) != lower(extension[i])) return false;
+    }
+    return true;
 }
 
 std::string trim(std::string_view text) {

@@ -6,10 +6,12 @@ function(kol_warnings target)
     endif()
 endfunction()
 
+# float-cast-overflow is not part of gcc's "undefined": a double out of the target's range cast
+# to an integer (a number from a tool's answer) is caught too.
 if(KOL_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
-                        -fno-sanitize-recover=undefined)
-    add_link_options(-fsanitize=address,undefined)
+    add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined,float-cast-overflow)
+    add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 if(WIN32)

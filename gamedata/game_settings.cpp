@@ -53,6 +53,10 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 } // namespace
 
+bool isIniFile(const std::filesystem::path& path) {
+    return isRegularFile(path) && hasExtension(path, ".ini");
+}
+
 void GameSettings::reload(const std::filesystem::path& exe, bool force) {
     std::error_code ec;
     std::filesystem::file_time_type time = std::filesystem::last_write_time(exe, ec);
@@ -189,10 +193,20 @@ bool GameSettings::resetToDefaults(const std::vector<std::string>& keys, std::st
 }
 
 bool GameSettings::writeIni(const std::map<std::string, int32_t>& changes, std::string& error) {
+    //- The file the game's answer names must be a settings file that is there already (never a
+    //  program, a script or a new file elsewhere); only the default one may be made.
+    std::error_code exists;
+    const bool missing = !std::filesystem::exists(iniPath, exists) && !exists;
+    const bool defaultIni = iniPath == exePath.parent_path() / "aro.ini";
+    if (!(isIniFile(iniPath) || (defaultIni && missing))) {
+        error = "The change is not saved: " + pathToUtf8(iniPath) +
+                " is not the game's settings file (an .ini file that is there already)";
+        return false;
+    }
+
     //- Read the file: only a missing file reads as empty; an unreadable one is not replaced
     std::string text;
-    std::error_code exists;
-    if (std::filesystem::exists(iniPath, exists) && !readFileBytes(iniPath, text)) {
+    if (!missing && !readFileBytes(iniPath, text)) {
         error = "Could not read " + pathToUtf8(iniPath) + ": it is left as it is";
         return false;
     }

@@ -16,6 +16,10 @@
 
 namespace launcher {
 
+// The only files the game's answer may have the launcher open or write: an existing regular
+// file whose name ends in ".ini" (any letter case).
+bool isIniFile(const std::filesystem::path& path);
+
 struct GameSettings {
     Json schema;        // the settings document; an object when loaded
     std::string status; // "" loaded or asking; "missing"; else the last error
@@ -34,6 +38,8 @@ struct GameSettings {
     int32_t value(const std::string& key) const;
     bool set(const std::string& key, int32_t newValue, std::string& error);
     bool resetToDefaults(const std::vector<std::string>& keys, std::string& error);
+    // Refused unless the ini file is an existing .ini file, or the default aro.ini beside the
+    // executable (created when missing).
     bool writeIni(const std::map<std::string, int32_t>& changes, std::string& error);
 
     // Takes the finished query's output: cuts the document out and accepts or refuses it.

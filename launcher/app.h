@@ -47,7 +47,8 @@ struct Task : ChildRun {
     int32_t total = 0; // 0 when unknown
     int32_t eta = -1;  // seconds left in the current stage; -1 when none
     std::string note;
-    std::string error; // problem code; empty while none
+    std::string error;             // problem code; empty while none
+    bool answerUnreadable = false; // a marked line did not read as a message (cut, too deep...)
     std::string message;
     std::string logPath;
     Json result;

@@ -34,7 +34,12 @@ std::filesystem::path findBuildFolder(const std::filesystem::path& projectFolder
     std::string bytes; // a missing or unreadable file reads as empty
     readFileBytes(projectFolder / ".aro-build-dir", bytes);
     std::string named = trim(bytes);
-    if (!named.empty()) return pathFromUtf8(named);
+    // The file is the project's: a relative folder in it is the project folder's, whatever
+    // folder the launcher was started from (the tools, started there, read it the same way).
+    if (!named.empty()) {
+        const std::filesystem::path folder = pathFromUtf8(named);
+        return folder.is_absolute() ? folder : projectFolder / folder;
+    }
     return projectFolder / "build";
 }
 

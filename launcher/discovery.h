@@ -18,7 +18,8 @@ namespace launcher {
 std::filesystem::path findProjectFolder(const std::filesystem::path& start);
 
 // envValue is ARO_BUILD_DIR's value: when not empty it wins; else .aro-build-dir in the
-// project folder, trimmed, as it stands; else the folder build in the project folder.
+// project folder, trimmed (a relative folder joined to the project folder); else the folder
+// build in the project folder.
 std::filesystem::path findBuildFolder(const std::filesystem::path& projectFolder,
                                       const std::string& envValue);
 

@@ -89,6 +89,10 @@ const std::pair<const char*, Problem> problemEntries[] = {
     {"reboot_needed",
      {"Restart Windows to finish", "The installer needs a restart before the tools work."}},
     {"python_failed", {"A tool could not run", "Python stopped with an error: open the log."}},
+    {"answer_unreadable",
+     {"The tool's answer could not be read",
+      "It ended without an answer the launcher understands (cut off, or not its JSON). The log "
+      "shows what it printed; copy a report for help."}},
     {"git_checkout", {"This is a git checkout", "Update it with git pull, then build again."}},
     {"build_dir_refused", {"That folder can't be used", "Choose another folder for the build."}},
     {"network", {"No connection", "Check the internet connection and try again."}},

@@ -16,6 +16,9 @@ struct Problem {
 
 using ProblemTable = std::map<std::string, Problem, std::less<>>; // byte-wise order
 
+// The launcher's own code for a tool that ended without an answer it could read.
+constexpr const char* answerUnreadableCode = "answer_unreadable";
+
 // The table with its fixed entries; empty before initProblemTable and after destroyProblemTable.
 const ProblemTable& problemTable();
 

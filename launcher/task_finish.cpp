@@ -1,8 +1,9 @@
 // Completion of a task whose child has ended (or never started): the task is marked finished,
 // a failure becomes a problem code, and the result updates the App by the task's kind. Called
 // once per task by the task runner (App::tick) and by a failed App::startTask.
-#include "launcher/app.h"
 #include "base/paths.h"
+#include "launcher/app.h"
+#include "launcher/problems.h"
 #include "launcher/task_kinds.h"
 #include "platform/system.h"
 
@@ -74,10 +75,16 @@ void App::finishTask(Task& t) {
     if (!t.stages.empty() && t.stages.back().end == 0) t.stages.back().end = now;
     platform::keepAwake(false);
 
-    //- A cancelled task is never judged by its exit code; a tool's own error stays.
+    //- A cancelled task is never judged by its exit code; a tool's own error stays. A tool that
+    //  ended well without a result it could be understood in has failed too: its answer was
+    //  cut at the line bound, nested too deep or no JSON at all.
     if (!t.cancelled && t.exitCode != 0 && t.error.empty()) {
         t.error = "python_failed";
         t.message = t.title + " stopped (exit code " + std::to_string(t.exitCode) + ")";
+    }
+    if (!t.cancelled && t.error.empty() && t.answerUnreadable && t.result.kind == Json::Null) {
+        t.error = answerUnreadableCode;
+        t.message = findProblem(answerUnreadableCode).title;
     }
     bool succeeded = !t.cancelled && t.exitCode == 0 && t.error.empty();
     const Json& r = t.result;
@@ -124,14 +131,19 @@ void App::finishTask(Task& t) {
                 modsNotice = modsNoticeFor(r);
         } else {
             modsError = t.message.empty() ? t.title + " failed" : t.message;
+            // The listing's answer that could not be read is shown as a failed task, with its
+            // log; the page keeps the message.
+            if (kind == "mods_list" && t.error == answerUnreadableCode) return;
         }
         task.reset();
         if (kind == "mods") listMods();
         return;
     }
+    //- Lists keep only the elements of their shape (a save has a slot number, a backup a name,
+    //  a drive its name), so that nothing else is drawn or counted as a row.
     if (kind == "backup_list" && succeeded) {
-        backups = r.get("backups");
-        saves = r.get("saves");
+        backups = r.get("backups").objectsWith("name", Json::String);
+        saves = r.get("saves").objectsWith("slot", Json::Number);
     }
     if (kind == "build_dir_set" && succeeded) {
         const std::string path = r.get("path").str();
@@ -160,7 +172,8 @@ void App::finishTask(Task& t) {
         task.reset();
         return;
     }
-    if (kind == "rip_list" && succeeded) drives = r.get("drives");
+    if (kind == "rip_list" && succeeded)
+        drives = r.get("drives").objectsWith("drive", Json::String);
     if (kind == "update_check" && succeeded) updateCheck = r;
     if (kind == "update" && succeeded && r.get("restart").isTrue()) {
         updatedVersion = r.get("version").str();

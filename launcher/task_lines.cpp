@@ -31,10 +31,14 @@ void App::handleTaskLine(Task& t, std::string line) {
         return;
     }
 
-    //- A marked line is never logged, whether or not its JSON reads.
+    //- A marked line is never logged, whether or not its JSON reads; one that does not read
+    //  may have been the answer, which the task's end then reports as unreadable.
     bool ok = false;
     Json message = Json::parse(std::string_view(line).substr(5), &ok);
-    if (!ok || !message.isObject()) return;
+    if (!ok || !message.isObject()) {
+        t.answerUnreadable = true;
+        return;
+    }
 
     if (message.contains("stage")) {
         if (!t.stages.empty() && t.stages.back().end == 0) t.stages.back().end = now;

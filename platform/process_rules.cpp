@@ -94,6 +94,35 @@ std::wstring buildCommandLine(const std::vector<std::wstring>& args) {
     return joinCommandLine(args);
 }
 
+bool holdsNul(const std::filesystem::path& path) {
+    using Native = std::filesystem::path::string_type;
+    return path.native().find(Native::value_type(0)) != Native::npos;
+}
+
+std::string nulRefusal(const std::vector<std::string>& args,
+                       const std::vector<std::pair<std::string, std::string>>& env,
+                       const std::filesystem::path& workDir) {
+    const auto cut = [](std::string_view text) { return text.find('\0') != text.npos; };
+    bool refused = holdsNul(workDir);
+    for (const std::string& arg : args) refused = refused || cut(arg);
+    for (const auto& [name, value] : env) refused = refused || cut(name) || cut(value);
+    if (!refused) return {};
+    const std::string program =
+        args.empty() ? std::string() : args[0].substr(0, args[0].find('\0'));
+    return "cannot start " + program + " (an argument holds a NUL character)";
+}
+
+bool revealParameters(std::wstring_view path, std::wstring& parameters) {
+    if (path.empty() || path.find_first_of(std::wstring_view(L"\"\0", 2)) != path.npos)
+        return false;
+    parameters = L"/select,\"";
+    parameters += path;
+    // Backslashes before the closing quote are doubled, so that they do not escape it.
+    for (size_t i = path.size(); i > 0 && path[i - 1] == L'\\'; --i) parameters += L'\\';
+    parameters += L"\"";
+    return true;
+}
+
 std::vector<std::string>
 mergeEnvironment(const std::vector<std::string>& parent,
                  const std::vector<std::pair<std::string, std::string>>& additions) {

@@ -1,13 +1,15 @@
 // Rules of the child-process runner that do not depend on the system: the command-line quoting,
-// the environment merge, the output line splitter and collector with their bounds, the exit
-// grace period and the process-wide wake callback. Called by both back ends of
-// platform/process.h (and by their tests).
+// the texts a child cannot be given, the environment merge, the output line splitter and
+// collector with their bounds, the exit grace period and the process-wide wake callback; and
+// explorer's parameters for showing a file. Called by both back ends of platform/process.h
+// and platform/system.h (and by their tests).
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -24,6 +26,22 @@ std::wstring quoteArgument(std::wstring_view arg);
 // The quoted arguments separated by single spaces, program first.
 std::string buildCommandLine(const std::vector<std::string>& args);
 std::wstring buildCommandLine(const std::vector<std::wstring>& args);
+
+// A NUL would end the text there (the Windows command line and environment block are NUL
+// terminated, so would the POSIX argument vector): an argument, an environment addition or a
+// working folder that holds one would reach the child cut. Empty when every text is whole,
+// else the start's refusal: "cannot start PROGRAM (an argument holds a NUL character)" (the
+// program up to its own NUL, if any).
+bool holdsNul(const std::filesystem::path& path); // the shell actions refuse such a path too
+std::string nulRefusal(const std::vector<std::string>& args,
+                       const std::vector<std::pair<std::string, std::string>>& env,
+                       const std::filesystem::path& workDir);
+
+// explorer.exe's parameters that show a file selected in its folder: /select,"PATH" (trailing
+// backslashes doubled, so that none escapes the closing quote). False (nothing to start) for
+// an empty path and for one that would reach explorer as more than that one argument: one
+// that holds a double quote (never part of a Windows file name) or a NUL.
+bool revealParameters(std::wstring_view path, std::wstring& parameters);
 
 // The child's environment: every parent entry ("NAME=value", in the given order) except those
 // whose name equals an addition's name ignoring ASCII case (the comparison includes the '='),

@@ -1,10 +1,13 @@
 // The shared formatting helpers: sizes, durations, the build line.
 #include "screens/formatting.h"
 
+#include "base/tool_numbers.h"
 #include "launcher/app.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <ctime>
 
 namespace screens {
 
@@ -22,6 +25,7 @@ std::string printed(const char* format, double value) {
 } // namespace
 
 std::string formatGigabytes(double bytes) {
+    if (!launcher::plausibleSize(bytes)) return "an unknown amount";
     const double g = bytes / 1073741824.0;
     return printed(g < 10 ? "%.1f GB" : "%.0f GB", g);
 }
@@ -60,7 +64,8 @@ std::string buildInfoLine(const App& app, double nowSeconds) {
 
     std::string age;
     const double time = info.get("time").num();
-    if (time > 0) {
+    std::time_t unused = 0;
+    if (time > 0 && launcher::timeFromSeconds(time, unused) && std::isfinite(nowSeconds)) {
         if (nowSeconds < 0)
             nowSeconds =
                 std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())

@@ -10,7 +10,8 @@ struct App;
 
 namespace screens {
 
-// "1.5 GB" below 10 GB, "123 GB" from there.
+// "1.5 GB" below 10 GB, "123 GB" from there; "an unknown amount" for a size that is negative,
+// not finite or beyond any real disc.
 std::string formatGigabytes(double bytes);
 // "59s", "1m 15s", "1h 02m".
 std::string formatDuration(double seconds);

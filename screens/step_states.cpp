@@ -1,6 +1,7 @@
 // The set-up steps' states and texts.
 #include "screens/step_states.h"
 
+#include "base/tool_numbers.h"
 #include "launcher/app.h"
 #include "screens/formatting.h"
 
@@ -26,6 +27,9 @@ bool ownTaskRunning(const App& app, const char* kind) {
 const Json& key(const App& app, const char* a, const char* b) {
     return app.report.get(a).get(b);
 }
+size_t folderWarningCount(const App& app) {
+    return key(app, "folder", "warnings").objectsWith("message", Json::String).size();
+}
 
 } // namespace
 
@@ -37,8 +41,7 @@ bool cpuTooOld(const App& app) {
 StepState folderStepState(const App& app) {
     if (notReady(app)) return StepChecking;
     if (unreadable(app)) return StepAttention;
-    if (key(app, "folder", "warnings").size() > 0)
-        return cached(app) ? StepChecking : StepAttention;
+    if (folderWarningCount(app) > 0) return cached(app) ? StepChecking : StepAttention;
     return StepDone;
 }
 
@@ -85,10 +88,12 @@ StepState stepState(const App& app, int32_t step) {
 std::string folderStatusText(const App& app) {
     if (notReady(app) || cached(app)) return "Checking";
     if (unreadable(app)) return "Couldn't check";
-    const size_t n = key(app, "folder", "warnings").size();
+    const size_t n = folderWarningCount(app);
     if (n == 1) return "1 thing to look at";
     if (n > 1) return std::to_string(n) + " things to look at";
-    return formatGigabytes(key(app, "folder", "free_bytes").num()) + " free";
+    const double free = key(app, "folder", "free_bytes").num();
+    if (!launcher::plausibleSize(free)) return "Free space unknown";
+    return formatGigabytes(free) + " free";
 }
 
 std::string discStatusText(const App& app) {

@@ -185,8 +185,10 @@ bool runTaskAction(launcher::App& app, TaskAction action) {
 LogTarget taskLogTarget(const launcher::App& app, const launcher::Task& task) {
     LogTarget target;
     target.path = app.gameFolder / launcher::pathFromUtf8(task.logPath);
-    std::error_code ignored;
-    target.openFile = std::filesystem::is_regular_file(target.path, ignored);
+    // The tool names the file: the shell opens only a log or a text file, never a program.
+    target.openFile =
+        launcher::isRegularFile(target.path) && (launcher::hasExtension(target.path, ".log") ||
+                                                 launcher::hasExtension(target.path, ".txt"));
     return target;
 }
 

@@ -71,8 +71,8 @@ std::vector<TaskButton> taskButtons(const launcher::App& app, const launcher::Ta
 bool runTaskAction(launcher::App& app, TaskAction action);
 
 // What "Open the log" hands the shell: the project folder joined with the log path (an
-// absolute path stands for itself), opened only when it names an existing regular file,
-// otherwise shown in its folder.
+// absolute path stands for itself), opened only when it names an existing regular file with
+// a .log or .txt extension, otherwise shown in its folder.
 struct LogTarget {
     std::filesystem::path path;
     bool openFile = false; // false: reveal in the folder

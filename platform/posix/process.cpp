@@ -249,6 +249,10 @@ bool Process::start(const std::vector<std::string>& args, const ProcessOptions& 
                 systemErrorText(EINVAL) + ")";
         return false;
     }
+    if (std::string refusal = nulRefusal(args, options.env, options.workDir); !refusal.empty()) {
+        error = refusal;
+        return false;
+    }
     p.killOnJobClose = options.killOnJobClose;
 
     //- Standard handles: the launcher's own, or NUL input and the output file or one pipe.

@@ -2,6 +2,7 @@
 // file for the shortcut, and the POSIX equivalents of the process queries.
 #include "platform/system.h"
 
+#include "platform/process_rules.h"
 #include "platform/utf8.h"
 
 #include <cerrno>
@@ -134,14 +135,16 @@ std::filesystem::path knownFolder(unsigned kind) {
     }
 }
 
+// A path that holds a NUL would reach xdg-open cut there: another file or folder.
 void openFolder(const std::filesystem::path& folder) {
+    if (holdsNul(folder)) return;
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     xdgOpen(folder.string());
 }
 
 void openPath(const std::filesystem::path& path) {
-    xdgOpen(path.string());
+    if (!holdsNul(path)) xdgOpen(path.string());
 }
 
 bool openUrl(const std::string& url, std::string& error) {
@@ -157,6 +160,8 @@ bool openUrl(const std::string& url, std::string& error) {
 }
 
 void revealInExplorer(const std::filesystem::path& file) {
+    std::wstring unused; // the Windows rule, so that both back ends refuse the same paths
+    if (!revealParameters(toWide(file.string()), unused)) return;
     xdgOpen(file.parent_path().string());
 }
 

@@ -133,6 +133,10 @@ bool Process::start(const std::vector<std::string>& args, const ProcessOptions& 
                 systemErrorText(ERROR_INVALID_PARAMETER) + ")";
         return false;
     }
+    if (std::string refusal = nulRefusal(args, options.env, options.workDir); !refusal.empty()) {
+        error = refusal;
+        return false;
+    }
 
     //- Command line.
     std::vector<std::wstring> wideArgs;

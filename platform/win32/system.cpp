@@ -1,5 +1,6 @@
 // Win32 system helpers: text conversion, error texts, folders, shell, shortcut, console.
 #include "platform/system.h"
+#include "platform/process_rules.h"
 
 #include <windows.h>
 #include <fcntl.h>
@@ -85,13 +86,17 @@ static void shellOpen(const std::wstring& target, const wchar_t* parameters = nu
     ShellExecuteW(nullptr, L"open", target.c_str(), parameters, nullptr, SW_SHOWNORMAL);
 }
 
+// A path that holds a NUL would reach the shell cut there: another file or folder.
 void openFolder(const std::filesystem::path& folder) {
+    if (holdsNul(folder)) return;
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     shellOpen(folder.wstring());
 }
 
-void openPath(const std::filesystem::path& path) { shellOpen(path.wstring()); }
+void openPath(const std::filesystem::path& path) {
+    if (!holdsNul(path)) shellOpen(path.wstring());
+}
 
 bool openUrl(const std::string& url, std::string& error) {
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
@@ -103,7 +108,8 @@ bool openUrl(const std::string& url, std::string& error) {
 }
 
 void revealInExplorer(const std::filesystem::path& file) {
-    std::wstring parameters = L"/select,\"" + file.wstring() + L"\"";
+    std::wstring parameters;
+    if (!revealParameters(file.wstring(), parameters)) return; // silent, as every shell action
     shellOpen(L"explorer.exe", parameters.c_str());
 }
 

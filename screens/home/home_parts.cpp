@@ -141,8 +141,10 @@ UpdatesCard updatesCard(const launcher::App& app) {
 }
 
 std::string updateBuildTooltip(const launcher::App& app) {
-    std::string reason = staleDemo(app) ? std::string("the source changed since the last build")
-                                        : app.report.get("build").get("reasons").at(0).str();
+    std::string reason =
+        staleDemo(app)
+            ? std::string("the source changed since the last build")
+            : app.report.get("build").get("reasons").elementsOf(launcher::Json::String).at(0).str();
     if (reason.empty()) return "A newer build is ready to make.";
     reason[0] = char(std::toupper(static_cast<unsigned char>(reason[0])));
     return reason + ": updating builds the game again.";

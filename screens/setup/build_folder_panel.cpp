@@ -118,7 +118,8 @@ void buildFolderPanel(ui::Rect area, float& y) {
     } else if (!app.doctorRunning && !haveReport) {
         checkAgainNotice(app, area, y);
     } else {
-        const launcher::Json& warnings = folder.get("warnings");
+        const launcher::Json warnings =
+            folder.get("warnings").objectsWith("message", launcher::Json::String);
         for (size_t i = 0; i < warnings.size(); ++i)
             notice(x, w, y, colour(ui::role::warning), "Worth fixing",
                    warnings.at(i).get("message").str());

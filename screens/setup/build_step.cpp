@@ -112,7 +112,8 @@ float stepBuild(launcher::App& app, ui::Rect body, ui::Rect& footer, bool footer
         y = paragraph(x, w, y, text,
                       "Built from this version (" + buildInfoLine(app) + "). Press Play.");
     } else if (isBuilt) {
-        const launcher::Json& reasons = app.report.get("build").get("reasons");
+        const launcher::Json reasons =
+            app.report.get("build").get("reasons").elementsOf(launcher::Json::String);
         for (size_t i = 0; i < reasons.size(); ++i)
             y = paragraph(x, w, y, colour(ui::role::textSecondary),
                           "\xE2\x80\xA2  " + reasons.at(i).str());

@@ -193,8 +193,9 @@ bool discChangeable(const launcher::App& app) {
 
 std::vector<DriveRow> driveRows(const launcher::Json& drives) {
     std::vector<DriveRow> rows;
-    for (size_t i = 0; i < drives.size(); ++i) {
-        const launcher::Json& d = drives.at(i);
+    const launcher::Json named = drives.objectsWith("drive", launcher::Json::String);
+    for (size_t i = 0; i < named.size(); ++i) {
+        const launcher::Json& d = named.at(i);
         DriveRow row;
         row.name = d.get("drive").str();
         row.usable = d.get("ok").isTrue();

@@ -79,7 +79,8 @@ struct DriveRow {
     std::string subtitle; // message, and the boot file in parentheses when usable
     bool usable = false;
 };
-// One row per element of the drive listing; none when it is not an array.
+// One row per element of the drive listing that is an object with a text "drive"; none when
+// it is not an array.
 std::vector<DriveRow> driveRows(const launcher::Json& drives);
 
 // "Install build tools", "Update Visual Studio" or "Add the Clang tools" by compiler code.

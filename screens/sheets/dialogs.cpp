@@ -95,7 +95,8 @@ DialogContent dialogContent(int32_t dialog) {
                 text += "A build folder already there is used again. ";
             text += formatGigabytes(check.get("free_bytes").num()) + " free on that drive.";
             c.paragraphs.push_back({text, 0});
-            const launcher::Json& warnings = check.get("warnings");
+            const launcher::Json warnings =
+                check.get("warnings").elementsOf(launcher::Json::String);
             for (size_t i = 0; i < warnings.size(); ++i)
                 c.paragraphs.push_back({warnings.at(i).str(), ui::palette[ui::role::warning]});
             if (!current) {

@@ -106,10 +106,8 @@ std::string settingHeading(const launcher::Json& item) {
 }
 
 bool iniOpenable(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
     // The game's answer names the file: the shell opens only a settings file, never a program.
-    return lowerAscii(launcher::pathToUtf8(path.extension())) == ".ini";
+    return launcher::isIniFile(path);
 }
 
 //~ Environment setting

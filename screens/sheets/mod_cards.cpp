@@ -51,7 +51,7 @@ std::string sourceLine(const Json& mod) {
 
 // "New values: name value (stock x),  ..."; empty without fields.
 std::string fieldsLine(const Json& entry) {
-    const Json& fields = entry.get("fields");
+    const Json fields = entry.get("fields").elementsOf(Json::ObjectKind);
     std::string list;
     for (size_t i = 0; i < fields.size(); ++i) {
         const Json& f = fields.at(i);
@@ -66,7 +66,7 @@ std::string fieldsLine(const Json& entry) {
 }
 
 std::string appliedLines(const Json& entry) {
-    const Json& applied = entry.get("applied");
+    const Json applied = entry.get("applied").elementsOf(Json::String);
     std::string lines;
     for (size_t i = 0; i < applied.size() && i < 8; ++i) {
         const std::string text = applied.at(i).str();
@@ -111,7 +111,7 @@ void entryRow(const CardContext& c, const Json& entry, float& T) {
     if (!fields.empty()) T += small(tx, T + 2 * s, tw, ui::role::text, fields) + 2 * s;
     const std::string applied = appliedLines(entry);
     if (!applied.empty()) T += small(tx, T + 2 * s, tw, ui::role::muted, applied) + 2 * s;
-    if (entry.get("skipped").size() > 0)
+    if (entry.get("skipped").elementsOf(Json::String).size() > 0)
         T += small(tx, T + 2 * s, tw, ui::role::muted,
                    "Not used: " + joinTexts(entry.get("skipped"))) +
              2 * s;
@@ -177,7 +177,7 @@ float modCard(launcher::App& app, const Json& mod, ui::Rect page, float Y) {
     }
     T += 4 * s;
 
-    const Json& entries = mod.get("entries");
+    const Json entries = mod.get("entries").elementsOf(Json::ObjectKind);
     for (size_t j = 0; j < entries.size(); ++j) {
         ui::pushIndexId(static_cast<int32_t>(j));
         entryRow(c, entries.at(j), T);
@@ -185,7 +185,7 @@ float modCard(launcher::App& app, const Json& mod, ui::Rect page, float Y) {
         T += 10 * s;
     }
     if (c.showValues) {
-        const Json& notes = mod.get("notes");
+        const Json notes = mod.get("notes").elementsOf(Json::String);
         for (size_t i = 0; i < notes.size(); ++i)
             T += small(x0, T, iw, ui::role::muted, "\xE2\x80\xA2 " + notes.at(i).str()) + 2 * s;
     }
@@ -210,7 +210,7 @@ float modCard(launcher::App& app, const Json& mod, ui::Rect page, float Y) {
     const float wF = ui::buttonWidth("Files", false, px);
     if (ui::button("Files", {x0 + wV + wR + 4 * s, T, wF, bh}, ui::ButtonGhost, 0, !folder.empty(),
                    px))
-        openModFiles(folder);
+        openListedFolder(app, folder);
     const std::string lastLabel = inPlace ? "Import a copy" : "Use the original...";
     const ui::Rect lastRect{x0 + wV + wR + wF + 8 * s, T, ui::buttonWidth(lastLabel, false, px),
                             bh};

@@ -122,22 +122,32 @@ void closeSlotPicker() {
     modsState.pickerMod.clear();
 }
 
-void openModFiles(const std::string& folder) {
-    if (folder.empty()) return;
+namespace {
+
+// Never the launcher's own working folder: the tools run in the project folder.
+std::filesystem::path listedPath(const launcher::App& app, const std::string& folder) {
     const std::filesystem::path path = launcher::pathFromUtf8(folder);
+    return path.is_absolute() ? path : app.gameFolder / path;
+}
+
+void openAsFolder(const std::filesystem::path& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     if (std::filesystem::is_directory(path, ec)) platform::openFolder(path);
 }
 
-void openMusicFolder(const std::string& modsFolder) {
+} // namespace
+
+void openListedFolder(const launcher::App& app, const std::string& folder) {
+    if (folder.empty()) return;
+    openAsFolder(listedPath(app, folder));
+}
+
+void openMusicFolder(const launcher::App& app, const std::string& modsFolder) {
     if (modsFolder.empty()) return;
-    std::filesystem::path mods = launcher::pathFromUtf8(modsFolder);
+    std::filesystem::path mods = listedPath(app, modsFolder);
     if (!mods.has_filename()) mods = mods.parent_path(); // a trailing separator
-    const std::filesystem::path music = mods.parent_path() / "music";
-    std::error_code ec;
-    std::filesystem::create_directories(music, ec);
-    platform::openFolder(music);
+    openAsFolder(mods.parent_path() / "music");
 }
 
 } // namespace screens

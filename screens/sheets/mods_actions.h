@@ -55,9 +55,10 @@ void openSlotPicker(const launcher::Json& listing, const launcher::Json& mod,
 // A slot row clicked: when idle sends retarget and closes the picker; else nothing.
 void slotChosen(launcher::App& app, int32_t slotId);
 void closeSlotPicker();
-// "Files": creates the mod's folder when missing and opens it only when it is a folder then.
-void openModFiles(const std::string& folder);
-// The "music" folder beside the mods folder, created with its parents, then opened.
-void openMusicFolder(const std::string& modsFolder);
+// A folder the listing names ("Files", "Open the folder"): a relative one is the project
+// folder's; created when missing, and opened only when it is a folder then.
+void openListedFolder(const launcher::App& app, const std::string& folder);
+// The "music" folder beside the mods folder, by the same rule.
+void openMusicFolder(const launcher::App& app, const std::string& modsFolder);
 
 } // namespace screens

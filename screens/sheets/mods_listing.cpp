@@ -1,6 +1,7 @@
 // The mods listing's readers and the page's derived texts.
 #include "screens/sheets/mods_listing.h"
 
+#include "base/tool_numbers.h"
 #include "ui/palette.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ int32_t entryTarget(const Json& entry) {
 }
 
 std::string formatModSize(double bytes) {
+    if (!launcher::plausibleSize(bytes)) return "unknown size";
     char text[48];
     if (bytes >= 1048576.0)
         std::snprintf(text, sizeof text, "%.1f MB", bytes / 1048576.0);
@@ -32,12 +34,21 @@ std::string formatModSize(double bytes) {
 }
 
 std::string joinTexts(const Json& array, const char* separator) {
+    const Json texts = array.elementsOf(Json::String);
     std::string out;
-    for (size_t i = 0; i < array.size(); ++i) {
+    for (size_t i = 0; i < texts.size(); ++i) {
         if (i) out += separator;
-        out += array.at(i).str();
+        out += texts.at(i).text;
     }
     return out;
+}
+
+Json listedMods(const Json& listing) {
+    return listing.get("mods").objectsWith("id", Json::String);
+}
+
+Json contributors(const Json& slot) {
+    return slot.get("by").elementsOf(Json::ObjectKind);
 }
 
 std::string shownPcName(const Json& entry) {
@@ -96,14 +107,17 @@ KindPill kindPill(const std::string& kind) {
 }
 
 std::string installedLabel(const Json& listing) {
-    const size_t count = listing.get("mods").size();
+    const size_t count = listedMods(listing).size();
     if (count == 0) return "INSTALLED";
-    return "INSTALLED  \xC2\xB7  " + std::to_string(listing.get("enabled").int32()) + " OF " +
-           std::to_string(count) + " ON";
+    // An on-count that cannot be right (negative, not finite, more than the mods) is unknown.
+    const double enabled = listing.get("enabled").num();
+    const std::string on =
+        enabled >= 0 && enabled <= double(count) ? std::to_string(int64_t(enabled)) : "?";
+    return "INSTALLED  \xC2\xB7  " + on + " OF " + std::to_string(count) + " ON";
 }
 
 std::string modifiedLabel(const Json& listing) {
-    const size_t conflicts = listing.get("conflicts").size();
+    const size_t conflicts = listing.get("conflicts").elementsOf(Json::ObjectKind).size();
     if (conflicts == 0) return "WHAT IS MODIFIED";
     return "WHAT IS MODIFIED  \xC2\xB7  " + std::to_string(conflicts) +
            (conflicts == 1 ? " CONFLICT" : " CONFLICTS");
@@ -111,7 +125,7 @@ std::string modifiedLabel(const Json& listing) {
 
 std::string contributorsText(const Json& slot) {
     std::string out;
-    const Json& by = slot.get("by");
+    const Json by = contributors(slot);
     for (size_t i = 0; i < by.size(); ++i) {
         const Json& c = by.at(i);
         if (!c.get("enabled").isTrue()) continue;
@@ -125,7 +139,7 @@ std::string contributorsText(const Json& slot) {
 std::string winnerName(const Json& slot) {
     const std::string winner = slot.get("winner").str();
     std::string name;
-    const Json& by = slot.get("by");
+    const Json by = contributors(slot);
     for (size_t i = 0; i < by.size(); ++i)
         if (by.at(i).get("mod").kind == Json::String && by.at(i).get("mod").text == winner)
             name = by.at(i).get("name").str();
@@ -141,13 +155,14 @@ bool contributorOffered(const Json& slot, const Json& contributor) {
              mod.text == slot.get("winner").text);
 }
 
-const Json& familySlots(const Json& listing, const std::string& family) {
-    return listing.get(family == "vehicle" ? "vehicleSlots" : "weaponSlots");
+Json familySlots(const Json& listing, const std::string& family) {
+    return listing.get(family == "vehicle" ? "vehicleSlots" : "weaponSlots")
+        .objectsWith("id", Json::Number);
 }
 
 int32_t highlightedSlotFor(const Json& listing, const Json& entry) {
     const std::string family = entry.get("family").str();
-    const Json& slots = familySlots(listing, family);
+    const Json slots = familySlots(listing, family);
     const bool model = entry.get("kind").str() == "model" && family == "weapon";
     const int32_t target = entryTarget(entry);
     int32_t highlighted = -1;
@@ -176,8 +191,8 @@ ModsPick parseModsPick(const std::string& value) {
 }
 
 std::string localTimeText(double seconds) {
-    if (!std::isfinite(seconds)) return {};
-    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::time_t t = 0;
+    if (!launcher::timeFromSeconds(seconds, t)) return {};
     const std::tm* local = std::localtime(&t);
     if (!local) return {};
     char text[64];

@@ -14,9 +14,10 @@ namespace screens {
 bool modsLoaderOn(const launcher::Json& listing);
 // An entry's slot: its "target" as a whole number, -1 when missing or not a number.
 int32_t entryTarget(const launcher::Json& entry);
-// "3.0 MB" from 1 MiB on, else whole KB, at least "1 KB".
+// "3.0 MB" from 1 MiB on, else whole KB, at least "1 KB"; "unknown size" for a size that is
+// negative, not finite or beyond any real disc.
 std::string formatModSize(double bytes);
-// The texts of an array joined with ", " (elements that are not texts read as empty).
+// The texts of an array joined with ", " (elements that are not texts are left out).
 std::string joinTexts(const launcher::Json& array, const char* separator = ", ");
 // The PC name as shown: "this car" for the mod manager's package car.
 std::string shownPcName(const launcher::Json& entry);
@@ -33,7 +34,13 @@ struct KindPill {
 };
 KindPill kindPill(const std::string& kind);
 
-// "INSTALLED  ·  2 OF 3 ON", or "INSTALLED" without mods.
+// The listing's lists as the page reads them, only the elements of their shape: the mods
+// (objects with a text "id") and a modified slot's contributors (objects).
+launcher::Json listedMods(const launcher::Json& listing);
+launcher::Json contributors(const launcher::Json& slot);
+
+// "INSTALLED  ·  2 OF 3 ON", or "INSTALLED" without mods; "?" for an on-count below 0, above
+// the number of mods or not finite.
 std::string installedLabel(const launcher::Json& listing);
 // "WHAT IS MODIFIED  ·  1 CONFLICT", or without the count when there are none.
 std::string modifiedLabel(const launcher::Json& listing);
@@ -45,9 +52,10 @@ std::string winnerName(const launcher::Json& slot);
 // enabled one but the winner, else none.
 bool contributorOffered(const launcher::Json& slot, const launcher::Json& contributor);
 
-// The slot the picker marks for an entry: the last slot of the family's list whose "id" (or
-// "modelId" for a weapon's model) equals the entry's target; -1 when none.
-const launcher::Json& familySlots(const launcher::Json& listing, const std::string& family);
+// The family's slots (objects with a number "id"). The slot the picker marks for an entry: the
+// last of them whose "id" (or "modelId" for a weapon's model) equals the entry's target; -1
+// when none.
+launcher::Json familySlots(const launcher::Json& listing, const std::string& family);
 int32_t highlightedSlotFor(const launcher::Json& listing, const launcher::Json& entry);
 
 // ARO_MODS_PICK: "MOD:ENTRY:FAMILY", the first ':' ending the id, the last one starting the
@@ -60,7 +68,8 @@ struct ModsPick {
 };
 ModsPick parseModsPick(const std::string& value);
 
-// The local time "%Y-%m-%d %H:%M" of seconds since 1970; empty when it cannot be converted.
+// The local time "%Y-%m-%d %H:%M" of seconds since 1970; empty when it cannot be converted
+// (not finite, or too far from 1970 for a time_t).
 std::string localTimeText(double seconds);
 
 } // namespace screens

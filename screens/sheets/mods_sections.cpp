@@ -120,7 +120,7 @@ void headerAndAdding(launcher::App& app, float x, float w, float& y) {
     ui::setTooltip(ui::getId(folderLabel), folderRect,
                    "Loose files: a .dff with its .txd, handling lines...");
     if (ui::button("Open the folder", openRect, ui::ButtonGhost, iconOpen, !folder.empty()))
-        platform::openFolder(launcher::pathFromUtf8(folder));
+        openListedFolder(app, folder);
     y += 48 * s;
     paragraph(x, w, y, ui::role::muted,
               ".rar and .7z open with 7-Zip or Windows' / macOS's tar when the computer has one; "
@@ -173,7 +173,7 @@ void loaderAndFirstGame(launcher::App& app, float x, float w, float& y, bool loa
               "replaced.");
     if (sizedButton("Open the music folder", x, y, 38 * s, ui::ButtonGhost, iconOpen,
                     !folder.empty()))
-        openMusicFolder(folder);
+        openMusicFolder(app, folder);
     y += 48 * s;
 
     sectionStart(x, w, y, "SWIM ANIMATIONS  \xC2\xB7  FROM YOUR SOLLARA ONDREL DISC");
@@ -185,7 +185,7 @@ void loaderAndFirstGame(launcher::App& app, float x, float w, float& y, bool loa
               "launcher makes it by itself before Play once it knows your Sollara Ondrel disc "
               "(with Sollara's vehicles: the Ondrel packs); this button makes it again.");
     bool swimInstalled = false;
-    const Json& mods = app.mods.get("mods");
+    const Json mods = listedMods(app.mods);
     for (size_t i = 0; i < mods.size(); ++i)
         if (mods.at(i).get("id").kind == Json::String &&
             mods.at(i).get("id").text == "ondrel_aro_swim")
@@ -207,7 +207,7 @@ void loaderAndFirstGame(launcher::App& app, float x, float w, float& y, bool loa
 void installed(launcher::App& app, float x, float w, float& y) {
     const float s = ui::context.scale;
     sectionStart(x, w, y, installedLabel(app.mods));
-    const Json& mods = app.mods.get("mods");
+    const Json mods = listedMods(app.mods);
     if (!app.mods.isObject()) {
         paragraph(x, w, y, ui::role::muted, modsTaskRunning(app) ? "Reading..." : "");
         return;
@@ -245,7 +245,7 @@ void modifiedRow(launcher::App& app, const Json& slot, float x, float w, float& 
                                         : "Settled: " + winner + " has it. Switch to:",
                                1.45f) +
              8 * s;
-        const Json& by = slot.get("by");
+        const Json by = contributors(slot);
         float bx = x + 78 * s;
         for (size_t j = 0; j < by.size(); ++j) {
             const Json& c = by.at(j);
@@ -269,7 +269,7 @@ void modifiedRow(launcher::App& app, const Json& slot, float x, float w, float& 
 }
 
 void modifiedAndApplied(launcher::App& app, float x, float w, float& y) {
-    const Json& slots = app.mods.get("slots");
+    const Json slots = app.mods.get("slots").elementsOf(Json::ObjectKind);
     if (slots.size() > 0) {
         sectionStart(x, w, y, modifiedLabel(app.mods));
         paragraph(x, w, y, ui::role::muted,
@@ -305,7 +305,7 @@ float slotPicker(launcher::App& app, float x, float y, float w) {
                   "? The list is " + app.gameTitle() + "'s own " +
                   (vehicle ? "vehicles" : "weapons") +
                   ". The mod's line or model goes into the one you pick; the others stay stock.");
-    const Json& slots = familySlots(app.mods, m.pickerFamily);
+    const Json slots = familySlots(app.mods, m.pickerFamily);
     for (size_t i = 0; i < slots.size(); ++i) {
         const Json& slot = slots.at(i);
         const int32_t id = slot.get("id").int32();

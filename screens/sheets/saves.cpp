@@ -5,6 +5,7 @@
 #include "screens/sheets/saves.h"
 
 #include "base/paths.h"
+#include "base/tool_numbers.h"
 #include "launcher/app.h"
 #include "platform/system.h"
 #include "screens/actions.h"
@@ -135,9 +136,8 @@ bool saveSlotPlayable(int32_t slot) {
 
 std::string saveDetailLine(int32_t slot, double time) {
     std::string line = "Slot " + std::to_string(slot) + "  \xC2\xB7  ";
-    // Beyond about 292 billion years time_t overflows; such times are not dates.
-    if (!std::isfinite(time) || std::fabs(time) > 1e15) return line;
-    const std::time_t t = std::time_t(std::trunc(time));
+    std::time_t t = 0;
+    if (!launcher::timeFromSeconds(time, t)) return line;
     const std::tm* local = std::localtime(&t);
     char text[64];
     if (local && std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", local) > 0) line += text;

@@ -42,24 +42,26 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"empty_object", "{}", true}, ParseCase{"empty_array", "[ ]", true},
         ParseCase{"trailing_comma_array", "[1,]", false},
         ParseCase{"trailing_comma_object", "{\"a\":1,}", false},
-        ParseCase{"missing_colon", "{\"a\" 1}", false},
-        ParseCase{"unquoted_key", "{a:1}", false},
+        ParseCase{"missing_colon", "{\"a\" 1}", false}, ParseCase{"unquoted_key", "{a:1}", false},
         ParseCase{"missing_comma", "[1 2]", false},
         ParseCase{"blanks_around", " \t\r\n{}\r\n\t ", true},
-        ParseCase{"form_feed_after", "{}\f", false},
-        ParseCase{"form_feed_before", "\f1", false},
+        ParseCase{"form_feed_after", "{}\f", false}, ParseCase{"form_feed_before", "\f1", false},
         ParseCase{"vertical_tab_before_number", "[\v1]", false},
         ParseCase{"text_after", "{} x", false}, ParseCase{"empty_text", "", false},
-        ParseCase{"only_blanks", "  ", false},
-        ParseCase{"depth_65", nested(65, "[", "]"), true},
+        ParseCase{"only_blanks", "  ", false}, ParseCase{"depth_65", nested(65, "[", "]"), true},
         ParseCase{"depth_66", nested(66, "[", "]"), false},
         ParseCase{"bad_escape", "\"\\q\"", false}, ParseCase{"short_u", "\"\\u12\"", false},
-        ParseCase{"bad_hex", "\"\\u12g4\"", false},
-        ParseCase{"unterminated", "\"abc", false},
+        ParseCase{"bad_hex", "\"\\u12g4\"", false}, ParseCase{"unterminated", "\"abc", false},
         ParseCase{"backslash_at_end", "\"abc\\", false},
-        ParseCase{"nan", "nan", true}, ParseCase{"inf", "inf", true},
-        ParseCase{"plus_one", "+1", true}, ParseCase{"hex", "0x10", true},
-        ParseCase{"leading_dot", ".5", true}, ParseCase{"lone_minus", "-", false},
+        // Numbers are JSON numbers only: nothing more that strtod would take.
+        ParseCase{"nan", "nan", false}, ParseCase{"inf", "inf", false},
+        ParseCase{"python_nan", "[NaN]", false}, ParseCase{"python_infinity", "-Infinity", false},
+        ParseCase{"plus_one", "+1", false}, ParseCase{"hex", "0x10", false},
+        ParseCase{"hex_float", "0x1p3", false}, ParseCase{"leading_dot", ".5", false},
+        ParseCase{"leading_zero", "007", false}, ParseCase{"trailing_dot", "1.", false},
+        ParseCase{"bare_exponent", "1e", false}, ParseCase{"signed_bare_exponent", "1e+", false},
+        ParseCase{"minus_dot", "-.5", false}, ParseCase{"lone_minus", "-", false},
+        ParseCase{"minus_zero", "-0", true}, ParseCase{"exponent", "[1E+2,2e-3,0.5e1]", true},
         ParseCase{"tru", "tru", false}, ParseCase{"true_letter", "[truex]", false},
         ParseCase{"null_word", "null", true}, ParseCase{"nul", "nul", false}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
@@ -83,14 +85,14 @@ TEST(Json, NumbersAndLiterals) {
     struct {
         const char* text;
         double value;
-    } numbers[] = {{"0", 0}, {"-12.5", -12.5}, {"1e3", 1000}, {"+1", 1}, {"0x10", 16},
-                   {".5", 0.5}, {"007", 7}};
+    } numbers[] = {{"0", 0},     {"-12.5", -12.5}, {"1e3", 1000},
+                   {"0.5", 0.5}, {"-0", 0},        {"10E-1", 1}};
     for (auto& n : numbers) {
         Json v = Json::parse(n.text);
         EXPECT_EQ(v.kind, Json::Number) << n.text;
         EXPECT_DOUBLE_EQ(v.number, n.value) << n.text;
     }
-    EXPECT_TRUE(std::isnan(Json::parse("nan").number));
+    EXPECT_TRUE(std::isinf(Json::parse("1e400").number)) << "a JSON number, out of range";
     EXPECT_TRUE(Json::parse("true").isTrue());
     Json f = Json::parse("false");
     EXPECT_EQ(f.kind, Json::Boolean);
@@ -117,7 +119,8 @@ TEST(Json, StringEscapes) {
         {R"("\uD83D")", "\xED\xA0\xBD"},
         {R"("\uDE00")", "\xED\xB8\x80"},
         // A high surrogate followed by an escape that is not a low surrogate stands alone.
-        {R"("\uD83D\u0041")", "\xED\xA0\xBD" "A"},
+        {R"("\uD83D\u0041")", "\xED\xA0\xBD"
+                              "A"},
         {R"("\uD83D\uD83D\uDE00")", "\xED\xA0\xBD\xF0\x9F\x98\x80"},
         {R"("\"\\\/\b\f\n\r\t")", "\"\\/\b\f\n\r\t"},
         {"\"raw\nline\"", "raw\nline"},

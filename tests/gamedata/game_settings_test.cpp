@@ -1,5 +1,6 @@
-#include "gamedata/game_settings.h"
 #include "base/file_replace.h"
+#include "base/paths.h"
+#include "gamedata/game_settings.h"
 #include "tests/support/files.h"
 #include "tests/support/test_paths.h"
 
@@ -37,8 +38,6 @@ std::vector<std::string> documentLines(const std::string& text) {
     }
     return lines;
 }
-
-
 
 class GameSettingsTest : public ::testing::Test {
   protected:
@@ -218,23 +217,62 @@ TEST_F(GameSettingsTest, WriteKeepsEveryOtherLine) {
     EXPECT_FALSE(std::filesystem::exists(settings.iniPath.string() + ".tmp"));
 }
 
-TEST_F(GameSettingsTest, MissingFileAndFolderAreCreated) {
+TEST_F(GameSettingsTest, TheMissingDefaultFileAndItsFolderAreCreated) {
+    settings.exePath = dir / "new" / "folder" / "tmo.exe";
     settings.iniPath = dir / "new" / "folder" / "aro.ini";
     std::string error;
     ASSERT_TRUE(settings.writeIni({{"b", 2}, {"a", -1}}, error)) << error;
     EXPECT_EQ(readFile(settings.iniPath), "a=-1\nb=2\n");
 }
 
+TEST_F(GameSettingsTest, OnlyAnExistingIniFileIsWrittenWhereTheAnswerPointsIt) {
+    // What the document's "ini" may name: the launcher writes only into a settings file.
+    const std::filesystem::path outside = dir / "outside", script = outside / "run.sh";
+    writeFile(script, "#!/bin/sh\necho hello\n");
+    writeFile(outside / "Other.INI", "x=1\n");
+    std::filesystem::create_directories(outside / "folder.ini");
+    struct Case {
+        std::filesystem::path ini;
+        bool written;
+    } cases[] = {
+        {script, false},                                    // a script gets no line appended
+        {outside / "new" / "aro.ini", false},               // no file is made elsewhere
+        {dir / "sub" / ".." / ".." / "created.ini", false}, // nor through ..
+        {outside / "folder.ini", false},
+        {launcher::pathFromUtf8(launcher::pathToUtf8(outside / "Other.INI") + '\0' + ".sh"), false},
+        {outside / "Other.INI", true},
+    };
+    for (const Case& c : cases) {
+        settings.iniPath = c.ini;
+        settings.values["fps"] = 60;
+        std::string error;
+        EXPECT_EQ(settings.writeIni({{"fps", 75}}, error), c.written) << c.ini;
+        if (c.written) continue;
+        EXPECT_NE(error.find("The change is not saved: "), std::string::npos) << error;
+        EXPECT_EQ(settings.value("fps"), 60) << "values stay as they were";
+    }
+    EXPECT_EQ(readFile(script), "#!/bin/sh\necho hello\n");
+    EXPECT_FALSE(std::filesystem::exists(outside / "new"));
+    EXPECT_FALSE(std::filesystem::exists(dir.parent_path() / "created.ini"));
+    EXPECT_EQ(readFile(outside / "Other.INI"), "x=1\nfps=75\n");
+
+    // set() on the way from the page is refused the same way.
+    settings.iniPath = script;
+    std::string error;
+    EXPECT_FALSE(settings.set("fps", 30, error));
+    EXPECT_NE(error.find("is not the game's settings file"), std::string::npos) << error;
+}
+
 TEST_F(GameSettingsTest, AnUnreadableFileIsNotReplaced) {
-    // A folder where the ini file should be: it exists but cannot be read as a file.
+    // A folder where the ini file should be: it is no settings file.
     std::filesystem::create_directories(settings.iniPath);
     std::string error;
     EXPECT_FALSE(settings.writeIni({{"fps", 75}}, error));
-    EXPECT_NE(error.find("Could not read"), std::string::npos) << error;
+    EXPECT_NE(error.find("is not the game's settings file"), std::string::npos) << error;
     EXPECT_TRUE(std::filesystem::is_directory(settings.iniPath));
     EXPECT_EQ(settings.value("fps"), 60) << "values stay as they were";
 
-    // So is one of gigabytes (a hole here), without reading it into memory.
+    // One of gigabytes (a hole here) is not replaced, and not read into memory.
     std::filesystem::remove_all(settings.iniPath);
     writeFile(settings.iniPath, "fps=30\n");
     std::filesystem::resize_file(settings.iniPath, 3ull << 30);

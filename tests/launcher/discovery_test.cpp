@@ -62,10 +62,13 @@ TEST(Discovery, BuildFolder) {
     const Case cases[] = {
         {nullptr, "", project / "build"},
         {nullptr, "/from/env", pathFromUtf8("/from/env")},
-        {"  /from/file \r\n", "", pathFromUtf8("/from/file")},
+        // (On Windows /from/file has no drive: it is the project's drive's.)
+        {"  /from/file \r\n", "", project / pathFromUtf8("/from/file")},
         {"  /from/file \r\n", "/from/env", pathFromUtf8("/from/env")},
         {" \t \r\n\n", "", project / "build"},
-        {"relative/dir\n", "", pathFromUtf8("relative/dir")}, // not joined to the project
+        // The project's file: a relative folder is the project's, not the working folder's.
+        {"relative/dir\n", "", project / "relative" / "dir"},
+        {"../beside\n", "", project / ".." / "beside"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(project / ".aro-build-dir");

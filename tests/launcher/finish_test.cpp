@@ -162,6 +162,22 @@ TEST_F(Finish, ListsAndChecks) {
     EXPECT_FALSE(app.task);
 }
 
+// Only the elements of a list's shape are kept, so that nothing else becomes a row or a count
+// (a "Slot 0" save, a backup without a name to restore, a drive without a name).
+TEST_F(Finish, ListsKeepOnlyTheElementsOfTheirShape) {
+    finish("backup_list", 0, R"({"result": true,
+        "saves": [1, "two", null, {"name": "no slot"}, {"slot": "3"}, {"slot": 4, "name": "A"}],
+        "backups": [{"name": "b"}, {"name": 5}, [], "c"]})");
+    ASSERT_EQ(app.saves.size(), 1u);
+    EXPECT_EQ(app.saves.at(0).get("name").str(), "A");
+    ASSERT_EQ(app.backups.size(), 1u);
+    EXPECT_EQ(app.backups.at(0).get("name").str(), "b");
+
+    finish("rip_list", 0, R"({"result": true, "drives": ["D:", {"ok": true}, {"drive": "E:"}]})");
+    ASSERT_EQ(app.drives.size(), 1u);
+    EXPECT_EQ(app.drives.at(0).get("drive").str(), "E:");
+}
+
 TEST_F(Finish, BuildFolderChange) {
     std::filesystem::path other = root / "other build";
     writeFile(other / "launcher.ini", "theme=dark\n");

@@ -8,7 +8,7 @@ namespace {
 
 TEST(Problems, TableHoldsTheFixedEntries) {
     const launcher::ProblemTable& table = launcher::problemTable();
-    EXPECT_EQ(table.size(), 29u);
+    EXPECT_EQ(table.size(), 30u); // the tools' codes and the launcher's own answer_unreadable
     for (const auto& [code, problem] : table) {
         SCOPED_TRACE(code);
         EXPECT_EQ(&launcher::findProblem(code), &problem);

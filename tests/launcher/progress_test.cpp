@@ -1,5 +1,5 @@
-#include "launcher/app.h"
 #include "base/paths.h"
+#include "launcher/app.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +12,23 @@ TEST(ProgressLines, WhatIsLoggedAndWhatIsDropped) {
     struct Case {
         std::string line;
         bool logged;
+        bool unreadable; // a marked line that did not read: the task's end may report it
     };
     const Case cases[] = {
-        {"@aro {}", false},           // a valid message that changes nothing
-        {"@aro", true},               // the prefix without its blank
-        {"@ar", true},                // shorter than the prefix
-        {"@aroX{}", true},            // fifth byte not a blank
-        {" @aro {}", true},           // the prefix must stand at the first byte
-        {"", true},                   // an empty line is a line too
-        {"@aro ", false},             // no value follows: dropped
-        {"@aro {\"stage\": ", false}, // broken JSON: dropped
-        {"@aro 42", false},           // not an object: dropped
-        {"@aro \"text\"", false},     // not an object: dropped
-        {"@aro [1, 2]", false},       // not an object: dropped
-        {"@aro {} trailing", false},  // more than one value: dropped
-        {"@aro {}\t \r", false},      // blanks after the value are allowed
-        {"plain text @aro {}", true}, // a later marker does not matter
+        {"@aro {}", false, false},           // a valid message that changes nothing
+        {"@aro", true, false},               // the prefix without its blank
+        {"@ar", true, false},                // shorter than the prefix
+        {"@aroX{}", true, false},            // fifth byte not a blank
+        {" @aro {}", true, false},           // the prefix must stand at the first byte
+        {"", true, false},                   // an empty line is a line too
+        {"@aro ", false, true},              // no value follows: dropped
+        {"@aro {\"stage\": ", false, true},  // broken JSON: dropped
+        {"@aro 42", false, true},            // not an object: dropped
+        {"@aro \"text\"", false, true},      // not an object: dropped
+        {"@aro [1, 2]", false, true},        // not an object: dropped
+        {"@aro {} trailing", false, true},   // more than one value: dropped
+        {"@aro {}\t \r", false, false},      // blanks after the value are allowed
+        {"plain text @aro {}", true, false}, // a later marker does not matter
     };
     for (const Case& c : cases) {
         App app;
@@ -39,6 +40,7 @@ TEST(ProgressLines, WhatIsLoggedAndWhatIsDropped) {
         }
         EXPECT_TRUE(task.stages.empty());
         EXPECT_EQ(task.result.kind, launcher::Json::Null);
+        EXPECT_EQ(task.answerUnreadable, c.unreadable) << "line: [" << c.line << "]";
     }
 }
 

@@ -102,6 +102,40 @@ TEST_F(TaskRun, ANonZeroExitIsAProblemAndAReportedErrorStays) {
     EXPECT_EQ(app.task->logPath, "build.log");
 }
 
+TEST_F(TaskRun, AnAnswerThatDoesNotReadIsAFailureNotAnEmptyListing) {
+    struct Case {
+        const char* what;
+        const char* kind;
+        bool unreadable;
+    } cases[] = {
+        {"deep", "backup_list", true}, // nested past the reader's limit
+        {"cut", "rip_list", true},     // cut at the line bound
+        {"text", "update_check", true}, {"cut", "mods_list", true},
+        {"late", "backup_list", false}, // a broken progress line, then an answer that reads
+    };
+    for (const Case& c : cases) {
+        app.task.reset();
+        app.modsError.clear();
+        app.tick(platform::now());
+        app.startTask(c.kind, "Listing", {apptest::script("task.py"), "answer", c.what});
+        ASSERT_TRUE(apptest::tickUntil(
+            app, [this] { return !app.task || app.task->finished; }, 60))
+            << c.what;
+        if (!c.unreadable) {
+            EXPECT_FALSE(app.task) << "a listing that reads needs no page";
+            continue;
+        }
+        ASSERT_TRUE(app.task) << c.what << ": a failure stays for its page, with the log";
+        const launcher::Task& t = *app.task;
+        EXPECT_EQ(t.exitCode, 0) << c.what;
+        EXPECT_EQ(t.error, "answer_unreadable") << c.what << " " << c.kind;
+        EXPECT_EQ(t.message, "The tool's answer could not be read") << c.what;
+        if (std::string(c.kind) == "mods_list") {
+            EXPECT_EQ(app.modsError, "The tool's answer could not be read");
+        }
+    }
+}
+
 TEST_F(TaskRun, AScriptThatCannotStartIsPythonFailed) {
     app.pythonCommand = {launcher::pathToUtf8(app.gameFolder / "python" / "missing")};
     start({"stages"});

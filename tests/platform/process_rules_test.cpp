@@ -41,6 +41,55 @@ TEST(ProcessRules, QuotesArgumentsByTheUsualRule) {
               "python -I \"C:\\a b\\tool.py\" \"\" \"x\\\"y\"");
 }
 
+TEST(ProcessRules, TextsWithANulAreNeverGivenToAChild) {
+    using namespace std::string_literals;
+    using Env = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        std::vector<std::string> args;
+        Env env;
+        std::filesystem::path workDir;
+        std::string refusal; // empty: the start goes on
+    };
+    const std::string refused = "cannot start python (an argument holds a NUL character)";
+    const std::string cutProgram = "cannot start py (an argument holds a NUL character)";
+    const Case cases[] = {
+        {{"python", "mods.py", "enable", "vanmod"}, {{"A", "1"}}, "/p", ""},
+        {{"python", "mods.py", "enable", "van\0 --all"s}, {}, {}, refused},
+        {{"python", "C:\\tools\\x.py\0.exe"s}, {}, {}, refused},
+        {{"python", "x"}, {{"ARO_ISO", "a.iso\0b"s}}, {}, refused},
+        {{"python", "x"}, {{"A\0B"s, "1"}}, {}, refused},
+        {{"python", "x"}, {}, std::filesystem::path("/p\0q"s), refused},
+        {{"py\0thon"s, "x"}, {}, {}, cutProgram}, // the program only up to its NUL
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::nulRefusal(c.args, c.env, c.workDir), c.refusal) << c.args.back();
+}
+
+TEST(ProcessRules, RevealsAFileInOneArgumentOrNotAtAll) {
+    using namespace std::string_literals;
+    struct Case {
+        std::wstring path;
+        bool ok;
+        std::wstring parameters;
+    };
+    const Case cases[] = {
+        {L"C:\\p\\build\\build.log", true, L"/select,\"C:\\p\\build\\build.log\""},
+        {L"C:\\a b\\r.zip", true, L"/select,\"C:\\a b\\r.zip\""},
+        {L"C:\\p\\build\\", true, L"/select,\"C:\\p\\build\\\\\""}, // no escaped quote
+        {L"C:\\caf\u00e9\\\u65e5.log", true, L"/select,\"C:\\caf\u00e9\\\u65e5.log\""},
+        // A quote would end the path and start arguments of the tool's choosing.
+        {L"C:\\x\" /e,C:\\Windows", false, L""},
+        {L"\"", false, L""},
+        {L"C:\\x.log\0.exe"s, false, L""},
+        {L"", false, L""},
+    };
+    for (const Case& c : cases) {
+        std::wstring parameters;
+        EXPECT_EQ(platform::revealParameters(c.path, parameters), c.ok);
+        EXPECT_EQ(parameters, c.parameters);
+    }
+}
+
 TEST(ProcessRules, MergesTheEnvironmentIgnoringCase) {
     const std::vector<std::string> parent = {"Path=C:\\Windows", "PYTHONHOME=C:\\py",
                                              "=C:=C:\\work", "TEMP=C:\\t", "temp2=x"};

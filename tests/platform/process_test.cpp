@@ -419,6 +419,21 @@ TEST(Process, ReportsAProgramThatCannotStart) {
     EXPECT_EQ(fileError, "cannot write " + launcher::pathToUtf8(options.outputFile));
 }
 
+TEST(Process, ANulInAnyTextRefusesTheStart) {
+    // argv.py would print what arrived: cut at the NUL, the child would get "van" alone.
+    using namespace std::string_literals;
+    std::filesystem::path dir = testsupport::freshTempDir("process-nul");
+    platform::ProcessOptions options;
+    options.outputFile = dir / "out.log";
+    platform::Process process;
+    std::string error;
+    EXPECT_FALSE(process.start(python("argv.py", {"van\0 --all"s}), options, error));
+    EXPECT_NE(error.find("(an argument holds a NUL character)"), std::string::npos) << error;
+    EXPECT_FALSE(process.running());
+    EXPECT_EQ(process.exitCode(), -1);
+    EXPECT_FALSE(std::filesystem::exists(options.outputFile)) << "nothing was started";
+}
+
 TEST(Process, GivesTheMergedEnvironmentAndTheWorkingFolder) {
 #ifdef _WIN32
     SetEnvironmentVariableW(L"KOL_TEST_VAR", L"parent");

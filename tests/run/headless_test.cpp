@@ -1,9 +1,9 @@
 // The headless command line through the launcher executable itself, copied into a copy of the
 // sample project (it finds its project by walking up from its own folder).
 #include "tests/launcher/app_support.h"
+#include "tests/launcher/sample_copy.h"
 #include "tests/launcher/state_fixture.h"
 #include "tests/support/run_program.h"
-#include "tests/launcher/sample_copy.h"
 
 #include "base/paths.h"
 #include "platform/process.h"
@@ -198,6 +198,28 @@ TEST_F(Headless, ARelativeIsoIsMadeAbsolute) {
     EXPECT_TRUE(has("Built Tesmire Ondrel in")) << output;
     std::string ini = readFile(project / "build" / "tmo" / "aro.ini");
     EXPECT_NE(ini.find("iso=" + launcher::pathToUtf8(tmoIso) + "\n"), std::string::npos) << ini;
+}
+
+// A relative .aro-build-dir is the project's, wherever the launcher was started: its aro.ini
+// and the tools' build land in the same folder, which the doctor then finds built.
+TEST_F(Headless, ARelativeBuildFolderFileIsTheProjectsFromAnyWorkingFolder) {
+    apptest::writeFile(project / ".aro-build-dir", "custom\n");
+    const std::filesystem::path elsewhere = root / "elsewhere",
+                                before = std::filesystem::current_path();
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::current_path(elsewhere);
+    const int built = run({"--build", "--iso", launcher::pathToUtf8(tmoIso)});
+    const std::string buildOutput = output;
+    const int checked = run({"--check"});
+    std::filesystem::current_path(before);
+    std::filesystem::remove(project / ".aro-build-dir");
+    EXPECT_EQ(built, 0) << buildOutput;
+    EXPECT_EQ(checked, 0) << output;
+    const std::string ini = readFile(project / "custom" / "tmo" / "aro.ini");
+    EXPECT_NE(ini.find("iso=" + launcher::pathToUtf8(tmoIso) + "\n"), std::string::npos) << ini;
+    EXPECT_TRUE(std::filesystem::exists(project / "custom" / "tmo" / "tmo.exe"));
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "custom")) << "nothing beside the caller";
+    EXPECT_TRUE(has("next step: play")) << output;
 }
 
 TEST_F(Headless, TheCombinedModeChecksTheFirstCity) {

@@ -94,7 +94,8 @@ TEST_F(Dialogs, TheBuildFolderDialogFromTheCheckResult) {
          R"({"ok": true, "path": "/b", "default": true, "reused": true,
            "free_bytes": 16106127360, "warnings": ["w1", 5]})",
          "Build here?",
-         5,
+         4, // the warning that is not a text is left out
+
          {"Build here", "Choose another", "Cancel"}},
     };
     for (const Case& c : cases) {
@@ -114,14 +115,14 @@ TEST_F(Dialogs, TheBuildFolderDialogFromTheCheckResult) {
     EXPECT_EQ(d.paragraphs[0].text, "/b");
     EXPECT_EQ(d.paragraphs[1].text, "The default, next to the source. A build folder already "
                                     "there is used again. 15 GB free on that drive.");
+    EXPECT_EQ(d.paragraphs[2].text, "w1");
     EXPECT_EQ(d.paragraphs[2].colour, ui::palette[ui::role::warning]);
-    EXPECT_EQ(d.paragraphs[3].text, "");
     const std::string note = "The game is built again there (10 to 60 minutes, once); your game "
                              "settings and disc choice come along.";
-    EXPECT_EQ(d.paragraphs[4].text, note);
+    EXPECT_EQ(d.paragraphs[3].text, note);
     statetest::writeFile(build / "aro.exe", "x");
     d = screens::dialogContent(4);
-    EXPECT_EQ(d.paragraphs[4].text, note + " The current build stays in " +
+    EXPECT_EQ(d.paragraphs[3].text, note + " The current build stays in " +
                                         launcher::pathToUtf8(build) + " until you delete it.");
 }
 

@@ -75,6 +75,11 @@ TEST(ModsListing, Sizes) {
         {1048576, "1.0 MB"},
         {3 * 1048576.0, "3.0 MB"},
         {1.25 * 1048576, "1.2 MB"},
+        // Sizes no disc can have.
+        {-1, "unknown size"},
+        {std::nan(""), "unknown size"},
+        {INFINITY, "unknown size"},
+        {1e47, "unknown size"},
     };
     for (const Case& c : cases) EXPECT_EQ(screens::formatModSize(c.bytes), c.text) << c.bytes;
 }
@@ -124,14 +129,15 @@ TEST(ModsListing, EntryStatusByTheFirstRuleThatHolds) {
 TEST(ModsListing, LabelsPillsAndNames) {
     EXPECT_EQ(screens::installedLabel(Json()), "INSTALLED");
     EXPECT_EQ(screens::installedLabel(json(R"({"mods": [], "enabled": 0})")), "INSTALLED");
-    EXPECT_EQ(screens::installedLabel(json(R"({"mods": [{}, {}, {}], "enabled": 2})")),
+    const std::string three = R"("mods": [{"id": "a"}, {"id": "b"}, {"id": "c"}])";
+    EXPECT_EQ(screens::installedLabel(json(("{" + three + R"(, "enabled": 2})").c_str())),
               "INSTALLED  \xC2\xB7  2 OF 3 ON");
-    EXPECT_EQ(screens::installedLabel(json(R"({"mods": [{}], "enabled": "1"})")),
+    EXPECT_EQ(screens::installedLabel(json(R"({"mods": [{"id": "a"}], "enabled": "1"})")),
               "INSTALLED  \xC2\xB7  0 OF 1 ON");
     EXPECT_EQ(screens::modifiedLabel(json(R"({"conflicts": []})")), "WHAT IS MODIFIED");
-    EXPECT_EQ(screens::modifiedLabel(json(R"({"conflicts": [1]})")),
+    EXPECT_EQ(screens::modifiedLabel(json(R"({"conflicts": [{}]})")),
               "WHAT IS MODIFIED  \xC2\xB7  1 CONFLICT");
-    EXPECT_EQ(screens::modifiedLabel(json(R"({"conflicts": [1, 2]})")),
+    EXPECT_EQ(screens::modifiedLabel(json(R"({"conflicts": [{}, {}]})")),
               "WHAT IS MODIFIED  \xC2\xB7  2 CONFLICTS");
 
     struct Pill {
@@ -152,7 +158,7 @@ TEST(ModsListing, LabelsPillsAndNames) {
     EXPECT_TRUE(screens::entryCanMove(json(R"({"family": "weapon", "kind": "model"})")));
     EXPECT_FALSE(screens::entryCanMove(json(R"({"family": ""})")));
     EXPECT_FALSE(screens::entryCanMove(json(R"({"family": "Vehicle"})")));
-    EXPECT_EQ(screens::joinTexts(json(R"(["a", 2, "c"])")), "a, , c");
+    EXPECT_EQ(screens::joinTexts(json(R"(["a", 2, "c"])")), "a, c");
 }
 
 TEST(ModsListing, ConflictRows) {
@@ -239,7 +245,35 @@ TEST(ModsListing, LocalTime) {
     char expected[64];
     std::strftime(expected, sizeof expected, "%Y-%m-%d %H:%M", std::localtime(&zero));
     EXPECT_EQ(screens::localTimeText(0), expected);
-    EXPECT_EQ(screens::localTimeText(std::nan("")), "");
+    for (double never : {std::nan(""), double(INFINITY), 1e300, -1e300, 1e16})
+        EXPECT_EQ(screens::localTimeText(never), "") << never;
+}
+
+TEST(ModsListing, ElementsOfAnotherShapeAreNeitherRowsNorCounted) {
+    const Json listing = json(R"({"mods": [{"id": "a"}, 3, "b", {"name": "no id"}, null],
+        "enabled": 1, "conflicts": [{}, 1, "x"],
+        "vehicleSlots": [{"id": 4}, 7, {"id": "5"}, {"id": 6, "label": "Van"}]})");
+    EXPECT_EQ(screens::listedMods(listing).size(), 1u);
+    EXPECT_EQ(screens::installedLabel(listing), "INSTALLED  \xC2\xB7  1 OF 1 ON");
+    EXPECT_EQ(screens::modifiedLabel(listing), "WHAT IS MODIFIED  \xC2\xB7  1 CONFLICT");
+    const Json slots = screens::familySlots(listing, "vehicle");
+    ASSERT_EQ(slots.size(), 2u);
+    EXPECT_EQ(slots.at(1).get("label").str(), "Van");
+    EXPECT_EQ(screens::highlightedSlotFor(listing, json(R"({"family": "vehicle", "target": 6})")),
+              6);
+
+    const Json slot = json(R"({"conflict": true, "winner": "a", "by": [
+        "A", {"enabled": true, "name": "A", "mod": "a"}, 2]})");
+    EXPECT_EQ(screens::contributors(slot).size(), 1u);
+    EXPECT_EQ(screens::contributorsText(slot), "A");
+
+    // An on-count that cannot be right is unknown, not a huge or negative number.
+    for (const char* enabled : {"-1", "2", "1e300"})
+        EXPECT_EQ(
+            screens::installedLabel(json(
+                (std::string(R"({"mods": [{"id": "a"}], "enabled": )") + enabled + "}").c_str())),
+            "INSTALLED  \xC2\xB7  ? OF 1 ON")
+            << enabled;
 }
 
 } // namespace

@@ -234,6 +234,55 @@ TEST_F(Mods, FilesOpensTheModsFolderOnlyWhenItIsAFolder) {
     testsupport::setEnv("PATH", path);
 }
 
+TEST_F(Mods, TheListingsFolderByTheFilesRuleAndRelativeToTheProject) {
+    const std::filesystem::path bin = root / "bin", opened = root / "opened.txt";
+    statetest::writeFile(bin / "xdg-open",
+                         "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened.string() + "'\n");
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = platform::environmentVariable("PATH");
+    testsupport::setEnv("PATH", bin.string() + ":" + path);
+    // The launcher's own working folder is elsewhere: nothing may be made there.
+    const std::filesystem::path elsewhere = root / "cwd", before = std::filesystem::current_path();
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::current_path(elsewhere);
+
+    statetest::writeFile(root / "a file", "x");
+    struct Case {
+        std::string folder;
+        std::filesystem::path expected; // empty: nothing is opened
+    } cases[] = {
+        {"mods/tmo", project / "mods" / "tmo"},
+        {launcher::pathToUtf8(root / "a file"), {}},
+        {launcher::pathToUtf8(root / "abs" / "mods"), root / "abs" / "mods"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(opened);
+        app.mods = launcher::Json::parse(std::string(R"({"game": "tmo", "mods": [], "folder": ")") +
+                                         c.folder + "\"}");
+        page();
+        press(ui::getId("Open the folder"));
+        if (c.expected.empty()) {
+            platform::sleepSeconds(0.3);
+            EXPECT_EQ(statetest::readFile(opened), "") << c.folder;
+            continue;
+        }
+        press(ui::getId("Open the music folder"));
+        EXPECT_TRUE(apptest::tickUntil(
+            app,
+            [&] { return statetest::readFile(opened).size() > c.expected.string().size() + 1; },
+            10));
+        platform::sleepSeconds(0.2);
+        const std::string lines = statetest::readFile(opened);
+        EXPECT_NE(lines.find(c.expected.string() + "\n"), std::string::npos) << lines;
+        EXPECT_NE(lines.find((c.expected.parent_path() / "music").string() + "\n"),
+                  std::string::npos)
+            << lines;
+    }
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "mods")) << "never against the working folder";
+    std::filesystem::current_path(before);
+    testsupport::setEnv("PATH", path);
+}
+
 TEST_F(Mods, ModsPickOpensThePickerOnceEvenWhenMalformed) {
     testsupport::setEnv("ARO_MODS_PICK", "vanmod:2:vehicle");
     page();

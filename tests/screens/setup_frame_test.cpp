@@ -30,7 +30,8 @@ TEST_F(Setup, AutomaticStep) {
         int32_t step;
     };
     const char* warned = R"({"folder": {"warnings": [{"message": "w"}]}})";
-    const char* warnedBuilt = R"({"folder": {"warnings": [{}]}, "build": {"built": true}})";
+    const char* warnedBuilt =
+        R"({"folder": {"warnings": [{"message": "w"}]}, "build": {"built": true}})";
     const char* toolsMissing = R"({"compiler": {"ok": false}, "downloads": {"ok": true}})";
     const char* toolsMissingCurrent =
         R"({"compiler": {"ok": false}, "downloads": {"ok": true}, "build": {"current": true}})";
@@ -128,7 +129,7 @@ TEST_F(Setup, RailFillAndClicks) {
         bool disc;
         int32_t fill;
     };
-    const char* noFolder = R"({"folder": {"warnings": [{}]}, "compiler": {"ok": true},
+    const char* noFolder = R"({"folder": {"warnings": [{"message": "w"}]}, "compiler": {"ok": true},
         "downloads": {"ok": true}, "memory": {"ok": true}, "build": {"current": true}})";
     const char* allDone = R"({"compiler": {"ok": true}, "downloads": {"ok": true},
         "memory": {"ok": true}, "build": {"current": true}})";

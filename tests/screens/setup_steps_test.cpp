@@ -210,6 +210,10 @@ TEST_F(Steps, DrivesPanelFromTheListing) {
              {"drive": "E:", "ok": false, "message": "No disc", "boot": "x"},
              {"drive": "F:", "ok": 1, "message": 7}])",
          {{"D:", "Kavro disc  (SLUS_291.04)", true}, {"E:", "No disc", false}, {"F:", "", false}}},
+        {"elements of another shape",
+         R"(["D:", 4, null, [], {"ok": true, "message": "no name"}, {"drive": 5},
+             {"drive": "G:", "message": "Kavro disc"}])",
+         {{"G:", "Kavro disc", false}}},
     };
     for (const Case& c : cases) {
         const auto rows = screens::driveRows(Json::parse(c.listing));

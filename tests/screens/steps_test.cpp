@@ -4,6 +4,8 @@
 #include "screens/formatting.h"
 #include "screens/step_states.h"
 
+#include <cmath>
+
 namespace screenstest {
 namespace {
 
@@ -36,12 +38,22 @@ TEST_F(Screens, StepStatesAndTextsFromTheReport) {
          "Built, up to date"},
         {"all good, cached", true, true, false, allGood, "", 1, 1, 1, "Checking", "Checking",
          "Checking"},
-        {"warnings", true, false, false, R"({"folder": {"warnings": ["a", "b"]}})", "", 2, 3, 3,
+        {"warnings", true, false, false,
+         R"({"folder": {"warnings": [{"message": "a"}, {"message": "b"}]}})", "", 2, 3, 3,
          "2 things to look at", "Needs installing", "Not built yet"},
-        {"one warning, cached", true, true, false, R"({"folder": {"warnings": ["a"]}})", "", 0, 0,
-         0, "Checking", "Checking", "Checking"},
-        {"one warning", true, false, false, R"({"folder": {"warnings": ["a"]}})", "", 2, 3, 3,
-         "1 thing to look at", "Needs installing", "Not built yet"},
+        {"one warning, cached", true, true, false,
+         R"({"folder": {"warnings": [{"message": "a"}]}})", "", 0, 0, 0, "Checking", "Checking",
+         "Checking"},
+        {"one warning", true, false, false, R"({"folder": {"warnings": [{"message": "a"}]}})", "",
+         2, 3, 3, "1 thing to look at", "Needs installing", "Not built yet"},
+        // Warnings of another shape are no warnings: neither counted nor shown.
+        {"one warning among others", true, false, false,
+         R"({"folder": {"warnings": ["a", 1, {"message": 2}, {"message": "b"}, null],
+             "free_bytes": 1e300}})",
+         "", 2, 3, 3, "1 thing to look at", "Needs installing", "Not built yet"},
+        {"no warning of the shape", true, false, false,
+         R"({"folder": {"warnings": ["a", 1, {}], "free_bytes": -5}})", "", 1, 3, 3,
+         "Free space unknown", "Needs installing", "Not built yet"},
         {"no compiler but current", true, false, false,
          R"({"build": {"current": true, "built": true}})", "", 1, 2, 1, "0.0 GB free",
          "Needs installing", "Built, up to date"},
@@ -104,6 +116,8 @@ TEST(StepFormat, SizesDurationsAndTitles) {
     EXPECT_EQ(screens::formatGigabytes(9.96 * g), "10.0 GB");
     EXPECT_EQ(screens::formatGigabytes(1.5 * g), "1.5 GB");
     EXPECT_EQ(screens::formatGigabytes(123.4 * g), "123 GB");
+    for (double never : {-1.0, double(NAN), double(INFINITY), 1e47})
+        EXPECT_EQ(screens::formatGigabytes(never), "an unknown amount") << never;
     EXPECT_EQ(screens::formatDuration(3725), "1h 02m");
     EXPECT_EQ(screens::formatDuration(75), "1m 15s");
     EXPECT_EQ(screens::formatDuration(59.9), "59s");
@@ -135,6 +149,13 @@ TEST_F(Screens, BuildInfoLine) {
         {"", -1, "Ryzen", dot + "Ryzen"},
         {"", -100, "", "Built just now"},
     };
+    // Times no build was made at: no age, and no cast out of range.
+    for (const char* time : {"1e300", "-1e300", "1e16", "5e-324"}) {
+        app.report = Json::parse(std::string(R"({"build": {"info": {"opt": "lto", "time": )") +
+                                 time + "}}}");
+        const std::string line = screens::buildInfoLine(app, now);
+        EXPECT_TRUE(line == "Standard" || line.rfind("Built ", 0) == 0) << time << ": " << line;
+    }
     for (const Case& c : cases) {
         std::string json = std::string(R"({"build": {"info": {"opt": ")") + c.opt +
                            R"(", "cpu": ")" + c.cpu + R"(")";

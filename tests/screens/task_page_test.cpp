@@ -502,9 +502,13 @@ TEST_F(TaskPage, EnterOnlyRetriesBuildsAndPicksTheDoneCardsFirstButton) {
     EXPECT_EQ(app.task->serial, serial);
 }
 
-TEST_F(TaskPage, OpenTheLogOpensOnlyAnExistingRegularFile) {
+TEST_F(TaskPage, OpenTheLogOpensOnlyAnExistingLogOrTextFile) {
     statetest::writeFile(project / "build" / "build.log", "log");
     statetest::writeFile(root / "elsewhere.log", "log");
+    statetest::writeFile(project / "build" / "BUILD.TXT", "log");
+    // What a tool's answer may name besides its log: a program, a script, a shortcut.
+    for (const char* other : {"run.exe", "run.bat", "tools.py", "link.lnk", "log"})
+        statetest::writeFile(project / "build" / other, "x");
     struct Case {
         std::string logPath;
         std::filesystem::path path;
@@ -514,6 +518,12 @@ TEST_F(TaskPage, OpenTheLogOpensOnlyAnExistingRegularFile) {
         {launcher::pathToUtf8(root / "elsewhere.log"), root / "elsewhere.log", true},
         {"build/missing.log", project / "build" / "missing.log", false},
         {"build", project / "build", false},
+        {"build/BUILD.TXT", project / "build" / "BUILD.TXT", true},
+        {"build/run.exe", project / "build" / "run.exe", false},
+        {"build/run.bat", project / "build" / "run.bat", false},
+        {"build/tools.py", project / "build" / "tools.py", false},
+        {"build/link.lnk", project / "build" / "link.lnk", false},
+        {"build/log", project / "build" / "log", false},
     };
     for (const Case& c : cases) {
         launcher::Task& t = task("build", screens::TaskFailed);

@@ -35,6 +35,20 @@ elif mode == "paced":
         print("@aro " + json.dumps({"stage": "s%d" % i, "title": "Step %d" % i}))
         time.sleep(1.5)
     print("@aro " + json.dumps({"result": True, "path": sys.argv[2]}, ensure_ascii=False))
+elif mode == "answer":
+    # A listing's answer as a hostile or broken tool may print it.
+    what = sys.argv[2]
+    msg(stage="list", title="Listing")
+    if what == "deep":
+        print('@aro {"result": true, "mods": ' + "[" * 100 + "]" * 100 + "}")
+    elif what == "cut":
+        mods = [{"id": "m%d" % i, "enabled": True} for i in range(20000)]
+        print("@aro " + json.dumps({"result": True, "mods": mods}))
+    elif what == "text":
+        print("@aro the list follows")
+    elif what == "late":
+        print('@aro {"stage": ')
+        msg(result=True, mods=[])
 elif mode == "exit":
     print("exiting with " + sys.argv[2])
     sys.exit(int(sys.argv[2]))
