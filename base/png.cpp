@@ -22,34 +22,49 @@ constexpr uint64_t kMaxFileBytes = uint64_t(512) << 20;
 
 //~ Checksum tables
 
-// The chunk CRC's 256-entry table, plus seven derived tables that let crc32 take eight bytes
-// per step (the same result as the byte-wise loop).
+// The chunk CRC's 256-entry table, plus fifteen derived tables that let crc32 take sixteen
+// bytes per step (the same result as the byte-wise loop).
 const uint32_t (*crcTables())[256] {
     static const auto tables = [] {
-        static uint32_t t[8][256];
+        static uint32_t t[16][256];
         for (uint32_t n = 0; n < 256; ++n) {
             uint32_t c = n;
             for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
             t[0][n] = c;
         }
         for (uint32_t n = 0; n < 256; ++n)
-            for (int k = 1; k < 8; ++k) t[k][n] = t[0][t[k - 1][n] & 0xFF] ^ (t[k - 1][n] >> 8);
+            for (int k = 1; k < 16; ++k) t[k][n] = t[0][t[k - 1][n] & 0xFF] ^ (t[k - 1][n] >> 8);
         return t;
     }();
     return tables;
 }
 
-// Adler-32 sums over more bytes; reduced at least every 5552 bytes, before b can overflow.
+// Adler-32 sums over more bytes, in runs of at most 5552 bytes (reduced after each, before b
+// can overflow). A run's whole 8-byte groups go through 8 lanes: each lane's byte sum and the
+// sum of those sums over the groups give a and b as the byte-wise loop does (b takes each byte
+// once for every byte from it to the run's end), without its one chain of dependent adds.
 void adlerUpdate(uint32_t& a, uint32_t& b, const uint8_t* data, size_t size) {
+    constexpr size_t lanes = 8;
     while (size > 0) {
-        size_t n = std::min<size_t>(size, 5552);
-        for (size_t i = 0; i < n; ++i) {
-            a += data[i];
-            b += a;
+        const size_t n = std::min<size_t>(size, 5552), groups = n / lanes;
+        uint32_t column[lanes] = {}, running[lanes] = {};
+        for (size_t g = 0; g < groups; ++g, data += lanes) {
+            for (size_t i = 0; i < lanes; ++i) {
+                column[i] += data[i];
+                running[i] += column[i];
+            }
         }
-        a %= 65521;
-        b %= 65521;
-        data += n;
+        uint64_t sumA = a, sumB = b + uint64_t(a) * (lanes * groups);
+        for (size_t i = 0; i < lanes; ++i) {
+            sumA += column[i];
+            sumB += lanes * uint64_t(running[i]) - i * uint64_t(column[i]);
+        }
+        for (size_t i = lanes * groups; i < n; ++i, ++data) {
+            sumA += *data;
+            sumB += sumA;
+        }
+        a = uint32_t(sumA % 65521);
+        b = uint32_t(sumB % 65521);
         size -= n;
     }
 }
@@ -316,11 +331,13 @@ bool decodeImage(const uint8_t* data, size_t size, int32_t& outWidth, int32_t& o
 uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc) {
     const uint32_t(*t)[256] = crcTables();
     uint32_t c = ~crc;
-    for (; size >= 8; size -= 8, data += 8) {
+    for (; size >= 16; size -= 16, data += 16) {
         uint32_t lo = c ^ (uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 |
                            uint32_t(data[3]) << 24);
-        c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
-            t[3][data[4]] ^ t[2][data[5]] ^ t[1][data[6]] ^ t[0][data[7]];
+        c = t[15][lo & 0xFF] ^ t[14][(lo >> 8) & 0xFF] ^ t[13][(lo >> 16) & 0xFF] ^
+            t[12][lo >> 24] ^ t[11][data[4]] ^ t[10][data[5]] ^ t[9][data[6]] ^ t[8][data[7]] ^
+            t[7][data[8]] ^ t[6][data[9]] ^ t[5][data[10]] ^ t[4][data[11]] ^ t[3][data[12]] ^
+            t[2][data[13]] ^ t[1][data[14]] ^ t[0][data[15]];
     }
     for (size_t i = 0; i < size; ++i) c = t[0][(c ^ data[i]) & 0xFF] ^ (c >> 8);
     return ~c;
@@ -366,14 +383,22 @@ std::vector<uint8_t> encodePng(int32_t width, int32_t height, const uint8_t* pix
     appendPngChunk(file, "IHDR", ihdr);
 
     // The IDAT chunk is built in place: its zlib stream holds stored blocks cut straight
-    // from the rows, each row being its filter byte 0 and its pixels.
+    // from the rows, each row being its filter byte 0 and its pixels. Each run of pixels goes
+    // into both checksums while it is still in the cache: the Adler-32 of the raw data, and the
+    // chunk's CRC over every byte written since the last run.
     appendBe32(file, uint32_t(zSize));
-    size_t typeAt = file.size();
+    const size_t typeAt = file.size();
     file.insert(file.end(), {'I', 'D', 'A', 'T', 0x78, 0x01});
-    uint32_t a = 1, b = 0;
+    uint32_t a = 1, b = 0, crc = 0;
+    size_t crcAt = typeAt;
+    auto crcToEnd = [&] {
+        crc = crc32(file.data() + crcAt, file.size() - crcAt, crc);
+        crcAt = file.size();
+    };
     auto emit = [&](const uint8_t* p, size_t n) {
         file.insert(file.end(), p, p + n);
         adlerUpdate(a, b, p, n);
+        if (n > 1) crcToEnd();
     };
     const uint8_t zero = 0;
     size_t done = 0, rowIndex = 0, inRow = 0; // inRow: byte within the row's 1 + rowBytes
@@ -399,7 +424,8 @@ std::vector<uint8_t> encodePng(int32_t width, int32_t height, const uint8_t* pix
         done += len;
     } while (done < rawSize);
     appendBe32(file, b << 16 | a);
-    appendBe32(file, crc32(file.data() + typeAt, file.size() - typeAt));
+    crcToEnd();
+    appendBe32(file, crc);
     appendPngChunk(file, "IEND", {});
     return file;
 }

@@ -140,6 +140,10 @@ struct App {
     double stopRequestedAt = 0;
     bool gameKilled = false;
     std::filesystem::path gameLog;
+    // oneProgramBuilt's answer, kept from one event that can change the build folder's files to
+    // the next (a report, a disc choice, a task's end, a game switch, a Play): -1 not asked
+    // since, else 0 or 1. The combined page asks on every frame.
+    int8_t oneProgramFound = -1;
 
     //- launcher.ini
     std::string afterLaunch = "minimize";
@@ -202,7 +206,9 @@ struct App {
     void stopGame(double time = -1);
     std::string gameExitMessage() const;
     bool bothCitiesBuilt() const;
-    bool oneProgramBuilt() const;
+    bool oneProgramBuilt();
+    // The kept file answers are asked again at their next use.
+    void recheckBuiltFiles() { oneProgramFound = -1; }
     void pollGame(double time);
 
     //- Restart after an update

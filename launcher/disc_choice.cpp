@@ -70,6 +70,7 @@ bool App::writeDiscSetting(const std::filesystem::path& discPath,
 
 void App::chooseDisc(const std::filesystem::path& path, bool foundAutomatically) {
     DiscCheck check = identifyDisc(path);
+    recheckBuiltFiles();
 
     //- A found image serves only the current game
     if (foundAutomatically && !(check.ok && check.gameId == gameId)) return;

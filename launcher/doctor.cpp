@@ -84,6 +84,7 @@ void App::pollDoctor() {
     doctorRunning = false;
     reportReady = true;
     reportFromCache = false;
+    recheckBuiltFiles();
 }
 
 void App::checkOtherCity(bool useCache) {
@@ -109,6 +110,7 @@ void App::pollOtherDoctor() {
     otherDoctor.log = LineLog();
     otherDoctorRunning = false;
     otherReportReady = true;
+    recheckBuiltFiles();
 }
 
 bool App::needsBuild(const std::string& id) const {

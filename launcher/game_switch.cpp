@@ -91,6 +91,7 @@ bool App::switchGame(const std::string& id) {
 
     gameId = id;
     otherDiscs.clear();
+    recheckBuiltFiles();
     mods = Json();
     modsError.clear();
     modsNotice.clear();

@@ -21,15 +21,19 @@ bool App::bothCitiesBuilt() const {
     return isRegularFile(buildFolder / "aro.exe") && isRegularFile(buildFolder / tmoId / "tmo.exe");
 }
 
-bool App::oneProgramBuilt() const {
-    std::filesystem::path folder = buildFolder / "oneproc";
-    return isRegularFile(folder / tmoId / "tmo_game.dll") &&
-           isRegularFile(folder / aroId / "aro_game.dll") &&
-           isRegularFile(folder / tmoId / "ondrel.exe");
+bool App::oneProgramBuilt() {
+    if (oneProgramFound < 0) {
+        std::filesystem::path folder = buildFolder / "oneproc";
+        oneProgramFound = isRegularFile(folder / tmoId / "tmo_game.dll") &&
+                          isRegularFile(folder / aroId / "aro_game.dll") &&
+                          isRegularFile(folder / tmoId / "ondrel.exe");
+    }
+    return oneProgramFound == 1;
 }
 
 bool App::play(std::string& error, int slot) {
     if (gameRunning) return true;
+    recheckBuiltFiles(); // what the page showed may be older than the files
     bool combined = combinedMode && gameId == tmoId;
 
     //- The combined mode needs both discs and both builds

@@ -59,6 +59,7 @@ void App::moveToBuildFolder(const std::filesystem::path& folder) {
 
     //- A folder new to the launcher gets them and the current settings; its own files win
     buildFolder = folder;
+    recheckBuiltFiles();
     std::error_code ec;
     if (std::filesystem::status(settingsPath(), ec).type() == std::filesystem::file_type::not_found)
         saveSettings();
@@ -72,6 +73,7 @@ void App::finishTask(Task& t) {
     //- Finished, the open stage closed, the keep-awake request of a build or copy ended
     t.finished = true;
     t.endTime = now;
+    recheckBuiltFiles(); // a build, a move of the build folder, a clean-up
     if (!t.stages.empty() && t.stages.back().end == 0) t.stages.back().end = now;
     platform::keepAwake(false);
 

@@ -163,7 +163,15 @@ bool childRunning() {
 }
 
 void redrawNow() {
-    presentFrame();
+    FrameState& fs = frameState;
+    const double now = platform::now();
+    // The loop's own rule, and its one-second wake while a child runs.
+    if (frameDue(now) || (childRunning() && now - fs.lastFrameTime >= childWakeSeconds)) {
+        presentFrame();
+        return;
+    }
+    // No frame: the time since the last one was an idle wait, as after the loop's own wait.
+    fs.frameClockRunning = false;
 }
 
 int runWindow(const WindowRun& run) {

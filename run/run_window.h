@@ -19,7 +19,10 @@ struct WindowRun {
 
 int runWindow(const WindowRun& run);
 
-// Waits for the display, draws and presents one frame: the frame callback of the modal loops.
+// The frame callback of the modal loops (live resize or move, a native dialog), which the window
+// calls on its timer, its paints and its wake-ups: waits for the display, draws and presents one
+// frame when the event loop would have drawn one now (a redraw asked for or owed, an animation, a
+// wake-up time reached, a second without a frame while a child runs), and otherwise draws nothing.
 void redrawNow();
 
 // The doctor, a task or the game runs: the loop wakes at least once a second.

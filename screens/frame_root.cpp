@@ -259,6 +259,7 @@ void drawPage(int32_t page, ui::Rect area) {
 
 void drawFrame(launcher::App& app) {
     const bool choosePages = frameSteps(app);
+    state.footerTop = 0;
     const ui::Rect window{0, 0, float(platform::input.width), float(platform::input.height)};
     if (!choosePages) {
         drawScene(window, 0, false);

@@ -94,6 +94,7 @@ struct State {
 
     //- Toasts and the notice
     std::vector<Toast> toasts; // oldest first, at most three
+    float footerTop = 0;       // window y of this frame's page footer (0 none): toasts stand above
     std::string lastNotice;
     double lastNoticeTime = -1;
 

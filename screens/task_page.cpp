@@ -105,9 +105,12 @@ void runningBlock(const launcher::Task& task, double elapsed, Layout& l, double 
         const int32_t percent = int32_t(double(task.progress) * 100 / double(task.total));
         const float numberWidth = ui::rollingNumber(ui::getId("#pct"), 5, px, l.left - 2 * s,
                                                     baseline, colour(ui::role::text), percent);
-        ui::drawText(5, px / 2, l.left + numberWidth + 4 * s, baseline,
-                     colour(ui::role::textSecondary), "%");
-        const float x1 = l.left + numberWidth + 44 * s;
+        const float percentX = l.left + numberWidth + 4 * s;
+        ui::drawText(5, px / 2, percentX, baseline, colour(ui::role::textSecondary), "%");
+        // The activity stands 44 s right of the number, or further when the "%" is wider than
+        // the room that leaves.
+        const float x1 = std::max(l.left + numberWidth + 44 * s,
+                                  percentX + ui::measureText(5, px / 2, "%") + 14 * s);
         const float w1 = l.left + l.cw - x1;
         ui::drawTextInRect(1, 17 * s, {x1, baseline - 46 * s, w1, 26 * s}, colour(ui::role::text),
                            activity, 0);

@@ -56,8 +56,10 @@ void card(Rect rect, uint32_t fill, uint32_t stripe) {
     draw::roundRect(rect, lighten(fill), fill, {r, r, r, r},
                     scaleAlpha(roleColour(role::ink), 0.06f), pixelScale(), 0);
     if (stripe != 0) {
-        draw::pushClip(rect);
-        draw::fillRoundRect({rect.x, rect.y, 3 * s, rect.h}, stripe, {r, 0, 0, r});
+        // The card's own left edge, corners included, cut to the stripe's width.
+        draw::pushClip({rect.x, rect.y, std::min(3 * s, rect.w), rect.h});
+        draw::fillRoundRect({rect.x, rect.y, std::min(rect.w, 2 * r), rect.h}, stripe,
+                            {r, 0, 0, r});
         draw::popClip();
     }
 }

@@ -51,6 +51,20 @@ bool mouseOver(Rect rect) {
     return cx <= mx && mx < cx + clip.w && cy <= my && my < cy + clip.h;
 }
 
+// An interact call's record: its rectangle in window pixels and the part inside the clip.
+ItemRecord itemRecord(uint64_t id, Rect rect, bool interactive) {
+    const draw::Vec2 o = draw::list.offset;
+    const draw::ClipRect& c = draw::list.clip;
+    const Rect r{rect.x + o.x, rect.y + o.y, rect.w, rect.h};
+    const float x0 = std::max(r.x, c.x0), y0 = std::max(r.y, c.y0);
+    const float x1 = std::min(r.x + r.w, c.x1), y1 = std::min(r.y + r.h, c.y1);
+    return {id,
+            r,
+            {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)},
+            context.layer,
+            interactive};
+}
+
 void drawTooltip() {
     Context& c = context;
     const float s = c.scale;
@@ -104,7 +118,7 @@ void drawTooltip() {
 
 } // namespace
 
-//- ids
+//~ ids
 
 uint64_t getId(std::string_view label) {
     return hashLabel(seed(), label);
@@ -127,7 +141,7 @@ void popId() {
     if (!context.idStack.empty()) context.idStack.pop_back();
 }
 
-//- widget states
+//~ widget states
 
 WidgetState& widgetState(uint64_t id) {
     auto [it, inserted] = context.states.try_emplace(id);
@@ -142,7 +156,7 @@ WidgetState& widgetState(uint64_t id) {
     return st;
 }
 
-//- frame
+//~ frame
 
 void beginFrame(float dt, double now) {
     Context& c = context;
@@ -165,6 +179,7 @@ void beginFrame(float dt, double now) {
     layerStack.clear();
     std::swap(c.focusOrderPrev, c.focusOrder); // keeps both capacities: no allocation
     c.focusOrder.clear();
+    c.items.clear();
     if (in.pressed[0]) c.focusVisible = false;
     if (c.focusRequest != 0) {
         c.focus = c.focusRequest;
@@ -214,7 +229,7 @@ void requestWakeAt(double t) {
     if (context.nextWake == 0 || context.nextWake > t) context.nextWake = t;
 }
 
-//- animation
+//~ animation
 
 float approach(float& value, float target, float rate) {
     if (context.motion <= 0) {
@@ -278,7 +293,7 @@ void storeSpring(WidgetState& state, int32_t firstSlot, const Spring& s) {
     v[3] = s.initialised ? 1.0f : 0.0f;
 }
 
-//- input tests and interaction
+//~ input tests and interaction
 
 bool inputEnabled() {
     return context.disabledDepth == 0 && context.layer >= context.modalPrev;
@@ -299,6 +314,7 @@ Interaction interact(uint64_t id, Rect rect, bool focusable, bool enabled) {
     WidgetState& st = widgetState(id);
     r.state = &st;
     const bool interactive = enabled && inputEnabled();
+    c.items.push_back(itemRecord(id, rect, interactive));
     if (interactive) {
         bool inside = mouseOver(rect);
         if (inside) c.hot = id;
@@ -334,7 +350,7 @@ void requestFocus(uint64_t id) {
     context.focusRequest = id;
 }
 
-//- layers, scopes, cursor
+//~ layers, scopes, cursor
 
 void pushLayer(int32_t layer, bool modal) {
     layerStack.push_back(context.layer);
@@ -360,7 +376,7 @@ void setCursor(int32_t kind) {
     context.cursor = kind;
 }
 
-//- tooltip
+//~ tooltip
 
 void setTooltip(uint64_t id, Rect rect, std::string_view text) {
     Context& c = context;
@@ -373,7 +389,7 @@ void setTooltip(uint64_t id, Rect rect, std::string_view text) {
     c.tooltipAnchor = {rect.x + draw::list.offset.x, rect.y + draw::list.offset.y, rect.w, rect.h};
 }
 
-//- pixels
+//~ pixels
 
 float pixelScale() {
     return std::max(1.0f, std::floor(context.scale));

@@ -30,6 +30,15 @@ struct Spring {
     bool initialised = false;
 };
 
+// One call of interact in this frame: what a test or a tool needs to find a widget on screen.
+struct ItemRecord {
+    uint64_t id = 0;
+    Rect rect;                // window pixels: the draw offset applied
+    Rect shown;               // the part of rect inside the clip
+    int32_t layer = 0;        // input layer
+    bool interactive = false; // enabled and reached by input
+};
+
 struct Interaction {
     bool hovered = false;      // hovered now (the claim of the previous frame)
     bool held = false;         // the left button went down here and is still down
@@ -54,6 +63,7 @@ struct Context {
     bool focusVisible = false;
     std::vector<uint64_t> focusOrder;     // focusable, interactive ids of this frame
     std::vector<uint64_t> focusOrderPrev; // the Tab order
+    std::vector<ItemRecord> items;        // this frame's interact calls, in call order
     uint64_t focusRequest = 0;            // takes the focus at the next frame start
     int32_t layer = 0;                    // current input layer
     int32_t modalPrev = 0;                // highest modal layer of the previous frame

@@ -446,6 +446,10 @@ void flushGlyphCache() {
     resetAtlas(glyphAtlas.size > 0 ? glyphAtlas.size : 1024);
 }
 
+uint64_t glyphPlacesGeneration() {
+    return uint64_t(uint32_t(glyphAtlas.generation)) << 32 | state().glyphGeneration;
+}
+
 const char* textBackendName() {
     return platform::fontBackendName();
 }

@@ -149,6 +149,10 @@ void atlasInsert(const platform::GlyphBitmap& bitmap, GlyphEntry& entry);
 void resetAtlas(int32_t size);
 void flushAtlasIfFull();
 void flushGlyphCache();
+// Changes whenever a glyph's atlas place or the glyphs of a slot may have changed (the atlas
+// cleared or grown, the glyph cache flushed, the slots or the back end changed): drawn glyph
+// records from before are not to be reused.
+uint64_t glyphPlacesGeneration();
 const char* textBackendName();
 
 } // namespace ui

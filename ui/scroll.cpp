@@ -71,7 +71,7 @@ float beginScroll(uint64_t id, Rect rect, bool stick) {
     return st.shown;
 }
 
-void endScroll(uint64_t id, float contentBottom) {
+void endScroll(uint64_t id, float contentBottom, bool barWhileMore) {
     const Context& c = context;
     const platform::InputState& in = platform::input;
     const float s = c.scale;
@@ -103,7 +103,8 @@ void endScroll(uint64_t id, float contentBottom) {
     }
     if (!in.down[0] || track <= 0) st.dragging = false;
     bool recent = c.now < st.lastScrollTime + 1;
-    bool wanted = isHovered(v) || st.dragging || recent;
+    const bool more = barWhileMore && st.shown < maxOff - 2 * s;
+    bool wanted = isHovered(v) || st.dragging || recent || more;
     if (recent) requestWakeAt(st.lastScrollTime + 1);
     approach(st.barAlpha, wanted ? 1.0f : 0.0f, wanted ? 16.0f : 5.0f);
     if (st.barAlpha > 0.01f) {

@@ -33,8 +33,9 @@ extern std::unordered_map<uint64_t, ScrollState> scrollStates;
 // Starts clipping and offsetting the content; returns the shown offset. Content is drawn at its
 // unscrolled positions between beginScroll and endScroll (same id, same frame).
 float beginScroll(uint64_t id, Rect rect, bool stickToEnd = false);
-// contentBottom: y just below the last content, in unscrolled coordinates.
-void endScroll(uint64_t id, float contentBottom);
+// contentBottom: y just below the last content, in unscrolled coordinates. barWhileMore: the
+// bar also shows while content lies below the view, so that it is seen without a hover.
+void endScroll(uint64_t id, float contentBottom, bool barWhileMore = false);
 void scrollToEnd(uint64_t id);
 // True for an id never shown.
 bool isScrolledToEnd(uint64_t id);

@@ -1,5 +1,8 @@
 // Line drawing, measuring, ellipsis and wrapping over the font module's cached glyphs, and the
 // paragraphs kept wrapped between frames.
+//
+// Index: Glyph steps and wrapping helpers / Lines (decoding, measuring, drawing, kept texts) /
+// Ellipsis, wrapping and paragraphs / Section labels.
 #include "ui/text.h"
 
 #include "ui/draw.h"
@@ -9,6 +12,8 @@
 #include <cmath>
 
 namespace ui {
+
+//~ Glyph steps and wrapping helpers
 
 namespace {
 
@@ -198,6 +203,8 @@ float drawRun(FlatGlyphs& flat, const draw::GlyphRun run, float x, float baselin
 
 } // namespace
 
+//~ Lines
+
 uint32_t decodeUtf8(std::string_view text, size_t& index) {
     if (index >= text.size()) return replacement;
     unsigned char b = (unsigned char)text[index++];
@@ -254,6 +261,45 @@ float drawText(int32_t slot, float px, float x, float baseline, uint32_t colour,
                     : drawRun<false>(flat, run, x, baseline, text);
 }
 
+float drawTextKept(KeptText& kept, int32_t slot, float px, float x, float baseline, uint32_t colour,
+                   std::string_view text, float blur) {
+    if (!fontsReady || text.empty()) return x;
+    const draw::GlyphRun run = draw::beginGlyphRun(colour, blur);
+    auto same = [&] {
+        return kept.slot == slot && kept.px == px && kept.x == x && kept.baseline == baseline &&
+               kept.blur == blur && kept.colour == colour && kept.target == run.target &&
+               kept.clip[0] == run.clip.x0 && kept.clip[1] == run.clip.y0 &&
+               kept.clip[2] == run.clip.x1 && kept.clip[3] == run.clip.y1 &&
+               kept.offset[0] == run.ox && kept.offset[1] == run.oy &&
+               kept.shownColour == run.colour && kept.glyphs == glyphPlacesGeneration();
+    };
+    if (same()) {
+        if (run.target)
+            run.target->insert(run.target->end(), kept.records.begin(), kept.records.end());
+        return kept.end;
+    }
+    FlatGlyphs& flat = flatGlyphs(slot, pixelSize(px));
+    const size_t before = run.target ? run.target->size() : 0;
+    const float end = blur > 0 ? drawRun<true>(flat, run, x, baseline, text)
+                               : drawRun<false>(flat, run, x, baseline, text);
+    //- Kept with the glyphs' places after the drawing, which may have placed new ones.
+    kept.slot = slot;
+    kept.px = px, kept.x = x, kept.baseline = baseline, kept.blur = blur;
+    kept.colour = colour;
+    kept.target = run.target;
+    kept.clip[0] = run.clip.x0, kept.clip[1] = run.clip.y0;
+    kept.clip[2] = run.clip.x1, kept.clip[3] = run.clip.y1;
+    kept.offset[0] = run.ox, kept.offset[1] = run.oy;
+    kept.shownColour = run.colour;
+    kept.glyphs = glyphPlacesGeneration();
+    kept.end = end;
+    if (run.target)
+        kept.records.assign(run.target->begin() + std::ptrdiff_t(before), run.target->end());
+    else
+        kept.records.clear();
+    return end;
+}
+
 void drawGlyphCentered(int32_t slot, float px, float cx, float cy, uint32_t colour,
                        uint32_t codePoint) {
     if (!fontsReady) return;
@@ -266,6 +312,8 @@ void drawGlyphCentered(int32_t slot, float px, float cx, float cy, uint32_t colo
     draw::glyphQuad(box, float(e.u), float(e.v), float(e.u + e.width), float(e.v + e.height),
                     colour, 0);
 }
+
+//~ Ellipsis, wrapping and paragraphs
 
 std::string ellipsize(int32_t slot, float px, std::string_view text, float maxWidth) {
     if (measureText(slot, px, text) <= maxWidth) return std::string(text);
@@ -375,6 +423,8 @@ float drawParagraph(int32_t slot, float px, float x, float y, float w, uint32_t 
     }
     return float(shown) * h;
 }
+
+//~ Section labels
 
 void drawSectionLabel(float x, float y, uint32_t colour, std::string_view text, float scale) {
     float px = 11.5f * scale;

@@ -3,6 +3,7 @@
 // widgets and pages; glyphs and metrics come from the font module (fonts.h).
 #pragma once
 
+#include "platform/draw_instance.h"
 #include "ui/rect.h"
 
 #include <cstddef>
@@ -20,6 +21,25 @@ float measureText(int32_t slot, float px, std::string_view text);
 // Draws one line with its pen starting at (x, baseline); returns the pen x after the text.
 float drawText(int32_t slot, float px, float x, float baseline, uint32_t colour,
                std::string_view text, float blur = 0);
+// The records of a drawText call that a caller makes frame after frame with one text (a page's
+// kept paragraphs and lines): one KeptText serves one text.
+struct KeptText {
+    int32_t slot = -1;
+    float px = 0, x = 0, baseline = 0, blur = 0;
+    uint32_t colour = 0;
+    // The draw state the records were made under, and the glyphs' places then.
+    const void* target = nullptr;
+    float clip[4] = {}, offset[2] = {};
+    uint32_t shownColour = 0;
+    uint64_t glyphs = 0;
+    float end = 0; // the pen x after the text
+    std::vector<draw::Instance> records;
+};
+// drawText through kept: its records copied while the arguments, the draw state (layer, clip,
+// offset, opacity) and the glyphs' atlas places are the same as when they were made, else
+// drawn and kept. The same records as drawText's in both cases.
+float drawTextKept(KeptText& kept, int32_t slot, float px, float x, float baseline, uint32_t colour,
+                   std::string_view text, float blur = 0);
 void drawGlyphCentered(int32_t slot, float px, float cx, float cy, uint32_t colour,
                        uint32_t codePoint);
 std::string ellipsize(int32_t slot, float px, std::string_view text, float maxWidth);

@@ -15,14 +15,18 @@ namespace {
 
 struct DialogState {
     std::mutex mutex;
-    std::deque<std::filesystem::path> answers;
+    struct Answer {
+        std::filesystem::path path;
+        double openSeconds = 0;
+    };
+    std::deque<Answer> answers;
     std::vector<standin::DialogRequest> requests;
     std::vector<std::string> errorMessages;
 };
 DialogState dialogs;
 
 bool runDialog(standin::DialogRequest request, std::filesystem::path& path) {
-    std::filesystem::path answer;
+    DialogState::Answer answer;
     {
         std::lock_guard lock(dialogs.mutex);
         dialogs.requests.push_back(std::move(request));
@@ -32,10 +36,13 @@ bool runDialog(standin::DialogRequest request, std::filesystem::path& path) {
         }
     }
     // While a dialog is open the window keeps drawing; afterwards nothing counts as held.
-    standin::runFrameCallbackOnce();
+    if (answer.openSeconds > 0)
+        standin::runModalLoop(answer.openSeconds);
+    else
+        standin::runFrameCallbackOnce();
     releaseAllInput();
-    if (answer.empty()) return false;
-    path = answer;
+    if (answer.path.empty()) return false;
+    path = answer.path;
     return true;
 }
 
@@ -50,9 +57,9 @@ std::vector<std::string> filterTexts(const std::vector<FileFilter>& filters) {
 
 namespace standin {
 
-void scriptDialogAnswer(const std::filesystem::path& answer) {
+void scriptDialogAnswer(const std::filesystem::path& answer, double openSeconds) {
     std::lock_guard lock(dialogs.mutex);
-    dialogs.answers.push_back(answer);
+    dialogs.answers.push_back({answer, openSeconds});
 }
 
 std::vector<DialogRequest> dialogRequests() {

@@ -170,6 +170,34 @@ void runFrameCallbackOnce() {
     state.inFrameCallback = false;
 }
 
+void runModalLoop(double seconds) {
+    using clock = std::chrono::steady_clock;
+    const auto tick = std::chrono::milliseconds(modalTimerMs);
+    const clock::time_point end = clock::now() + std::chrono::duration_cast<clock::duration>(
+                                                     std::chrono::duration<double>(seconds));
+    clock::time_point nextTick = clock::now() + tick;
+    for (;;) {
+        bool woken = false;
+        {
+            std::unique_lock lock(state.mutex);
+            const clock::time_point until = std::min(nextTick, end);
+            state.arrived.wait_until(lock, until, [] { return state.pendingWakes > 0; });
+            woken = state.pendingWakes > 0;
+            state.record.wakes += int32_t(state.pendingWakes);
+            state.pendingWakes = 0;
+        }
+        if (woken) {
+            input.needsRedraw = true;
+            runFrameCallbackOnce();
+        }
+        if (clock::now() >= end) return;
+        if (clock::now() >= nextTick) {
+            nextTick += tick;
+            runFrameCallbackOnce();
+        }
+    }
+}
+
 } // namespace standin
 
 bool createWindow(const std::string& title, int32_t width, int32_t height, int32_t minWidth,

@@ -67,7 +67,8 @@ void reset();
 void resetDialogs();
 
 // Dialogs: each call records its request and takes the next scripted answer (an empty path
-// is a cancel; no answer left is a cancel too).
+// is a cancel; no answer left is a cancel too). A dialog with open seconds runs the modal loop
+// for that long; one without draws a single frame through the frame callback.
 struct DialogRequest {
     std::string kind; // "open", "save" or "folder"
     std::string title;
@@ -75,7 +76,7 @@ struct DialogRequest {
     std::vector<std::string> filters; // "name|pattern"
     std::string defaultExtension;
 };
-void scriptDialogAnswer(const std::filesystem::path& answer);
+void scriptDialogAnswer(const std::filesystem::path& answer, double openSeconds = 0);
 std::vector<DialogRequest> dialogRequests();
 // Messages given to the error box (also written to stderr).
 std::vector<std::string> errorBoxMessages();
@@ -83,5 +84,10 @@ std::vector<std::string> errorBoxMessages();
 // For the stand-in's dialogs: one frame through the frame callback while the "dialog" is open
 // (unless a callback runs already or the window is minimised), as the real window draws then.
 void runFrameCallbackOnce();
+// For a dialog that stays open for seconds: the real window's modal-dialog loop, in which the
+// window sees no input but runs the frame callback on each tick of its 100 ms timer and on each
+// wake-up (which asks for a redraw first).
+constexpr int32_t modalTimerMs = 100;
+void runModalLoop(double seconds);
 
 } // namespace platform::standin

@@ -110,7 +110,8 @@ uint32_t emblemColourAt(float x, float y) {
 
 void drawEmblemBand(const EmblemBox& box, float y0, float y1, float radius, bool roundTop,
                     bool roundBottom) {
-    const float u = box.unit, top = box.y + y0 * u, height = (y1 - y0) * u;
+    const float u = box.unit, top = box.y + y0 * u;
+    const float height = (y1 - y0) * u + (roundBottom ? 0 : 0.75f);
     const float rt = roundTop ? radius : 0, rb = roundBottom ? radius : 0;
     auto column = [&](float from, float to, float sampleX, float widen, draw::Radii radii) {
         draw::gradientRect({box.x + from * u, top, (to - from) * u + widen, height},
@@ -212,6 +213,10 @@ void drawEmblemShapes(ui::Rect r, bool rounded, float side) {
     drawEmblemBand(p.box, 50, 58.3f, R, false, false);
     drawEmblemBand(p.box, 58.3f, 72, R, false, true);
 
+    //- Everything on the background is cut to the box; no shape reaches into the rounded
+    // corners, so the square's cut keeps it inside them.
+    draw::pushClip(whole);
+
     //- Stars.
     if (detail) {
         const float stars[6][3] = {{5, 7, 0.5f},    {13, 4, 0.4f},  {34, 6, 0.45f},
@@ -306,9 +311,7 @@ void drawEmblemShapes(ui::Rect r, bool rounded, float side) {
     const float cable = p.size(1.7f, 1);
     auto cableWidth = [&](float) { return cable; };
     p.curve(12, 12, 32, 51.79475f, 52, 47.6f, 16, cableWidth, ink);
-    draw::pushClip(whole);
     p.curve(6, 12, -9, 52.21576f, -24, 48, 10, cableWidth, ink);
-    draw::popClip();
     if (detail) {
         const float hangers[8][2] = {{15.6f, 19.51905f}, {20.0f, 26.77386f}, {24.4f, 32.96411f},
                                      {28.8f, 38.08982f}, {33.2f, 42.15099f}, {37.6f, 45.14761f},
@@ -325,16 +328,15 @@ void drawEmblemShapes(ui::Rect r, bool rounded, float side) {
     const float fronds[6][4] = {{46.5f, 37.5f, 51.5f, 26.5f}, {47.5f, 26, 53, 23.5f},
                                 {55.5f, 19, 57, 22.5f},       {67.5f, 21.5f, 64, 21},
                                 {72, 29, 67.5f, 23.5f},       {69.5f, 37.5f, 67.5f, 30}};
-    draw::pushClip(whole);
     for (const auto& f : fronds)
         p.curve(
             59.5f, 32, f[2], f[3], f[0], f[1], detail ? 8 : 4,
             [&](float m) { return p.size(2.0f - 1.65f * m, 1); }, palm);
-    draw::popClip();
     if (detail) {
         p.circle(58.8f, 33.6f, 1.0f, 0, palm);
         p.circle(60.6f, 33.9f, 0.9f, 0, palm);
     }
+    draw::popClip();
 }
 
 } // namespace

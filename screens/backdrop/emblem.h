@@ -25,6 +25,8 @@ struct EmblemStop {
 void drawOndrelEmblem(ui::Rect rect, bool rounded);
 
 // One band of the background from y0 to y1 (box units) in twelve vertical gradient columns.
+// A band that does not round its bottom is the top of the next one: it reaches 0.75 pixel
+// further down, under that band's edge, so no seam shows between them.
 void drawEmblemBand(const EmblemBox& box, float y0, float y1, float radius, bool roundTop,
                     bool roundBottom);
 

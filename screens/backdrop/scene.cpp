@@ -180,9 +180,11 @@ void drawScene(ui::Rect rect, float homeness, bool animate) {
     const float lift = 0.15f + 0.45f * e;
     const float a = in.accent, c = in.combined;
     beginScenePieces();
-    sceneState.layersAgain = a < 0.999f && c > 0.001f;
-    if (a < 0.999f) {
-        draw::pushOpacity(x);
+    // The combined overlay draws its own sunset: the plain one gives way as it comes in.
+    const bool sunset = a < 0.999f && c < 0.999f;
+    sceneState.layersAgain = sunset && c > 0.001f;
+    if (sunset) {
+        draw::pushOpacity(x * (1 - c));
         drawSunset(view, 0.73f * W, 0.24f * m, lift);
         draw::popOpacity();
     }

@@ -185,11 +185,11 @@ float cardBody(ui::Rect r, float h) {
     const float y = r.y - 2 * s * h;
     draw::shadow({r.x, y + 10 * s, r.w, r.h},
                  ui::scaleAlpha(role(ui::role::shadow), 0.45f + 0.15f * h), 20 * s, 12 * s);
-    draw::roundRect(
-        {r.x, y, r.w, r.h},
-        ui::withAlpha(ui::mixColour(role(ui::role::card), role(ui::role::control), h), 0xcc),
-        ui::withAlpha(role(ui::role::card), 0xb8), radii(12 * s),
-        ui::scaleAlpha(role(ui::role::ink), 0.07f + 0.05f * h), ui::pixelScale(), 0);
+    draw::roundRect({r.x, y, r.w, r.h},
+                    ui::withAlpha(ui::mixColour(role(ui::role::card), role(ui::role::control), h),
+                                  homeSurfaceTop),
+                    ui::withAlpha(role(ui::role::card), homeSurfaceBottom), radii(12 * s),
+                    ui::scaleAlpha(role(ui::role::ink), 0.07f + 0.05f * h), ui::pixelScale(), 0);
     return y;
 }
 
@@ -250,8 +250,8 @@ bool packsCard(const launcher::App& app, ui::Rect r, bool secondDiscKnown) {
                  role(ui::role::text), "Ondrel packs", 0);
     drawLineOnce(0, 13 * s, {r.x + 52 * s, y + 42 * s, r.w - 66 * s, 20 * s},
                  role(ui::role::textSecondary), packsCardStatus(app, secondDiscKnown), 0);
-    drawLineOnce(0, 13 * s, {r.x + 52 * s, y + 62 * s, r.w - 66 * s, 20 * s}, role(ui::role::muted),
-                 "Made before Play, from your discs", 0);
+    drawLineOnce(0, 13 * s, {r.x + 52 * s, y + 62 * s, r.w - 66 * s, 20 * s},
+                 role(ui::role::textSecondary), "Made before Play, from your discs", 0);
     cardFocus(r, y, f);
     return in.clicked;
 }
@@ -262,6 +262,13 @@ bool packsCard(const launcher::App& app, ui::Rect r, bool secondDiscKnown) {
 struct Layout : HomeFrame {
     float yt = 0, wp = 0, control = 0;
 };
+
+// The header's bottom: below the title, and at least the emblem's height.
+float headerBottom(const Layout& l) {
+    const float px = (ui::fontAvailable(5) ? 58 : 50) * l.s;
+    const ui::PixelMetrics m = ui::fontMetrics(5, px);
+    return std::max(l.yt + 24 * l.s + m.ascent + m.descent, l.yt + 78 * l.s);
+}
 
 float drawHeader(const Layout& l, double start) {
     const float s = l.s;
@@ -280,68 +287,128 @@ float drawHeader(const Layout& l, double start) {
                  ui::withAlpha(role(ui::role::accent), 0x29), 26 * s, 10 * s);
     ui::drawText(5, px, xt - 2 * s, y1 + m.ascent, role(ui::role::text), "Kavro Ondrel");
     endEntrance();
-    return std::max(y1 + m.ascent + m.descent, l.yt + 78 * s);
+    return headerBottom(l);
 }
 
-float paragraph(const Layout& l, float y, std::string_view text) {
-    return drawParagraphOnce(0, 13 * l.s, l.x, y, l.wp, role(ui::role::muted), text, 1.45f);
-}
-
-// The introduction and the options; returns the y of the action row.
-float drawOptions(launcher::App& app, const Layout& l, float y, double start) {
-    const float s = l.s;
-    beginEntrance(start, 1, 14);
+std::string introText(const launcher::App& app) {
     std::string intro = "Tesmire and Sollara at once. You play Tesmire; Sollara stands across "
                         "the sea, east of Harnvik. Drive over the bridge (it ends at the "
                         "airport in Sollara) or cross by boat, and ";
     intro += app.hero == "city"    ? "Pell takes over in Sollara."
              : app.hero == "dovan" ? "you are still Dovan, in Sollara."
                                    : "you are still Pell, in Sollara.";
-    y += drawParagraphOnce(0, 16 * s, l.x, y, l.wp, role(ui::role::textSecondary), intro, 1.45f) +
+    return intro;
+}
+
+// The descriptions under the three options.
+struct OptionTexts {
+    const char* hero;
+    const char* sync;
+    const char* border;
+};
+
+OptionTexts optionTexts(const launcher::App& app) {
+    return {app.hero == "city"
+                ? "Dovan in Tesmire, Pell in Sollara. Cutscenes keep each city's own hero."
+                : "One hero in both cities, in his own outfits. Cutscenes keep each city's own "
+                  "hero.",
+            app.saveSync ? "Sollara saves go back to your Sollara card (backed up first)."
+                         : "Sollara keeps a card of its own. Your Sollara saves stay as they are.",
+            "While a mission runs, crossing the border fails the mission, or the border holds "
+            "you back so you stay in the city."};
+}
+
+float paragraphHeight(const Layout& l, std::string_view text, float px) {
+    return wrappedText(0, px * l.s, l.wp, text, 1.45f).height;
+}
+
+// From the introduction's top to the action row, with the descriptions under their controls
+// or without them (then 10 units stand between the controls, 16 before the action).
+float optionsHeight(const launcher::App& app, const Layout& l, bool described) {
+    const float s = l.s;
+    const float intro = paragraphHeight(l, introText(app), 16) + 14 * s;
+    if (!described) return intro + 46 * s + 40 * s + 52 * s;
+    const OptionTexts t = optionTexts(app);
+    return intro + 44 * s + paragraphHeight(l, t.hero, 13) + 18 * s + 34 * s +
+           paragraphHeight(l, t.sync, 13) + 14 * s + 44 * s + paragraphHeight(l, t.border, 13) +
+           18 * s;
+}
+
+// The descriptions stand under their controls while the page has room for them, the action
+// with a two-line caption, the one-program row and the cards; otherwise they are the
+// controls' tooltips, and the action and the cards keep their room.
+bool roomForDescriptions(const launcher::App& app, const Layout& l, float y) {
+    const float s = l.s;
+    const float caption = 2 * std::ceil(13 * s * 1.45f) + 12 * s;
+    const float oneProgram = app.oneProgramBuilt() && !app.gameRunning ? 46 * s : 0;
+    const float cardsTop = l.r.y + l.r.h - 36 * s - 92 * s;
+    return y + optionsHeight(app, l, true) + 72 * s + caption + oneProgram + 12 * s <= cardsTop;
+}
+
+// The introduction and the options on one panel (the backdrop behind them is never calm
+// enough for body text); returns the y of the action row.
+float drawOptions(launcher::App& app, const Layout& l, float y, double start, bool described) {
+    const float s = l.s;
+    beginEntrance(start, 1, 14);
+    const float lastGap = (described ? 18 : 16) * s;
+    homePanel({l.x - 16 * s, y - 12 * s, l.wp + 32 * s,
+               optionsHeight(app, l, described) - lastGap + 22 * s});
+    y += drawParagraphOnce(0, 16 * s, l.x, y, l.wp, role(ui::role::textSecondary), introText(app),
+                           1.45f) +
          14 * s;
+    const OptionTexts texts = optionTexts(app);
+    // Under its control, or its tooltip: over the whole control, whichever of its parts (a
+    // segment's id in the control's scope, or the control's own) has the pointer.
+    auto description = [&](const char* id, const std::vector<std::string>* segments,
+                           const char* text, ui::Rect control, float gap, float gapWithout) {
+        if (!described) {
+            if (!segments) {
+                ui::setTooltip(ui::getId(id), control, text);
+            } else {
+                ui::pushId(id);
+                for (const std::string& segment : *segments)
+                    ui::setTooltip(ui::getId(segment), control, text);
+                ui::popId();
+            }
+            return gapWithout;
+        }
+        return drawParagraphOnce(0, 13 * s, l.x, y, l.wp, role(ui::role::textSecondary), text,
+                                 1.45f) +
+               gap;
+    };
 
     static const std::vector<std::string> heroes = {"Pell", "Dovan", "Each city's own"};
     int32_t hero = app.hero == "city" ? 2 : app.hero == "dovan" ? 1 : 0;
-    if (ui::segmented("#ondrel-hero", {l.x, y, l.control, 36 * s}, heroes, hero, true)) {
+    const ui::Rect heroRect{l.x, y, l.control, 36 * s};
+    if (ui::segmented("#ondrel-hero", heroRect, heroes, hero, true)) {
         app.hero = hero == 2 ? "city" : hero == 1 ? "dovan" : "pell";
         app.saveSettings();
     }
     y += 44 * s;
-    y += paragraph(l, y,
-                   app.hero == "city"
-                       ? "Dovan in Tesmire, Pell in Sollara. Cutscenes keep each city's own hero."
-                       : "One hero in both cities, in his own outfits. Cutscenes keep each "
-                         "city's own hero.") +
-         18 * s;
+    y += description("#ondrel-hero", &heroes, texts.hero, heroRect, 18 * s, 2 * s);
 
     drawLineOnce(0, 13 * s, {l.x, y, l.control - 60 * s, 30 * s}, role(ui::role::textSecondary),
                  "Save Sollara progress to my Sollara card", 0);
     bool sync = app.saveSync;
-    if (ui::toggle("#ondrel-save-sync", {l.x + l.control - 44 * s, y, 44 * s, 30 * s}, sync,
-                   true)) {
+    const ui::Rect syncRect{l.x + l.control - 44 * s, y, 44 * s, 30 * s};
+    if (ui::toggle("#ondrel-save-sync", syncRect, sync, true)) {
         app.saveSync = sync;
         app.saveSettings();
     }
     y += 34 * s;
-    y += paragraph(l, y,
-                   app.saveSync
-                       ? "Sollara saves go back to your Sollara card (backed up first)."
-                       : "Sollara keeps a card of its own. Your Sollara saves stay as they are.") +
-         14 * s;
+    y += description("#ondrel-save-sync", nullptr, texts.sync,
+                     {l.x, syncRect.y, l.control, syncRect.h}, 14 * s, 6 * s);
 
     static const std::vector<std::string> borders = {"Crossing fails the mission",
                                                      "Border blocked in missions"};
     int32_t border = app.missionBorder == "block" ? 1 : 0;
-    if (ui::segmented("#ondrel-mission-border", {l.x, y, l.control, 36 * s}, borders, border,
-                      true)) {
+    const ui::Rect borderRect{l.x, y, l.control, 36 * s};
+    if (ui::segmented("#ondrel-mission-border", borderRect, borders, border, true)) {
         app.missionBorder = border == 1 ? "block" : "fail";
         app.saveSettings();
     }
     y += 44 * s;
-    y += paragraph(l, y,
-                   "While a mission runs, crossing the border fails the mission, or the border "
-                   "holds you back so you stay in the city.") +
-         18 * s;
+    y += description("#ondrel-mission-border", &borders, texts.border, borderRect, lastGap, 8 * s);
     endEntrance();
     return y;
 }
@@ -424,12 +491,12 @@ float drawActionArea(launcher::App& app, const Layout& l, float y,
             enter)
             app.runDoctor();
         caption = "The check of this PC gave no answer.";
-        captionColour = role(ui::role::danger);
+        captionColour = role(ui::role::dangerText);
     } else if (!scenario && cpuTooOld(app)) {
         drawLineOnce(1, 16 * s, {l.x, y, 480 * s, 56 * s}, role(ui::role::danger),
                      "This PC's processor is too old", 0);
         caption = "The game needs a newer processor (AVX2). Tesmire Ondrel tab says more.";
-        captionColour = role(ui::role::danger);
+        captionColour = role(ui::role::dangerText);
     } else {
         drawDecision(app, l, row, cities, enter, caption, captionColour);
     }
@@ -439,19 +506,13 @@ float drawActionArea(launcher::App& app, const Layout& l, float y,
         const float tw = std::min(ui::measureText(0, 13 * s, caption) + 4 * s, l.wp);
         const WrappedText& text = wrappedText(0, 13 * s, tw, caption, 1.45f);
         const float ph = text.height;
-        draw::roundRect({l.x - 12 * s, y - 8 * s, tw + 24 * s, ph + 16 * s},
-                        ui::withAlpha(role(ui::role::card), 0xc7),
-                        ui::withAlpha(role(ui::role::card), 0xb3), radii(12 * s),
-                        ui::scaleAlpha(role(ui::role::ink), 0.07f), ui::pixelScale(), 0);
+        homePanel({l.x - 12 * s, y - 8 * s, tw + 24 * s, ph + 16 * s});
         drawWrapped(0, 13 * s, l.x, y, captionColour, text);
         y += ph + 12 * s;
     }
 
     if (app.oneProgramBuilt() && !app.gameRunning) {
-        draw::roundRect({l.x - 12 * s, y - 4 * s, l.control + 24 * s, 38 * s},
-                        ui::withAlpha(role(ui::role::card), 0xc7),
-                        ui::withAlpha(role(ui::role::card), 0xb3), radii(12 * s),
-                        ui::scaleAlpha(role(ui::role::ink), 0.07f), ui::pixelScale(), 0);
+        homePanel({l.x - 12 * s, y - 4 * s, l.control + 24 * s, 38 * s});
         drawLineOnce(0, 14.5f * s, {l.x, y, l.control - 60 * s, 30 * s}, role(ui::role::text),
                      "One program (experimental)", 0);
         bool one = app.oneProgram;
@@ -517,8 +578,11 @@ void ondrelHomePage(ui::Rect area) {
     const double start = l.start;
     const std::array<CityDiscCard, 2> cities = ondrelCities(app);
 
+    // Without the descriptions the page is short: its header stands a little higher too.
+    const bool described = roomForDescriptions(app, l, headerBottom(l) + 14 * l.s);
+    if (!described) l.yt = area.y + std::max(0.07f * area.h, 28 * l.s);
     float y = drawHeader(l, start) + 14 * l.s;
-    y = drawOptions(app, l, y, start);
+    y = drawOptions(app, l, y, start, described);
     beginEntrance(start, 2, 14);
     y = drawActionArea(app, l, y, cities);
     endEntrance();

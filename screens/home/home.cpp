@@ -90,8 +90,14 @@ float drawHeader(const launcher::App& app, const Layout& l, double start) {
 
     beginEntrance(start, 2, 14);
     const float y2 = y1 + m.ascent + m.descent + 4 * s;
-    drawLineOnce(0, 16 * s, {l.x, y2, l.w, 26 * s}, role(ui::role::textSecondary),
-                 "The PS2 classic, recompiled for this PC  \xC2\xB7  Kavro Ondrel Zuzozizodi", 0);
+    const char* tagline =
+        "The PS2 classic, recompiled for this PC  \xC2\xB7  Kavro Ondrel Zuzozizodi";
+    // A soft wash of the window colour behind it: near the sun the backdrop is too bright (in
+    // the dark theme, too lit) for body text standing on it.
+    const float tagW = std::min(ui::measureText(0, 16 * s, tagline), l.w);
+    draw::shadow({l.x - 8 * s, y2 + 2 * s, tagW + 16 * s, 22 * s},
+                 ui::withAlpha(role(ui::role::window), 0xb3), 12 * s, 11 * s);
+    drawLineOnce(0, 16 * s, {l.x, y2, l.w, 26 * s}, role(ui::role::textSecondary), tagline, 0);
     endEntrance();
     return y2 + 48 * s;
 }
@@ -117,7 +123,8 @@ float drawActionArea(launcher::App& app, const Layout& l, float y3) {
     const float s = l.s;
     const ui::Rect row{l.x, y3, 232 * s, 56 * s};
     std::string caption;
-    uint32_t captionColour = role(ui::role::muted);
+    // Body text in the colours that reach 4.5:1 on the caption's panel in both themes.
+    uint32_t captionColour = role(ui::role::textSecondary);
     float rowsBottom = y3 + 56 * s;
     const bool enter = enterShortcut();
     auto hero = [&](std::string_view label, uint32_t icon, bool enabled) {
@@ -143,7 +150,7 @@ float drawActionArea(launcher::App& app, const Layout& l, float y3) {
     case HomeCheckAgain:
         if (hero("Check again", iconRefresh, !app.doctorRunning) || enter) app.runDoctor();
         caption = "The check of this PC gave no answer.";
-        captionColour = role(ui::role::danger);
+        captionColour = role(ui::role::dangerText);
         break;
     case HomePlayOrUpdate: {
         if (hero("Play", iconPlay, true) || enter) play(app, 0);
@@ -171,8 +178,12 @@ float drawActionArea(launcher::App& app, const Layout& l, float y3) {
     }
 
     const float top = rowsBottom + 16 * s;
-    if (!caption.empty())
+    if (!caption.empty()) {
+        // On a panel, as on the combined page: the backdrop behind it is never calm enough.
+        const float tw = std::min(ui::measureText(0, 13 * s, caption) + 4 * s, l.w);
+        homePanel({l.x - 12 * s, top - 8 * s, tw + 24 * s, 36 * s});
         drawLineOnce(0, 13 * s, {l.x, top, l.w, 20 * s}, captionColour, caption, 0);
+    }
     return top + 40 * s;
 }
 
@@ -183,10 +194,7 @@ void drawGameSettingsRow(const Layout& l, float& y) {
     const char* hint = "In game:  F2 settings  \xC2\xB7  F5 trainer  \xC2\xB7  F6 free camera";
     const float gw = ui::buttonWidth("Game settings", true, 0, 1);
     const float hw = ui::measureText(0, 13 * s, hint);
-    draw::roundRect({l.x, y - 8 * s, gw + hw + 30 * s, 42 * s},
-                    ui::withAlpha(role(ui::role::card), 0xc7),
-                    ui::withAlpha(role(ui::role::card), 0xb3), radii(12 * s),
-                    ui::scaleAlpha(role(ui::role::ink), 0.07f), ui::pixelScale(), 0);
+    homePanel({l.x, y - 8 * s, gw + hw + 30 * s, 42 * s});
     const ui::Rect b{l.x + 4 * s, y - 4 * s, gw, 34 * s};
     if (ui::button("Game settings", b, ui::ButtonGhost, iconSettings, true, 0, 1))
         openSheet(SheetGameSettings);
@@ -198,7 +206,8 @@ void drawGameSettingsRow(const Layout& l, float& y) {
     y += 40 * s;
 }
 
-void drawCrashBanner(launcher::App& app, const Layout& l, float y) {
+// Returns the banner's bottom.
+float drawCrashBanner(launcher::App& app, const Layout& l, float y) {
     const float s = l.s;
     const std::string text = app.gameExitMessage();
     const float h = ui::measureParagraph(0, 14.5f * s, l.w - 40 * s, text, 1.45f) + 70 * s;
@@ -214,9 +223,11 @@ void drawCrashBanner(launcher::App& app, const Layout& l, float y) {
     if (ui::button("Dismiss", {l.x + 16 * s + ow + 6 * s, by, dw, 34 * s}, ui::ButtonGhost, 0, true,
                    0, 1))
         state.crashDismissed = true;
+    return y + h;
 }
 
-void drawCheckErrorCard(const launcher::App& app, const Layout& l, float y) {
+// Returns the card's bottom.
+float drawCheckErrorCard(const launcher::App& app, const Layout& l, float y) {
     const float s = l.s;
     const float tw = l.w - 40 * s;
     const float h =
@@ -227,10 +238,12 @@ void drawCheckErrorCard(const launcher::App& app, const Layout& l, float y) {
     ui::drawParagraph(4, 12 * s, l.x + 22 * s, y + 16 * s, tw, role(ui::role::textSecondary),
                       app.checkError, 1.4f);
     draw::popClip();
+    return y + h;
 }
 
 //~ Cards
 
+// y: the bottom of what stands above the cards, the crash banner or the error card included.
 void drawCards(const launcher::App& app, const Layout& l, float y, double start) {
     const float s = l.s;
     const float top = l.r.y + l.r.h - 36 * s - 74 * s;
@@ -292,14 +305,16 @@ void homePage(ui::Rect area) {
 
     beginEntrance(start, 4, 14);
     if (app.discCheck.ok) drawGameSettingsRow(l, y);
+    // The banner and the error card do not move what follows, but the cards give way to them.
+    float above = y;
     if (crashBannerShown(app))
-        drawCrashBanner(app, l, y);
+        above = drawCrashBanner(app, l, y);
     else if (app.reportReady && !app.doctorRunning && !app.report.isObject() &&
              !app.checkError.empty())
-        drawCheckErrorCard(app, l, y);
+        above = drawCheckErrorCard(app, l, y);
     endEntrance();
 
-    drawCards(app, l, y, start);
+    drawCards(app, l, above, start);
     if (app.gameRunning) ui::requestWakeAt(std::floor(ui::context.now) + 1);
 }
 

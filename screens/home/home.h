@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/rect.h"
+#include "ui/text.h"
 
 #include <cstdint>
 #include <string>
@@ -46,6 +47,12 @@ void stopGameButton(launcher::App& app, ui::Rect row);
 bool packsProgressLine(launcher::App& app, ui::Rect row, std::string& caption);
 // The base rectangle widened to fit a brand-font button of that label and text size (pixels).
 ui::Rect heroButtonRect(ui::Rect base, float px, std::string_view label, uint32_t icon);
+// The alpha bytes at the top and the bottom of the home pages' cards and panels: the backdrop
+// seen through them cannot pull their text below 4.5:1 in either theme.
+constexpr uint32_t homeSurfaceTop = 0xeb, homeSurfaceBottom = 0xe0;
+// A panel under text that would otherwise stand on the backdrop: the card colour in those
+// alphas, 12-unit corners, the ink hairline at 7 % of its alpha.
+void homePanel(ui::Rect r);
 // One clickable card with an icon disc, a title, a subtitle and a chevron.
 bool homeCard(std::string_view idLabel, ui::Rect r, uint32_t icon, uint32_t colour,
               std::string_view title, std::string_view subtitle);
@@ -73,6 +80,7 @@ struct WrappedText {
     std::vector<std::string> lines;
     float lineHeight = 0; // ceil(px x line factor), as ui::drawParagraph spaces its lines
     float height = 0;     // all lines
+    mutable std::vector<ui::KeptText> drawn; // each line's records as drawWrapped last drew it
 };
 // Valid until the next call.
 const WrappedText& wrappedText(int32_t slot, float px, float maxWidth, std::string_view text,

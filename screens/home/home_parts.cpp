@@ -79,6 +79,13 @@ ui::Rect heroButtonRect(ui::Rect base, float px, std::string_view label, uint32_
     return base;
 }
 
+void homePanel(ui::Rect r) {
+    const uint32_t card = ui::palette[ui::role::card];
+    draw::roundRect(r, ui::withAlpha(card, homeSurfaceTop), ui::withAlpha(card, homeSurfaceBottom),
+                    radii(12 * ui::context.scale),
+                    ui::scaleAlpha(ui::palette[ui::role::ink], 0.07f), ui::pixelScale(), 0);
+}
+
 bool homeCard(std::string_view idLabel, ui::Rect r, uint32_t icon, uint32_t colour,
               std::string_view title, std::string_view subtitle) {
     const float s = ui::context.scale;
@@ -89,10 +96,11 @@ bool homeCard(std::string_view idLabel, ui::Rect r, uint32_t icon, uint32_t colo
     const float y = r.y - 2 * s * h;
     draw::shadow({r.x, y + 10 * s, r.w, r.h},
                  ui::scaleAlpha(p[ui::role::shadow], 0.45f + 0.15f * h), 20 * s, 12 * s);
-    draw::roundRect({r.x, y, r.w, r.h},
-                    ui::withAlpha(ui::mixColour(p[ui::role::card], p[ui::role::control], h), 0xc7),
-                    ui::withAlpha(p[ui::role::card], 0xb3), radii(12 * s),
-                    ui::scaleAlpha(p[ui::role::ink], 0.07f + 0.05f * h), ui::pixelScale(), 0);
+    draw::roundRect(
+        {r.x, y, r.w, r.h},
+        ui::withAlpha(ui::mixColour(p[ui::role::card], p[ui::role::control], h), homeSurfaceTop),
+        ui::withAlpha(p[ui::role::card], homeSurfaceBottom), radii(12 * s),
+        ui::scaleAlpha(p[ui::role::ink], 0.07f + 0.05f * h), ui::pixelScale(), 0);
     draw::circle(r.x + 34 * s, y + 36 * s, 16 * s, ui::withAlpha(colour, 0x24));
     ui::drawGlyphCentered(3, 15 * s, r.x + 34 * s, y + 36 * s, colour, icon);
     drawLineOnce(1, 14.5f * s, {r.x + 60 * s, y + 18 * s, r.w - 80 * s, 22 * s}, p[ui::role::text],

@@ -1,4 +1,5 @@
-// The home pages' paragraphs, wrapped once and kept between frames.
+// The home pages' paragraphs and lines, wrapped once and kept between frames with the records
+// they were last drawn as.
 #include "screens/home/home.h"
 
 #include "platform/glyph_atlas.h"
@@ -25,6 +26,7 @@ struct Line {
     float px = 0, maxWidth = 0;
     std::string text, shown;
     float width = 0;
+    ui::KeptText drawn;
 };
 
 struct TextCache {
@@ -74,16 +76,18 @@ float drawWrapped(int32_t slot, float px, float x, float y, uint32_t colour,
     if (text.lines.empty()) return 0;
     const ui::PixelMetrics m = ui::fontMetrics(slot, px);
     const float inLine = std::floor((m.ascent + text.lineHeight - m.descent) / 2);
+    text.drawn.resize(text.lines.size());
     for (size_t i = 0; i < text.lines.size(); ++i)
-        ui::drawText(slot, px, x, y + float(i) * text.lineHeight + inLine, colour, text.lines[i]);
+        ui::drawTextKept(text.drawn[i], slot, px, x, y + float(i) * text.lineHeight + inLine,
+                         colour, text.lines[i]);
     return text.height;
 }
 
 void drawLineOnce(int32_t slot, float px, ui::Rect rect, uint32_t colour, std::string_view text,
                   int32_t align) {
     followAtlas();
-    const Line* line = nullptr;
-    for (const Line& l : cache.lines)
+    Line* line = nullptr;
+    for (Line& l : cache.lines)
         if (l.slot == slot && l.px == px && l.maxWidth == rect.w && l.text == text) {
             line = &l;
             break;
@@ -104,7 +108,7 @@ void drawLineOnce(int32_t slot, float px, ui::Rect rect, uint32_t colour, std::s
                                  : rect.x + rect.w - line->width;
     const ui::PixelMetrics m = ui::fontMetrics(slot, px);
     const float baseline = std::floor(rect.y + rect.h / 2 + (m.ascent - m.descent) / 2 + 0.5f);
-    ui::drawText(slot, px, x, baseline, colour, line->shown);
+    ui::drawTextKept(line->drawn, slot, px, x, baseline, colour, line->shown);
 }
 
 float drawParagraphOnce(int32_t slot, float px, float x, float y, float maxWidth, uint32_t colour,

@@ -188,6 +188,8 @@ void setupStep(launcher::App& app, int32_t step, ui::Rect card) {
 
     draw::fillRoundRect({card.x, footerTop, card.w, ui::pixelScale()},
                         ui::scaleAlpha(colour(ui::role::ink), 0.05f), {});
+    const float footerInWindow = footerTop + draw::list.offset.y;
+    if (state.footerTop <= 0 || footerInWindow < state.footerTop) state.footerTop = footerInWindow;
 
     // Widgets of a step keep their own ids while two steps are drawn during a slide.
     ui::pushIndexId(step);
@@ -195,7 +197,7 @@ void setupStep(launcher::App& app, int32_t step, ui::Rect card) {
     ui::Rect footer{innerX, footerTop + 14 * s, innerW, std::max(0.0f, footerH - 28 * s)};
     ui::beginScroll(scrollId, {card.x, bodyTop, card.w, std::max(0.0f, rest - 6 * s)}, false);
     const float bottom = body(app, {innerX, bodyTop, innerW, rest}, footer, false);
-    ui::endScroll(scrollId, bottom + 16 * s);
+    ui::endScroll(scrollId, bottom + 16 * s, true); // what lies below the fold is announced
     ui::popId();
 
     ui::statusGlyph(ui::getIdIndexed("#stepbadge", step), card.x + card.w - 40 * s, card.y + 40 * s,

@@ -1,4 +1,5 @@
-// The toasts: aged out after 6 s, stacked upward from the bottom centre, newest lowest.
+// The toasts: aged out after 6 s, stacked upward from the bottom centre, newest lowest, above
+// the page's footer when it has one.
 #include "screens/sheets/toasts.h"
 
 #include "screens/state.h"
@@ -25,6 +26,7 @@ void drawToasts(ui::Rect area) {
     const float s = ui::context.scale;
     const int32_t previousLayer = draw::setLayer(1);
     float bottom = area.y + area.h - 28 * s;
+    if (state.footerTop > 0) bottom = std::min(bottom, state.footerTop - 12 * s);
     for (auto it = state.toasts.rbegin(); it != state.toasts.rend(); ++it) {
         const Toast& toast = *it;
         const float age = float(now - toast.shownAt);

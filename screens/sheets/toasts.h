@@ -1,5 +1,6 @@
 // The toasts: short notices at the bottom centre of the window for six seconds, over
-// everything; they take no input. Added by screens::toast (state.h).
+// everything but a page's footer, above which they stand; they take no input. Added by
+// screens::toast (state.h).
 #pragma once
 
 #include "ui/rect.h"

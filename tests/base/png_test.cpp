@@ -89,6 +89,37 @@ TEST(PngWriter, HeightZeroWritesAnEmptyStreamTheReaderRefuses) {
     EXPECT_EQ(out.size(), 1u);
 }
 
+// The checksums take their bytes in groups: against the byte-wise definitions, over lengths at
+// every group and reduction edge, with bytes of 255 (the largest sums) and a pattern, and the
+// CRC carried on from a first part as the writer carries it.
+TEST(PngChecksums, AgreeWithTheByteWiseDefinitions) {
+    auto adler = [](const std::vector<uint8_t>& d) {
+        uint32_t a = 1, b = 0;
+        for (uint8_t v : d) a = (a + v) % 65521, b = (b + a) % 65521;
+        return b << 16 | a;
+    };
+    auto crc = [](const std::vector<uint8_t>& d) {
+        uint32_t c = 0xFFFFFFFFu;
+        for (uint8_t v : d) {
+            c ^= v;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        return ~c;
+    };
+    for (bool full : {true, false}) {
+        for (size_t n : {0, 1, 7, 8, 9, 15, 16, 17, 33, 5551, 5552, 5553, 11104, 11113, 70001}) {
+            std::vector<uint8_t> d(n, 255);
+            if (!full) d = gradient(int32_t(n), 1), d.resize(n);
+            EXPECT_EQ(launcher::adler32(d.data(), n), adler(d)) << n << (full ? " of 255" : "");
+            EXPECT_EQ(launcher::crc32(d.data(), n), crc(d)) << n << (full ? " of 255" : "");
+            const size_t cut = n / 3;
+            EXPECT_EQ(launcher::crc32(d.data() + cut, n - cut, launcher::crc32(d.data(), cut)),
+                      crc(d))
+                << n;
+        }
+    }
+}
+
 TEST(PngWriter, RoundTripThroughAFileWrittenWhole) {
     std::vector<uint8_t> px = gradient(300, 250); // several stored blocks
     fs::path path = testsupport::artifactsDir() / "png_round_trip.png";

@@ -163,6 +163,28 @@ print(json.dumps({"next": "play", "game": {"id": game}, "fresh": True}))
         << "the second city's run writes no cache";
 }
 
+TEST_F(DoctorRun, EachReportLooksAtTheOneProgramBuildAgain) {
+    doctor("print(json.dumps({'next': 'play'}))\n");
+    const std::filesystem::path folder = app.buildFolder / "oneproc";
+    for (bool second : {false, true}) {
+        SCOPED_TRACE(second ? "the second city's report" : "the current game's report");
+        const bool before = app.oneProgramBuilt();
+        for (const char* file : {"tmo/tmo_game.dll", "aro/aro_game.dll", "tmo/ondrel.exe"}) {
+            if (before)
+                std::filesystem::remove(folder / file);
+            else
+                apptest::writeFile(folder / file, "x");
+        }
+        EXPECT_EQ(app.oneProgramBuilt(), before) << "kept until the report";
+        if (second)
+            app.checkOtherCity(false);
+        else
+            app.runDoctor();
+        ASSERT_TRUE(finish());
+        EXPECT_EQ(app.oneProgramBuilt(), !before);
+    }
+}
+
 TEST_F(DoctorRun, EndingTheAppEndsARunningDoctor) {
     doctor("import time\nprint(os.getpid(), flush=True)\ntime.sleep(120)\n");
     long pid = 0;

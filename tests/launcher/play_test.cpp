@@ -3,6 +3,8 @@
 #include "base/paths.h"
 #include "platform/system.h"
 
+#include <functional>
+
 namespace statetest {
 namespace {
 
@@ -63,9 +65,52 @@ TEST_F(GameState, BuiltFilesAreLookedForAtFixedPlaces) {
     EXPECT_FALSE(app.oneProgramBuilt());
     writeFile(build / "oneproc" / "tmo" / "tmo_game.dll", "x");
     writeFile(build / "oneproc" / "aro" / "aro_game.dll", "x");
+    app.recheckBuiltFiles();
     EXPECT_FALSE(app.oneProgramBuilt());
     writeFile(build / "oneproc" / "tmo" / "ondrel.exe", "x");
+    app.recheckBuiltFiles();
     EXPECT_TRUE(app.oneProgramBuilt());
+}
+
+// The combined page asks on every frame; the files are looked at again only after something
+// that can change them.
+TEST_F(GameState, TheOneProgramAnswerIsKeptUntilAnEventThatCanChangeIt) {
+    const std::filesystem::path files[] = {build / "oneproc" / "tmo" / "tmo_game.dll",
+                                           build / "oneproc" / "aro" / "aro_game.dll",
+                                           build / "oneproc" / "tmo" / "ondrel.exe"};
+    struct Case {
+        const char* event;
+        std::function<void()> happen;
+    };
+    const Case cases[] = {
+        {"a disc choice", [&] { app.chooseDisc(placeImage("tmo", root / "tmo.iso"), false); }},
+        {"a task's end",
+         [&] {
+             app.task = std::make_unique<launcher::Task>();
+             app.finishTask(*app.task);
+         }},
+        {"a game switch", [&] { app.switchGame(app.gameId == "tmo" ? "aro" : "tmo"); }},
+        {"a Play",
+         [&] {
+             std::string error;
+             app.play(error, 0);
+         }},
+    };
+    bool built = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        ASSERT_EQ(app.oneProgramBuilt(), built);
+        built = !built;
+        for (const std::filesystem::path& f : files) {
+            if (built)
+                writeFile(f, "x");
+            else
+                std::filesystem::remove(f);
+        }
+        EXPECT_EQ(app.oneProgramBuilt(), !built) << "kept";
+        c.happen();
+        EXPECT_EQ(app.oneProgramBuilt(), built);
+    }
 }
 
 // The fake game in the first game's build folder, told how to end through its aro.ini.

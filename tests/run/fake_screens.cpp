@@ -33,6 +33,7 @@ bool quitRequested() {
 
 void runPendingAction() {
     ++script.pendingActionRuns;
+    if (script.onPendingAction) script.onPendingAction();
 }
 
 uint32_t backgroundColour() {

@@ -26,6 +26,7 @@ struct Script {
     std::vector<std::string> screensApplied;
     std::vector<double> screensAppliedAt; // virtual time of each
     std::function<void(launcher::App&)> onFrame;
+    std::function<void()> onPendingAction; // after each loop frame, as a page's dialog runs
 };
 
 extern Script script;

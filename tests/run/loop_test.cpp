@@ -16,8 +16,10 @@
 #include "ui/fonts.h"
 
 #include <cstdlib>
+#include <functional>
 #include <regex>
 #include <thread>
+#include <vector>
 
 namespace runtest {
 namespace {
@@ -184,6 +186,80 @@ TEST_F(Loop, ACloseRequestWhileATaskHasTheScreenOpensTheDialogAndKeepsRunning) {
     EXPECT_EQ(fakescreens::script.closeRequests, 2);
     EXPECT_EQ(fakescreens::script.dialogsOpened, 1);
     EXPECT_TRUE(secondClose) << "a frame was drawn after the dialog opened";
+}
+
+// A native dialog held open: the window's timer runs the frame callback every 100 ms, yet a
+// frame is drawn only when the loop would have drawn one without the dialog.
+TEST_F(Loop, AnOpenDialogDrawsOnlyTheFramesTheLoopWouldHaveDrawn) {
+    struct Case {
+        const char* what;
+        double open;                       // seconds the dialog stays open
+        std::function<void(App&)> atOpen;  // just before it opens
+        std::function<void(App&)> inFrame; // in each frame drawn while it is open
+        int32_t minFrames, maxFrames;      // drawn while it is open
+        double firstNotBefore;             // seconds after it opened
+    };
+    auto animate = [](App&) { ui::requestFrame(); };
+    const std::vector<Case> cases = {
+        {"nothing changes", 0.8, nullptr, nullptr, 0, 1, 0},
+        {"an animation", 0.8, animate, animate, 4, 9, 0},
+        {"a wake-up time", 0.8, [](App&) { ui::requestWakeAt(platform::now() + 0.45); }, nullptr, 1,
+         2, 0.4},
+        {"a wake from another thread", 0.8,
+         [](App&) {
+             std::thread([] {
+                 platform::sleepSeconds(0.3);
+                 platform::wake();
+             }).detach();
+         },
+         nullptr, 1, 2, 0.25},
+        {"a running task", 2.3,
+         [](App& app) {
+             app.task = std::make_unique<launcher::Task>();
+             app.task->kind = "build";
+         },
+         nullptr, 2, 3, 0.9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::standin::reset();
+        platform::standin::resetDialogs();
+        platform::input = platform::InputState{};
+        ui::context = ui::Context{};
+        launcher::frameState = launcher::FrameState{};
+        fakescreens::install();
+        App* running = nullptr;
+        bool open = false, done = false;
+        double openedAt = 0;
+        std::vector<double> drawnAt; // while the dialog is open
+        fakescreens::script.onFrame = [&](App& app) {
+            running = &app;
+            if (!open) return;
+            drawnAt.push_back(platform::now() - openedAt);
+            if (c.inFrame) c.inFrame(app);
+        };
+        fakescreens::script.onPendingAction = [&] {
+            // Once the checks are in and no frame is owed any more: the dialog.
+            if (done || !running || !doctorDone(*running) || launcher::frameState.pendingFrames > 0)
+                return;
+            if (c.atOpen) c.atOpen(*running);
+            platform::standin::scriptDialogAnswer("/discs/a.iso", c.open);
+            open = true;
+            openedAt = platform::now();
+            std::filesystem::path chosen;
+            EXPECT_TRUE(platform::pickOpenFile(chosen, "Choose a disc", {}));
+            open = false;
+            done = true;
+            fakescreens::script.quit = true;
+        };
+        EXPECT_EQ(run(WindowRun{}), 0) << err;
+        ASSERT_TRUE(done);
+        EXPECT_GE(int32_t(drawnAt.size()), c.minFrames);
+        EXPECT_LE(int32_t(drawnAt.size()), c.maxFrames);
+        if (!drawnAt.empty()) {
+            EXPECT_GE(drawnAt[0], c.firstNotBefore);
+        }
+    }
 }
 
 TEST_F(Loop, FailedSetUpsShowTheBoxOrPrintAndReturnOne) {

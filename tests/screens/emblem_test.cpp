@@ -47,19 +47,24 @@ TEST(Emblem, BackgroundColoursFollowTheStopTables) {
 
 TEST(Emblem, DetailFollowsTheSizeAndTheScale) {
     // The same pixels with and without detail: 6 stars, 24 wave segments, 8 suspenders, the
-    // warning light, 2 coconuts, and the palm's curves at 10 and 8 segments instead of 4.
+    // warning light, 2 coconuts, and the palm's curves at 10 and 8 segments instead of 4. A
+    // wave segment or a suspender wholly outside the box is left out (how many depends on the
+    // size: at most the wave's last two segments and the suspender left of the box).
     const size_t detailOut = 6 + 24 + 8 + 1 + 2 + 6 + 6 * 4;
+    auto detailDrawn = [&](size_t withDetail, size_t without) {
+        EXPECT_LE(withDetail - without, detailOut);
+        EXPECT_GE(withDetail - without, detailOut - 3);
+    };
     const size_t full = emblemRecords({100, 100, 78, 78}).size();
-    EXPECT_EQ(full - emblemRecords({100, 100, 78, 78}, 2).size(), detailOut);
-    EXPECT_NEAR(double(full), 225, 20);
+    detailDrawn(full, emblemRecords({100, 100, 78, 78}, 2).size());
+    EXPECT_NEAR(double(full), 225, 25);
     // The title bar's size at scale 1 has no detail.
     const size_t small = emblemRecords({100, 100, 18, 18}).size();
-    EXPECT_EQ(emblemRecords({100, 100, 18, 18}, 0.45f).size(), small + detailOut);
+    detailDrawn(emblemRecords({100, 100, 18, 18}, 0.45f).size(), small);
     EXPECT_NEAR(double(small), 150, 15);
     // The threshold is 40 pixels per unit of scale.
-    EXPECT_EQ(emblemRecords({100, 100, 40, 40}).size() -
-                  emblemRecords({100, 100, 40, 40}, 1.001f).size(),
-              detailOut);
+    detailDrawn(emblemRecords({100, 100, 40, 40}).size(),
+                emblemRecords({100, 100, 40, 40}, 1.001f).size());
     EXPECT_EQ(emblemRecords({100, 100, 0, 78}).size(), 0u);
 }
 
@@ -170,6 +175,51 @@ TEST(Emblem, RenderedColoursAtKnownPoints) {
     near(62.25f, 52.1f, word(0xFF0C0820), 2); // the palm's trunk
     near(23, 19, word(0xFFF8B253), 4);        // the golden sun's middle
     near(52, 36, word(0xFFFFA88C), 4);        // the pink sun above its stripes
+}
+
+// Drawn once over black and once over white: inside the rounded box (more than a pixel from
+// its edge) the two pictures agree within 3 %, so no band or column lets the background
+// through (bands that met edge to edge let a quarter through where they met); outside
+// it (more than a pixel away) each shows its background, so nothing is drawn beyond the box.
+TEST(Emblem, TheBackgroundIsWholeAndNothingLeavesTheRoundedBox) {
+    for (const float side : {18.0f, 78.0f, 117.0f}) {
+        // The corners as drawn: the outer columns, 26 units wide, hold a radius of 13 units, the
+        // bottom band, 13.7 units high, one of 6.85.
+        const float margin = 20, u = side / 72;
+        ui::context.scale = 1;
+        draw::beginFrame(side + 2 * margin, side + 2 * margin);
+        screens::drawOndrelEmblem({margin, margin, side, side}, true);
+        draw::endFrame();
+        platform::CpuTarget dark, light;
+        const int32_t n = int32_t(side + 2 * margin);
+        platform::cpuClear(dark, n, n, 0xFF000000u);
+        platform::cpuClear(light, n, n, 0xFFFFFFFFu);
+        for (platform::CpuTarget* t : {&dark, &light})
+            platform::cpuDrawInstances(*t, draw::list.main.data(), draw::list.main.size(), nullptr,
+                                       0);
+        int leaks = 0, strays = 0;
+        for (int32_t y = 0; y < n; ++y)
+            for (int32_t x = 0; x < n; ++x) {
+                // Signed distance of the pixel's centre from the rounded box.
+                const float cx = float(x) + 0.5f - (margin + side / 2);
+                const float cy = float(y) + 0.5f - (margin + side / 2);
+                const float radius = (cy < 0 ? 13 : 6.85f) * u;
+                const float qx = std::abs(cx) - side / 2 + radius;
+                const float qy = std::abs(cy) - side / 2 + radius;
+                const float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
+                                std::min(std::max(qx, qy), 0.0f) - radius;
+                const size_t at = (size_t(y) * size_t(n) + size_t(x)) * 4;
+                for (int c = 0; c < 3; ++c) {
+                    const int a = dark.rgba[at + size_t(c)], b = light.rgba[at + size_t(c)];
+                    if (d < -1 && b - a > 8 && leaks++ < 5)
+                        ADD_FAILURE() << side << ": the background shows at " << x << "," << y;
+                    if (d > 1 && (a > 2 || b < 253) && strays++ < 5)
+                        ADD_FAILURE() << side << ": drawn outside the box at " << x << "," << y;
+                }
+            }
+        EXPECT_EQ(leaks, 0) << side;
+        EXPECT_EQ(strays, 0) << side;
+    }
 }
 
 } // namespace

@@ -285,7 +285,7 @@ TEST_F(Combined, ActionAreaStates) {
          },
          {"Check again"},
          "The check of this PC gave no answer.",
-         ui::role::danger},
+         ui::role::dangerText},
         {"old processor",
          [this] {
              reports(true, true, true, true);
@@ -293,7 +293,7 @@ TEST_F(Combined, ActionAreaStates) {
          },
          {"This PC's processor is too old"},
          "The game needs a newer processor (AVX2). Tesmire Ondrel tab says more.",
-         ui::role::danger},
+         ui::role::dangerText},
         {"no discs",
          [this] { reports(false, false, false, false); },
          {"Choose Tesmire Ondrel disc", "Not chosen yet: click to choose"},
@@ -400,6 +400,38 @@ TEST_F(Combined, OptionsAreWrittenToLauncherIniAndReadAgain) {
     EXPECT_FALSE(again.oneProgram);
 }
 
+// Where the page has no room for the options' descriptions with its cards, each description
+// is its control's tooltip instead, whichever part of the control the pointer is on.
+TEST_F(Combined, OnAShortWindowTheDescriptionsAreTheirControlsTooltips) {
+    reports(true, true, true, true);
+    const std::string hero =
+        "One hero in both cities, in his own outfits. Cutscenes keep each city's own hero.";
+    app.saveSync = true;
+    const std::string sync = "Sollara saves go back to your Sollara card (backed up first).";
+    draw();
+    EXPECT_TRUE(drew("One hero in both cities, in his own outfits.")) << "room: under the control";
+    ui.height = 740;
+    draw();
+    EXPECT_FALSE(drew("One hero in both cities, in his own outfits."));
+    EXPECT_TRUE(drew("Ondrel packs")) << "the cards keep their room";
+    // The pointer on a text, or right of it by dx (the switch at the end of its row).
+    auto tooltipOver = [&](const std::string& text, float dx = 0) {
+        const auto box = textBox(text);
+        if (!box) return std::string("(no ") + text + ")";
+        ui.mouse(dx > 0 ? dx : box->x + box->w / 2, box->y + box->h / 2);
+        draw(3);
+        return ui::context.tooltipText;
+    };
+    EXPECT_EQ(tooltipOver("Dovan"), hero);
+    EXPECT_EQ(tooltipOver("Each city's own"), hero);
+    const float x = area().x + std::max(0.07f * area().w, 56.0f);
+    const float control = std::min(420.0f, std::min(0.5f * area().w, 540.0f));
+    EXPECT_EQ(tooltipOver("Save Sollara progress to my Sollara card", x + control - 22), sync);
+    EXPECT_EQ(tooltipOver("Border blocked in missions"),
+              "While a mission runs, crossing the border fails the mission, or the border holds "
+              "you back so you stay in the city.");
+}
+
 TEST_F(Combined, TheOneProgramSwitchOnlyOnceItsBuildExists) {
     app.noSave = false;
     reports(true, true, true, true);
@@ -408,6 +440,8 @@ TEST_F(Combined, TheOneProgramSwitchOnlyOnceItsBuildExists) {
     statetest::writeFile(build / "oneproc" / "tmo" / "tmo_game.dll", "x");
     statetest::writeFile(build / "oneproc" / "aro" / "aro_game.dll", "x");
     statetest::writeFile(build / "oneproc" / "tmo" / "ondrel.exe", "x");
+    EXPECT_FALSE(app.oneProgramBuilt()) << "kept from the last frame";
+    app.recheckBuiltFiles(); // as the build's end does
     ASSERT_TRUE(app.oneProgramBuilt());
     draw();
     const auto label = textBox("One program (experimental)");
@@ -451,7 +485,7 @@ TEST_F(Combined, PacksCardAndShortWindows) {
     }
     ASSERT_TRUE(clickText("Ondrel packs"));
     EXPECT_EQ(screens::state.sheet, screens::SheetMods);
-    ui.height = 700;
+    ui.height = 600;
     draw();
     EXPECT_FALSE(drew("Ondrel packs")) << "too short: no card at all";
     EXPECT_FALSE(drew(first + std::string("Disc")));

@@ -220,10 +220,24 @@ TEST(Scene, FactorsChooseTheLayers) {
     EXPECT_EQ(count(0.999f, 0), base + city);
     EXPECT_EQ(count(0.001f, 0), base + sunset);
     EXPECT_EQ(count(0.5f, 0), base + sunset + city);
-    const size_t overlay = count(0, 1) - base - sunset;
-    EXPECT_GT(overlay, city / 2);
-    EXPECT_EQ(count(0.5f, 1), base + sunset + city + overlay);
+    // The overlay brings its own sunset: the plain one fades out as the combined factor
+    // rises, and is gone at 1.
+    const size_t overlay = count(0, 1) - base;
+    EXPECT_GT(overlay, sunset + city / 2);
+    EXPECT_EQ(count(0.5f, 1), base + city + overlay);
     EXPECT_EQ(count(0, 0.001f), base + sunset);
+    EXPECT_EQ(count(0, 0.999f), base + overlay);
+    for (float combined : {0.0f, 0.25f, 0.75f}) {
+        SceneCase c;
+        c.accent = 0, c.combined = combined;
+        auto list = scenetest::sceneRecords(c);
+        ASSERT_GE(list.size(), base + sunset);
+        // The sunset's first record, a star of the dark palette, at (1 - combined) of its alpha.
+        SceneCase alone;
+        alone.accent = 0, alone.combined = 0;
+        const uint32_t full = scenetest::sceneRecords(alone)[base].color0 >> 24;
+        EXPECT_NEAR(double(list[base].color0 >> 24), full * (1 - combined), 1.01) << combined;
+    }
 
     // The city alone at accent 1 is drawn at opacity home-ness x accent.
     SceneCase half;

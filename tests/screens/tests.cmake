@@ -113,3 +113,11 @@ if(NOT WIN32)
         ${here}/mods_page_test.cpp ${here}/mods_tool_test.cpp ${here}/mods_render_test.cpp
         ${KOL_STATE_FIXTURE_SOURCES} ${KOL_SAMPLE_COPY_SOURCES} ${KOL_UI_FRAME_SOURCES})
 endif()
+
+# The pages' own geometry in one table of page states over window sizes, UI scales and themes,
+# on the machine's fonts, with the home pages' text contrast measured on the CPU rasteriser.
+if(NOT WIN32)
+    kol_test(test_screens_layout DISC_IMAGES ARTIFACTS ${here}/screens_fixture.cpp
+        ${here}/home_fixture.cpp ${here}/layout_test.cpp ${KOL_STATE_FIXTURE_SOURCES}
+        ${KOL_UI_FRAME_SOURCES})
+endif()

@@ -27,16 +27,27 @@ TEST_F(Screens, ToastsStackUpwardAndExpire) {
         screens::toast("older");
         screens::toast("newer");
     });
-    frame();
-    // Two pill boxes 42 units high, 10 apart, the newest lowest.
-    std::vector<float> tops;
-    const float s = ui::context.scale;
-    for (const draw::Instance& i : testui::instances(0))
-        if (std::abs(i.rect[3] - i.rect[1] - 42 * s) < 0.5f && i.radii[0] > 20 * s)
-            tops.push_back(i.rect[1]);
-    ASSERT_EQ(tops.size(), 2u);
-    EXPECT_FLOAT_EQ(tops[0] - tops[1], 52 * s);
-    EXPECT_FLOAT_EQ(tops[0], ui.height - 28 * s - 42 * s);
+    // Two pill boxes 42 units high, 10 apart, the newest lowest: from 28 units above the
+    // window's bottom, or 12 above the footer of a page that has one (the set-up page's).
+    for (const int32_t page : {screens::PageHome, screens::PageSetup}) {
+        screens::forcedPage = page;
+        frame();
+        std::vector<float> tops;
+        const float s = ui::context.scale;
+        for (const draw::Instance& i : testui::instances(0))
+            if (std::abs(i.rect[3] - i.rect[1] - 42 * s) < 0.5f && i.radii[0] > 20 * s)
+                tops.push_back(i.rect[1]);
+        ASSERT_EQ(tops.size(), 2u);
+        EXPECT_FLOAT_EQ(tops[0] - tops[1], 52 * s);
+        const float bottom =
+            page == screens::PageSetup ? screens::state.footerTop - 12 * s : ui.height - 28 * s;
+        if (page == screens::PageSetup) {
+            EXPECT_GT(screens::state.footerTop, 300);
+        } else {
+            EXPECT_EQ(screens::state.footerTop, 0);
+        }
+        EXPECT_FLOAT_EQ(tops[0], bottom - 42 * s) << page;
+    }
 
     ui.now = screens::state.toasts[0].shownAt + 6;
     frame();

@@ -1,4 +1,5 @@
 // Cards, pills, status glyphs, the progress bar and the rolling number, frame by frame.
+#include "platform/cpu_renderer.h"
 #include "tests/support/ui_frame.h"
 #include "ui/cards.h"
 #include "ui/context.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,16 +22,48 @@ TEST_F(Cards, CardStripeAndPill) {
     std::vector<draw::Instance> rects = testui::instances(draw::KindRoundRect);
     ASSERT_EQ(rects.size(), 2u);
     EXPECT_EQ(rects[0].color1, ui::palette[ui::role::card]); // fill 0: the card role
+    // The stripe is the card's left edge with its rounded corners, cut to 3 s.
     const draw::Instance& stripe = rects[1];
-    EXPECT_FLOAT_EQ(stripe.rect[2] - stripe.rect[0], 6);
     EXPECT_FLOAT_EQ(stripe.radii[0], 24);
     EXPECT_FLOAT_EQ(stripe.radii[1], 0);
     EXPECT_FLOAT_EQ(stripe.radii[2], 0);
     EXPECT_FLOAT_EQ(stripe.radii[3], 24);
     EXPECT_FLOAT_EQ(stripe.clip[0], 10);
+    EXPECT_FLOAT_EQ(stripe.clip[2], 16);
     EXPECT_FLOAT_EQ(stripe.clip[3], 110);
     EXPECT_EQ(ui::pillWidth(""), 36);
     EXPECT_EQ(ui::pillWidth("OK"), std::ceil(ui::measureText(1, 23, "OK") + 36));
+}
+
+TEST_F(Cards, TheStripeStaysInsideTheCardsRoundedCorners) {
+    // Rendered with and without the stripe: every pixel the stripe changes lies inside the
+    // card's rounded shape (radius 24 at scale 2), and the stripe shows along the edge.
+    ui::context.scale = 2;
+    const ui::Rect card{20, 20, 200, 100};
+    auto render = [&](uint32_t stripe) {
+        f.frame([&] { ui::card(card, 0, stripe); });
+        platform::CpuTarget t;
+        platform::cpuClear(t, 240, 140, 0xFF808080u);
+        platform::cpuDrawInstances(t, draw::list.main.data(), draw::list.main.size(), nullptr, 0);
+        return t;
+    };
+    const platform::CpuTarget plain = render(0), striped = render(0xFF0000FFu);
+    const float r = 24;
+    int changed = 0;
+    for (int32_t y = 0; y < plain.height; ++y)
+        for (int32_t x = 0; x < plain.width; ++x) {
+            const size_t at = (size_t(y) * size_t(plain.width) + size_t(x)) * 4;
+            if (std::equal(&plain.rgba[at], &plain.rgba[at] + 3, &striped.rgba[at])) continue;
+            ++changed;
+            // Distance of the pixel's centre outside the rounded card (negative inside).
+            const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+            const float qx = std::abs(px - (card.x + card.w / 2)) - card.w / 2 + r;
+            const float qy = std::abs(py - (card.y + card.h / 2)) - card.h / 2 + r;
+            const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
+                                  std::min(std::max(qx, qy), 0.0f) - r;
+            EXPECT_LE(outside, 0.75f) << "the stripe at " << x << "," << y;
+        }
+    EXPECT_GT(changed, 150);
 }
 
 TEST_F(Cards, StatusGlyphShowsAFirstKindAtOnceAndAnimatesChanges) {

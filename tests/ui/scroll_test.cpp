@@ -115,6 +115,27 @@ TEST_F(Scroll, ThumbDragMapsTheFreeTrackOntoTheWholeRange) {
     EXPECT_FALSE(st.dragging);
 }
 
+// Unhovered, the bar shows only while asked to announce content below the view, and goes once
+// the view has reached the end.
+TEST_F(Scroll, ABarThatAnnouncesMoreShowsUntilTheEnd) {
+    f.reducedMotion(true);
+    f.leave();
+    for (const bool announce : {false, true}) {
+        ui::scrollStates.clear();
+        auto body = [announce] {
+            ui::beginScroll(kId, kView, false);
+            ui::endScroll(kId, kView.y + 600, announce);
+        };
+        f.frames(3, body);
+        const ui::ScrollState& st = ui::scrollStates.at(kId);
+        EXPECT_EQ(st.barAlpha, announce ? 1.0f : 0.0f) << announce;
+        EXPECT_EQ(testui::instances(draw::KindRoundRect).size(), announce ? 1u : 0u);
+        ui::scrollToEnd(kId);
+        f.frames(3, body);
+        EXPECT_EQ(st.barAlpha, 0.0f) << announce << ": at the end";
+    }
+}
+
 // A view no taller than the minimum thumb leaves no free track: no drag, no division by it.
 TEST_F(Scroll, ViewNoTallerThanTheThumbDoesNotDrag) {
     for (float h : {28.0f, 20.0f}) {

@@ -3,12 +3,14 @@
 #include "tests/support/fake_fonts.h"
 
 #include "ui/draw.h"
+#include "ui/fonts.h"
 #include "ui/text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -352,6 +354,62 @@ TEST_F(Text, FlatTablesGiveWhatTheCachesGive) {
     EXPECT_EQ(fake::fonts.rasterized, calls + 3);      // each at phase 0
     ui::drawText(0, 10, 0.25f, 20, 0xFFFFFFFF, "AVi"); // "A" at phase 1
     EXPECT_GT(fake::fonts.rasterized, calls + 3);
+}
+
+// A kept text gives drawText's records: made, then copied (a mark put in the kept records shows
+// the copy), and made again when an argument, the draw state or the glyphs' places change.
+TEST_F(Text, KeptTextGivesDrawTextsRecordsAndCopiesThemWhileNothingChanged) {
+    struct Step {
+        const char* change;
+        float x = 1.3f;
+        uint32_t colour = 0xFFFFFFFF;
+        std::function<void()> state = [] {}; // in each frame
+        bool flush = false;                  // the glyph cache flushed first
+    };
+    const Step steps[] = {
+        {"none"},
+        {"x", 2.3f},
+        {"colour", 2.3f, 0xFF00FF00},
+        {"clip", 2.3f, 0xFF00FF00,
+         [] {
+             draw::pushClip({0, 0, 399, 300});
+         }},
+        {"offset", 2.3f, 0xFF00FF00, [] { draw::pushOffset(0.25f, 3); }},
+        {"opacity", 2.3f, 0xFF00FF00, [] { draw::pushOpacity(0.5f); }},
+        {"layer", 2.3f, 0xFF00FF00, [] { draw::setLayer(1); }},
+        {"glyph cache", 2.3f, 0xFF00FF00, [] {}, true},
+    };
+    ui::KeptText kept;
+    auto frame = [](const Step& step, auto&& draw) {
+        draw::beginFrame(400, 300);
+        step.state();
+        draw();
+        const std::vector<draw::Instance> layer =
+            draw::list.layer == 1 ? draw::list.overlay : draw::list.main;
+        return layer;
+    };
+    auto same = [](const std::vector<draw::Instance>& a, const std::vector<draw::Instance>& b) {
+        return a.size() == b.size() &&
+               std::memcmp(a.data(), b.data(), a.size() * sizeof(draw::Instance)) == 0;
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        if (step.flush) ui::flushGlyphCache();
+        float end = 0;
+        const auto drawn = frame(
+            step, [&] { end = ui::drawText(0, 10, step.x, 20, step.colour, "AVi x\xC3\xA9"); });
+        ASSERT_FALSE(drawn.empty());
+        const auto made = frame(step, [&] {
+            EXPECT_EQ(ui::drawTextKept(kept, 0, 10, step.x, 20, step.colour, "AVi x\xC3\xA9"), end);
+        });
+        EXPECT_TRUE(same(made, drawn));
+        kept.records[0].color0 ^= 1;
+        const auto copied = frame(step, [&] {
+            EXPECT_EQ(ui::drawTextKept(kept, 0, 10, step.x, 20, step.colour, "AVi x\xC3\xA9"), end);
+        });
+        ASSERT_EQ(copied.size(), drawn.size());
+        EXPECT_EQ(copied[0].color0, drawn[0].color0 ^ 1) << "copied";
+    }
 }
 
 TEST_F(Text, LongWordsAreCutAsWhenEachStartWasMeasured) {
