@@ -1,25 +1,12 @@
-// The drawing record the renderers consume: 96-byte instances with their kinds, and the
-// small value types they are built from. Filled by the draw list (ui/draw.h); read by the
-// Direct3D 11 and CPU renderers, which draw draw::list.main in one instanced call.
+// The drawing record the renderers consume: 96-byte instances and their kinds. Made by the
+// draw list (ui/draw.h); the frame driver hands the frame's records to the renderer
+// (platform/renderer.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace draw {
-
-struct Radii {
-    float tl = 0, tr = 0, br = 0, bl = 0;
-};
-
-struct ClipRect {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-
-struct Vec2 {
-    float x = 0, y = 0;
-};
 
 enum InstanceKind : uint32_t {
     KindRoundRect = 0,
@@ -46,22 +33,5 @@ struct Instance {
 static_assert(sizeof(Instance) == 96, "draw::Instance is the renderer's 96-byte input layout");
 static_assert(offsetof(Instance, color0) == 64 && offsetof(Instance, kind) == 76 &&
               offsetof(Instance, params) == 80);
-
-// The frame's instances and the stacks that shape them; filled through ui/draw.h.
-struct DrawList {
-    std::vector<Instance> main;
-    std::vector<Instance> overlay;
-    int32_t layer = 0;
-    float viewportWidth = 0;
-    float viewportHeight = 0;
-    ClipRect clip;
-    float opacity = 1;
-    Vec2 offset;
-    std::vector<ClipRect> clipStack;
-    std::vector<float> opacityStack;
-    std::vector<Vec2> offsetStack;
-};
-
-extern DrawList list;
 
 } // namespace draw

@@ -1,6 +1,7 @@
 // Per-pixel maths of the instance kinds: the quad a record covers and the premultiplied colour
 // of one pixel of it. The CPU rasteriser calls these; the HLSL of the Direct3D renderer has one
-// function of the same name for each below and must keep the same constants and steps.
+// pixel shader for each kind below (psLine for shadeLine, ...) and must keep the same constants
+// and steps.
 #pragma once
 
 #include "platform/draw_instance.h"
@@ -54,7 +55,8 @@ Float4 shadeGlyph(const PixelIn& in, const AtlasView& atlas);
 Float4 shadeShadow(Float2 p, const PixelIn& in);
 Float4 shadeRoundRect(Float2 p, const PixelIn& in);
 
-// psMain: the premultiplied colour of the pixel centred at p (PIXEL), clip applied.
+// The pixel shader of the instance's kind: the premultiplied colour of the pixel centred at p
+// (SV_Position), clip applied.
 Float4 shadePixel(Float2 p, const PixelIn& in, const AtlasView& atlas);
 
 } // namespace platform::shading

@@ -89,16 +89,23 @@ void handleHotKeys() {
 
 //- The statistics overlay
 
+// The panel keeps 16 px from the right edge, 220 x 92 at the least, and grows to its widest line
+// (the first needs about 300 px at scale 1).
 void drawStatsOverlay() {
     const float s = ui::context.scale;
     int32_t previous = draw::setLayer(1);
-    float x = float(platform::input.width) - 236 * s;
-    draw::fillRoundRect(ui::Rect{x, 52 * s, 220 * s, 92 * s}, overlayFill,
-                        draw::Radii{8 * s, 8 * s, 8 * s, 8 * s});
     OverlayLines lines = overlayLines();
+    const float textPx = 11.5f * s;
+    float widest = 0;
+    for (const char* line : lines.line)
+        widest = std::max(widest, ui::measureText(monoSlot, textPx, line));
+    const float w = std::max(220 * s, widest + 20 * s);
+    const float x = float(platform::input.width) - 16 * s - w;
+    draw::fillRoundRect(ui::Rect{x, 52 * s, w, 92 * s}, overlayFill,
+                        draw::Radii{8 * s, 8 * s, 8 * s, 8 * s});
     const float baselines[4] = {72, 91, 110, 129};
     for (int i = 0; i < 4; ++i)
-        ui::drawText(monoSlot, 11.5f * s, x + 10 * s, baselines[i] * s, overlayText, lines.line[i]);
+        ui::drawText(monoSlot, textPx, x + 10 * s, baselines[i] * s, overlayText, lines.line[i]);
     draw::setLayer(previous);
 }
 
@@ -147,8 +154,8 @@ void drawFrame() {
     // A minimised window has no pixels: its frames (a child is being followed) are not drawn.
     const double r0 = platform::now();
     if (!platform::input.minimised)
-        platform::renderFrame(calls.backgroundColour(), platform::input.width,
-                              platform::input.height);
+        platform::renderFrame(draw::list.main, ui::glyphAtlas, calls.backgroundColour(),
+                              platform::input.width, platform::input.height);
     const double r1 = platform::now();
 
     fs.renderMs = float((r1 - r0) * 1000);

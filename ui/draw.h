@@ -1,6 +1,6 @@
 // The draw list: every frame's shapes as 96-byte instances with clip, opacity and offset
 // stacks. Filled by the toolkit and the pages between draw::beginFrame and draw::endFrame;
-// the renderer reads draw::list.main afterwards and draws it in one instanced call.
+// the frame driver then hands draw::list.main to the renderer.
 #pragma once
 
 #include "platform/draw_instance.h"
@@ -11,6 +11,35 @@
 #include <vector>
 
 namespace draw {
+
+struct Radii {
+    float tl = 0, tr = 0, br = 0, bl = 0;
+};
+
+struct ClipRect {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+struct Vec2 {
+    float x = 0, y = 0;
+};
+
+// The frame's instances and the stacks that shape them.
+struct DrawList {
+    std::vector<Instance> main;
+    std::vector<Instance> overlay;
+    int32_t layer = 0;
+    float viewportWidth = 0;
+    float viewportHeight = 0;
+    ClipRect clip;
+    float opacity = 1;
+    Vec2 offset;
+    std::vector<ClipRect> clipStack;
+    std::vector<float> opacityStack;
+    std::vector<Vec2> offsetStack;
+};
+
+extern DrawList list;
 
 void beginFrame(float width, float height);
 void endFrame();

@@ -1,11 +1,13 @@
-// The POSIX renderer: the CPU rasteriser over an off-screen target. It keeps its own copy of
-// the glyph atlas, updated from the dirty rectangle like a GPU texture, so the upload counts
-// and the atlas's clean marking behave as on Windows.
+// The POSIX renderer: the CPU rasteriser over an off-screen target, drawing the batch's runs and
+// the still start's picture as Direct3D draws them. It keeps its own copy of the glyph atlas,
+// updated from the dirty rectangle like a GPU texture, so the upload counts and the atlas's
+// clean marking behave as on Windows.
 #include "platform/renderer.h"
 
 #include "platform/cpu_renderer.h"
 #include "platform/draw_instance.h"
 #include "platform/glyph_atlas.h"
+#include "platform/render_batch.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,29 +23,33 @@ struct RendererState {
     int32_t width = 1, height = 1;
     CpuTarget target;
     bool targetValid = false;
-    std::vector<uint8_t> atlas; // the "texture": a copy of ui::glyphAtlas
+    std::vector<uint8_t> atlas; // the "texture": a copy of the glyph atlas
     int32_t atlasSize = 0, atlasGeneration = 0;
     bool atlasValid = false;
     bool resetRequested = false;
+    RenderBatch batch; // this frame's runs; kept for its capacity
+    StillStart still;  // the list's still start and its picture
+    CpuTarget picture;
 };
 
 RendererState state;
 
-// Copies the atlas's dirty rectangle into the texture copy (all of it after growth).
-void uploadAtlas() {
-    ui::GlyphAtlas& a = ui::glyphAtlas;
+// Copies the atlas's dirty rectangle into the texture copy (all of it after growth); true when
+// the copy changed.
+bool uploadAtlas(ui::GlyphAtlas& a) {
     int32_t size = std::max(a.size, 0);
     if (!state.atlasValid || state.atlasSize != size || state.atlasGeneration != a.generation) {
         state.atlas.assign(size_t(size) * size_t(size), 0);
         state.atlasSize = size;
         state.atlasGeneration = a.generation;
         state.atlasValid = true;
-        ui::markAtlasDirty(ui::glyphAtlas);
+        ui::markAtlasDirty(a);
     }
     int32_t x0 = std::max(a.dirtyX0, 0), y0 = std::max(a.dirtyY0, 0);
     int32_t x1 = std::min(a.dirtyX1, size), y1 = std::min(a.dirtyY1, size);
     bool whole = a.pixels.size() >= size_t(size) * size_t(size);
-    if (x0 < x1 && y0 < y1 && whole) {
+    bool changed = x0 < x1 && y0 < y1 && whole;
+    if (changed) {
         for (int32_t y = y0; y < y1; ++y) {
             size_t at = size_t(y) * size_t(size) + size_t(x0);
             std::memcpy(state.atlas.data() + at, a.pixels.data() + at, size_t(x1 - x0));
@@ -53,6 +59,16 @@ void uploadAtlas() {
     if (a.dirtyX0 < a.dirtyX1 && a.dirtyY0 < a.dirtyY1) {
         ui::markAtlasClean(a);
     }
+    return changed;
+}
+
+// Draws the batch's runs over the target; counts its records and calls.
+void drawBatch(CpuTarget& target, const RenderBatch& batch) {
+    for (const DrawRun& run : batch.runs)
+        cpuDrawInstances(target, batch.instances.data() + run.first, run.count, state.atlas.data(),
+                         state.atlasSize);
+    rendererInfo.bytesUploaded += uint64_t(batch.instances.size()) * sizeof(draw::Instance);
+    rendererInfo.drawCalls += int32_t(batch.runs.size());
 }
 
 } // namespace
@@ -75,7 +91,8 @@ void shutdownRenderer() {
 
 void waitForFrame() {}
 
-void renderFrame(uint32_t clearColour, int32_t width, int32_t height) {
+void renderFrame(const std::vector<draw::Instance>& list, ui::GlyphAtlas& atlas,
+                 uint32_t clearColour, int32_t width, int32_t height) {
     rendererInfo.instances = 0;
     rendererInfo.drawCalls = 0;
     rendererInfo.bytesUploaded = 0;
@@ -85,24 +102,35 @@ void renderFrame(uint32_t clearColour, int32_t width, int32_t height) {
         state.width = width;
         state.height = height;
     }
-    uploadAtlas();
-    const std::vector<draw::Instance>& list = draw::list.main;
-    if (!list.empty()) rendererInfo.bytesUploaded += uint64_t(list.size()) * sizeof(draw::Instance);
-    cpuClear(state.target, state.width, state.height, clearColour);
+    const bool atlasChanged = uploadAtlas(atlas);
+    //- The still start: drawn into its picture when it is new, then the frame begins with it.
+    const StillPlan plan = planStillStart(state.still, list.data(), list.size(), clearColour,
+                                          state.width, state.height, atlasChanged);
+    if (plan.redraw) {
+        buildBatch(list.data(), plan.count, state.width, state.height, state.batch);
+        cpuClear(state.picture, state.width, state.height, clearColour);
+        drawBatch(state.picture, state.batch);
+    }
+    if (plan.count > 0)
+        state.target = state.picture;
+    else
+        cpuClear(state.target, state.width, state.height, clearColour);
     state.targetValid = true;
-    if (list.empty()) return;
-    cpuDrawInstances(state.target, list.data(), list.size(), state.atlas.data(), state.atlasSize);
-    rendererInfo.instances = int32_t(list.size());
-    rendererInfo.drawCalls = 1;
+    //- The rest.
+    buildBatch(list.data() + plan.count, list.size() - plan.count, state.width, state.height,
+               state.batch);
+    drawBatch(state.target, state.batch);
+    if (!list.empty()) rendererInfo.instances = int32_t(list.size());
 }
 
 void present(bool) {
     if (!state.created || !state.resetRequested) return;
-    // A reset re-creates the "device": the atlas copy goes and is uploaded whole next frame.
+    // A reset re-creates the "device": the atlas copy goes, and the next frame makes it anew
+    // and uploads the whole atlas.
     state.resetRequested = false;
     state.atlas.clear();
     state.atlasValid = false;
-    ui::markAtlasDirty(ui::glyphAtlas);
+    state.still = StillStart{};
 }
 
 bool readFramePixels(std::vector<uint8_t>& rgba, int32_t& width, int32_t& height) {

@@ -1,6 +1,7 @@
 // The Direct3D 11 renderer: device (hardware, else WARP), the window's flip-model swap chain or
-// an off-screen target, the glyph atlas texture, a growing instance buffer, and one instanced
-// draw of draw::list.main per frame. Presents, recovers a lost device, reads frames back.
+// an off-screen target, the glyph atlas texture, a growing instance buffer, and the frame's
+// records drawn as the batch's runs, one instanced draw with its kind's pixel shader each, after
+// the picture of the list's still start. Presents, recovers a lost device, reads frames back.
 //
 // Index: State / Release and creation / Atlas and instances (and the resize and recovery
 // steps) / Interface (init, frame, present with the retry of a failed recovery, read-back).
@@ -8,6 +9,7 @@
 
 #include "platform/draw_instance.h"
 #include "platform/glyph_atlas.h"
+#include "platform/render_batch.h"
 #include "platform/system.h"
 #include "platform/win32/renderer_hooks.h"
 #include "platform/win32/shaders/instance_shaders.h"
@@ -47,7 +49,7 @@ struct RendererState {
     ID3D11RenderTargetView* target = nullptr;
 
     ID3D11VertexShader* vertexShader = nullptr;
-    ID3D11PixelShader* pixelShader = nullptr;
+    ID3D11PixelShader* pixelShaders[ShaderCount] = {};
     ID3D11InputLayout* inputLayout = nullptr;
     ID3D11BlendState* blend = nullptr;
     ID3D11RasterizerState* rasterizer = nullptr;
@@ -59,6 +61,12 @@ struct RendererState {
     ID3D11Texture2D* atlas = nullptr;
     ID3D11ShaderResourceView* atlasView = nullptr;
     int32_t atlasSize = 0, atlasGeneration = 0;
+    RenderBatch batch;      // this frame's runs; kept for its capacity
+    RenderBatch startBatch; // the still start's runs, when its picture is drawn anew
+    StillStart still;
+    ID3D11Texture2D* picture = nullptr; // the still start's picture, the target's size
+    ID3D11RenderTargetView* pictureView = nullptr;
+    int32_t pictureWidth = 0, pictureHeight = 0;
 
     // Threads that appeared while the device was made: Direct3D's own, which may go on with a
     // released device's work (Wine's command stream tears the swap chain down there).
@@ -138,6 +146,10 @@ void releaseTarget() {
     if (state.context) state.context->OMSetRenderTargets(0, nullptr, nullptr);
     release(state.target);
     release(state.offscreen);
+    release(state.pictureView);
+    release(state.picture);
+    state.pictureWidth = state.pictureHeight = 0;
+    state.still = StillStart{};
 }
 
 // Everything but the window handle and the size.
@@ -154,7 +166,7 @@ void releaseAll() {
     release(state.rasterizer);
     release(state.blend);
     release(state.inputLayout);
-    release(state.pixelShader);
+    for (ID3D11PixelShader*& shader : state.pixelShaders) release(shader);
     release(state.vertexShader);
     if (state.frameLatency) CloseHandle(state.frameLatency);
     state.frameLatency = nullptr;
@@ -321,9 +333,11 @@ bool createPipeline(std::string& error) {
     // The message carries the device's own result code (a test hook cuts the bytecode short).
     SIZE_T vsBytes = rendererTestHooks.truncateShaders ? 16 : sizeof shaders::instanceVs;
     HRESULT hr = d->CreateVertexShader(shaders::instanceVs, vsBytes, nullptr, &state.vertexShader);
-    if (SUCCEEDED(hr))
-        hr = d->CreatePixelShader(shaders::instancePs, sizeof shaders::instancePs, nullptr,
-                                  &state.pixelShader);
+    static_assert(std::size(shaders::instancePixelShaders) == ShaderCount);
+    for (int i = 0; i < ShaderCount && SUCCEEDED(hr); ++i)
+        hr = d->CreatePixelShader(shaders::instancePixelShaders[i].code,
+                                  shaders::instancePixelShaders[i].size, nullptr,
+                                  &state.pixelShaders[i]);
     if (FAILED(hr)) {
         error = failure("shaders", hr);
         return false;
@@ -374,9 +388,8 @@ bool createPipeline(std::string& error) {
 
     D3D11_BUFFER_DESC constants = {};
     constants.ByteWidth = sizeof(FrameConstants);
-    constants.Usage = D3D11_USAGE_DYNAMIC;
+    constants.Usage = D3D11_USAGE_DEFAULT;
     constants.BindFlags = D3D11_BIND_CONSTANT_BUFFER;
-    constants.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
 
     hr = d->CreateBlendState(&blend, &state.blend);
     if (SUCCEEDED(hr)) hr = d->CreateRasterizerState(&raster, &state.rasterizer);
@@ -413,9 +426,9 @@ bool createDevice(std::string& error) {
 //~ Atlas and instances
 
 // Re-creates the atlas texture when the atlas grew or was cleared, then uploads the dirty
-// rectangle (all of it after re-creation) and marks the atlas clean.
-void uploadAtlas() {
-    ui::GlyphAtlas& a = ui::glyphAtlas;
+// rectangle (all of it after re-creation) and marks the atlas clean; true when the texture
+// changed.
+bool uploadAtlas(ui::GlyphAtlas& a) {
     int32_t size = std::max(a.size, 1);
     if (!state.atlas || state.atlasSize != a.size || state.atlasGeneration != a.generation) {
         release(state.atlasView);
@@ -433,23 +446,25 @@ void uploadAtlas() {
                 state.device->CreateShaderResourceView(state.atlas, nullptr, &state.atlasView))) {
             release(state.atlasView);
             release(state.atlas);
-            return;
+            return true;
         }
         state.atlasSize = a.size;
         state.atlasGeneration = a.generation;
-        ui::markAtlasDirty(ui::glyphAtlas);
+        ui::markAtlasDirty(a);
     }
     int32_t x0 = std::max(a.dirtyX0, 0), y0 = std::max(a.dirtyY0, 0);
     int32_t x1 = std::min(a.dirtyX1, size), y1 = std::min(a.dirtyY1, size);
-    if (x0 >= x1 || y0 >= y1) return;
+    if (x0 >= x1 || y0 >= y1) return false;
     // The pixels must cover the whole atlas; a short buffer is never read past its end.
-    if (a.pixels.size() >= size_t(size) * size_t(size)) {
+    const bool changed = a.pixels.size() >= size_t(size) * size_t(size);
+    if (changed) {
         D3D11_BOX box = {UINT(x0), UINT(y0), 0, UINT(x1), UINT(y1), 1};
         const uint8_t* source = a.pixels.data() + size_t(y0) * size_t(size) + size_t(x0);
         state.context->UpdateSubresource(state.atlas, 0, &box, source, UINT(size), 0);
         rendererInfo.bytesUploaded += uint64_t(x1 - x0) * uint64_t(y1 - y0);
     }
     ui::markAtlasClean(a);
+    return changed;
 }
 
 // Grows the instance buffer geometrically (at least 4096, doubling) until it holds count.
@@ -462,32 +477,89 @@ bool reserveInstances(size_t count) {
     if (capacity > UINT32_MAX / sizeof(draw::Instance)) return false;
     D3D11_BUFFER_DESC desc = {};
     desc.ByteWidth = UINT(capacity * sizeof(draw::Instance));
-    desc.Usage = D3D11_USAGE_DYNAMIC;
+    desc.Usage = D3D11_USAGE_DEFAULT;
     desc.BindFlags = D3D11_BIND_VERTEX_BUFFER;
-    desc.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
     if (FAILED(state.device->CreateBuffer(&desc, nullptr, &state.instances))) return false;
     state.capacity = int32_t(capacity);
     return true;
 }
 
-bool uploadInstances(const std::vector<draw::Instance>& list) {
-    if (list.empty() || !reserveInstances(list.size())) return false;
-    D3D11_MAPPED_SUBRESOURCE mapped;
-    if (FAILED(state.context->Map(state.instances, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped)))
-        return false;
-    std::memcpy(mapped.pData, list.data(), list.size() * sizeof(draw::Instance));
-    state.context->Unmap(state.instances, 0);
-    rendererInfo.bytesUploaded += uint64_t(list.size()) * sizeof(draw::Instance);
+// The records go up as an update of the buffer's used part, not a map: a map under Wine waits
+// (spinning) until the rasteriser has finished the frame before, an update is queued.
+// Both parts go up one after the other; false when there is nothing to draw.
+bool uploadInstances(const std::vector<draw::Instance>& first,
+                     const std::vector<draw::Instance>& second) {
+    const size_t count = first.size() + second.size();
+    if (count == 0 || !reserveInstances(count)) return false;
+    UINT at = 0;
+    for (const std::vector<draw::Instance>* part : {&first, &second}) {
+        if (part->empty()) continue;
+        const UINT bytes = UINT(part->size() * sizeof(draw::Instance));
+        const D3D11_BOX box = {at, 0, 0, at + bytes, 1, 1};
+        state.context->UpdateSubresource(state.instances, 0, &box, part->data(), 0, 0);
+        at += bytes;
+    }
+    rendererInfo.bytesUploaded += uint64_t(count) * sizeof(draw::Instance);
     return true;
 }
 
-void writeConstants() {
-    D3D11_MAPPED_SUBRESOURCE mapped;
-    if (FAILED(state.context->Map(state.constants, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped))) return;
-    float inv = 1.0f / float(std::max(ui::glyphAtlas.size, 1));
+// The still start's picture at the target's size; false when it cannot be made.
+bool fitPicture() {
+    if (state.picture && state.pictureWidth == state.width && state.pictureHeight == state.height)
+        return true;
+    release(state.pictureView);
+    release(state.picture);
+    D3D11_TEXTURE2D_DESC desc = {};
+    desc.Width = UINT(state.width);
+    desc.Height = UINT(state.height);
+    desc.MipLevels = 1;
+    desc.ArraySize = 1;
+    desc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+    desc.SampleDesc.Count = 1;
+    desc.Usage = D3D11_USAGE_DEFAULT;
+    desc.BindFlags = D3D11_BIND_RENDER_TARGET;
+    if (FAILED(state.device->CreateTexture2D(&desc, nullptr, &state.picture)) ||
+        FAILED(state.device->CreateRenderTargetView(state.picture, nullptr, &state.pictureView))) {
+        release(state.pictureView);
+        release(state.picture);
+        return false;
+    }
+    state.pictureWidth = state.width;
+    state.pictureHeight = state.height;
+    return true;
+}
+
+void bindPipeline() {
+    ID3D11DeviceContext* c = state.context;
+    D3D11_VIEWPORT viewport = {0, 0, float(state.width), float(state.height), 0, 1};
+    c->RSSetViewports(1, &viewport);
+    c->RSSetState(state.rasterizer);
+    c->OMSetBlendState(state.blend, nullptr, 0xFFFFFFFF);
+    c->IASetInputLayout(state.inputLayout);
+    c->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+    UINT stride = sizeof(draw::Instance), offset = 0;
+    c->IASetVertexBuffers(0, 1, &state.instances, &stride, &offset);
+    c->VSSetShader(state.vertexShader, nullptr, 0);
+    c->VSSetConstantBuffers(0, 1, &state.constants);
+    c->PSSetConstantBuffers(0, 1, &state.constants);
+    c->PSSetShaderResources(0, 1, &state.atlasView);
+    c->PSSetSamplers(0, 1, &state.sampler);
+}
+
+// Painter's order: the runs one after the other, each with its kind's shader; base is where
+// the batch's records start in the instance buffer.
+void drawRuns(const RenderBatch& batch, uint32_t base) {
+    for (const DrawRun& run : batch.runs) {
+        state.context->PSSetShader(state.pixelShaders[run.shader], nullptr, 0);
+        state.context->DrawInstanced(4, run.count, 0, base + run.first);
+    }
+    rendererInfo.drawCalls += int32_t(batch.runs.size());
+}
+
+void writeConstants(int32_t atlasSize) {
+    float inv = 1.0f / float(std::max(atlasSize, 1));
     FrameConstants c = {float(state.width), float(state.height), inv, inv};
-    std::memcpy(mapped.pData, &c, sizeof c);
-    state.context->Unmap(state.constants, 0);
+    state.context->UpdateSubresource(state.constants, 0, nullptr, &c, 0, 0);
 }
 
 // The swap chain's buffers or the off-screen texture follow the client size; false when the
@@ -529,7 +601,8 @@ void recover() {
             state.retryDelay > 0 ? std::min(state.retryDelay * 2, maxRetryDelay) : firstRetryDelay;
         state.retryAt = clockNow() + state.retryDelay;
     }
-    ui::markAtlasDirty(ui::glyphAtlas);
+    // The atlas texture went with the device: the next frame makes it anew and uploads the
+    // whole atlas.
 }
 
 } // namespace
@@ -568,43 +641,53 @@ void waitForFrame() {
     state.frameWaited = true;
 }
 
-void renderFrame(uint32_t clearColour, int32_t width, int32_t height) {
+void renderFrame(const std::vector<draw::Instance>& list, ui::GlyphAtlas& atlas,
+                 uint32_t clearColour, int32_t width, int32_t height) {
     rendererInfo.instances = 0;
     rendererInfo.drawCalls = 0;
     rendererInfo.bytesUploaded = 0;
     if (!state.device) return;
     if (!fitTarget(width, height)) return;
 
-    uploadAtlas();
-    const std::vector<draw::Instance>& list = draw::list.main;
-    bool draw = uploadInstances(list);
-    writeConstants();
+    const bool atlasChanged = uploadAtlas(atlas);
+    //- The still start (its picture drawn anew when it is new), then the rest; both go up in
+    //  one buffer, the start's records first.
+    StillPlan plan = planStillStart(state.still, list.data(), list.size(), clearColour, state.width,
+                                    state.height, atlasChanged);
+    if (plan.count > 0 && !fitPicture()) {
+        state.still = StillStart{};
+        plan = {};
+    }
+    RenderBatch& start = state.startBatch;
+    start.instances.clear();
+    start.runs.clear();
+    if (plan.redraw) buildBatch(list.data(), plan.count, state.width, state.height, start);
+    buildBatch(list.data() + plan.count, list.size() - plan.count, state.width, state.height,
+               state.batch);
+    const bool draw = uploadInstances(start.instances, state.batch.instances);
+    writeConstants(atlas.size);
 
     ID3D11DeviceContext* c = state.context;
-    c->OMSetRenderTargets(1, &state.target, nullptr);
     const float clear[4] = {
         float(clearColour & 0xFF) / 255.0f, float((clearColour >> 8) & 0xFF) / 255.0f,
         float((clearColour >> 16) & 0xFF) / 255.0f, float(clearColour >> 24) / 255.0f};
-    c->ClearRenderTargetView(state.target, clear);
-    if (!draw) return;
-
-    D3D11_VIEWPORT viewport = {0, 0, float(state.width), float(state.height), 0, 1};
-    c->RSSetViewports(1, &viewport);
-    c->RSSetState(state.rasterizer);
-    c->OMSetBlendState(state.blend, nullptr, 0xFFFFFFFF);
-    c->IASetInputLayout(state.inputLayout);
-    c->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
-    UINT stride = sizeof(draw::Instance), offset = 0;
-    c->IASetVertexBuffers(0, 1, &state.instances, &stride, &offset);
-    c->VSSetShader(state.vertexShader, nullptr, 0);
-    c->VSSetConstantBuffers(0, 1, &state.constants);
-    c->PSSetShader(state.pixelShader, nullptr, 0);
-    c->PSSetConstantBuffers(0, 1, &state.constants);
-    c->PSSetShaderResources(0, 1, &state.atlasView);
-    c->PSSetSamplers(0, 1, &state.sampler);
-    c->DrawInstanced(4, UINT(list.size()), 0, 0);
-    rendererInfo.instances = int32_t(list.size());
-    rendererInfo.drawCalls = 1;
+    if (draw) bindPipeline();
+    if (plan.redraw) {
+        c->OMSetRenderTargets(1, &state.pictureView, nullptr);
+        c->ClearRenderTargetView(state.pictureView, clear);
+        if (draw) drawRuns(start, 0);
+    }
+    c->OMSetRenderTargets(1, &state.target, nullptr);
+    if (plan.count > 0) {
+        ID3D11Resource* target = nullptr;
+        state.target->GetResource(&target);
+        c->CopyResource(target, state.picture);
+        release(target);
+    } else {
+        c->ClearRenderTargetView(state.target, clear);
+    }
+    if (draw) drawRuns(state.batch, uint32_t(start.instances.size()));
+    if (!list.empty()) rendererInfo.instances = int32_t(list.size());
 }
 
 void present(bool vsync) {

@@ -3,6 +3,7 @@
 // frame counters, atlas uploads by dirty rectangle, generation and reset, and the minimised
 // frame that keeps the old target.
 #include "platform/glyph_atlas.h"
+#include "platform/render_batch.h"
 #include "platform/renderer.h"
 #include "ui/draw.h"
 
@@ -36,7 +37,7 @@ class RendererContract : public ::testing::Test {
 TEST_F(RendererContract, EmptyFrameClearsOpaqueAndCountsNothing) {
     draw::beginFrame(32, 16);
     draw::endFrame();
-    platform::renderFrame(0x80336699, 32, 16);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, 0x80336699, 32, 16);
     EXPECT_EQ(platform::rendererInfo.instances, 0);
     EXPECT_EQ(platform::rendererInfo.drawCalls, 0);
     platform::present(true); // off-screen: only flushes
@@ -59,7 +60,8 @@ TEST_F(RendererContract, UploadsTheDirtyRectangleAndTheWholeAtlasWhenItIsNew) {
     draw::beginFrame(32, 16);
     draw::fillRoundRect({0, 0, 8, 8}, 0xFFFFFFFF, {});
     draw::endFrame();
-    platform::renderFrame(0, 32, 16); // first frame: a new texture, the whole atlas
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, 0, 32,
+                          16); // first frame: a new texture, the whole atlas
     EXPECT_EQ(platform::rendererInfo.bytesUploaded, uint64_t(kAtlas) * kAtlas + 96);
     EXPECT_EQ(platform::rendererInfo.instances, 1);
     EXPECT_EQ(platform::rendererInfo.drawCalls, 1);
@@ -68,16 +70,16 @@ TEST_F(RendererContract, UploadsTheDirtyRectangleAndTheWholeAtlasWhenItIsNew) {
     EXPECT_EQ(a.dirtyX1, 0);
     EXPECT_EQ(a.dirtyY1, 0);
 
-    platform::renderFrame(0, 32, 16);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, 0, 32, 16);
     EXPECT_EQ(platform::rendererInfo.bytesUploaded, 96u); // clean atlas: the instance only
 
     a.dirtyX0 = 4, a.dirtyY0 = 2, a.dirtyX1 = 10, a.dirtyY1 = 5;
-    platform::renderFrame(0, 32, 16);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, 0, 32, 16);
     EXPECT_EQ(platform::rendererInfo.bytesUploaded, 6u * 3 + 96);
 
     platform::requestDeviceReset();
     platform::present(true);
-    platform::renderFrame(0, 32, 16);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, 0, 32, 16);
     EXPECT_EQ(platform::rendererInfo.bytesUploaded, uint64_t(kAtlas) * kAtlas + 96);
 
     // Growth: a new size and generation, clean but a new texture.
@@ -85,13 +87,13 @@ TEST_F(RendererContract, UploadsTheDirtyRectangleAndTheWholeAtlasWhenItIsNew) {
     a.generation++;
     a.pixels.assign(size_t(a.size) * a.size, 7);
     a.dirtyX0 = a.dirtyY0 = a.size, a.dirtyX1 = a.dirtyY1 = 0;
-    platform::renderFrame(0, 32, 16);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, 0, 32, 16);
     EXPECT_EQ(platform::rendererInfo.bytesUploaded, uint64_t(a.size) * a.size + 96);
     EXPECT_EQ(a.dirtyX0, a.size);
 
     // A cleared atlas of the same size is a new generation too.
     a.generation++;
-    platform::renderFrame(0, 32, 16);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, 0, 32, 16);
     EXPECT_EQ(platform::rendererInfo.bytesUploaded, uint64_t(a.size) * a.size + 96);
 }
 
@@ -99,9 +101,9 @@ TEST_F(RendererContract, MinimisedFrameDrawsNothingAndKeepsTheOldTarget) {
     draw::beginFrame(32, 16);
     draw::fillRoundRect({0, 0, 8, 8}, 0xFFFFFFFF, {});
     draw::endFrame();
-    platform::renderFrame(0xFF0000FF, 32, 16);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, 0xFF0000FF, 32, 16);
     EXPECT_EQ(platform::rendererInfo.drawCalls, 1);
-    platform::renderFrame(0xFF00FF00, 0, 0);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, 0xFF00FF00, 0, 0);
     EXPECT_EQ(platform::rendererInfo.drawCalls, 0);
     EXPECT_EQ(platform::rendererInfo.instances, 0);
     std::vector<uint8_t> rgba;
@@ -111,7 +113,8 @@ TEST_F(RendererContract, MinimisedFrameDrawsNothingAndKeepsTheOldTarget) {
     EXPECT_EQ(h, 16);
     EXPECT_EQ(rgba[size_t(w) * 4 * (h - 1)], 255); // the red clear, below the square
 
-    platform::renderFrame(0xFF00FF00, 40, 20); // restored at a new size
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, 0xFF00FF00, 40,
+                          20); // restored at a new size
     EXPECT_EQ(platform::rendererInfo.drawCalls, 1);
     ASSERT_TRUE(readBack(rgba, w, h));
     EXPECT_EQ(w, 40);
@@ -120,6 +123,79 @@ TEST_F(RendererContract, MinimisedFrameDrawsNothingAndKeepsTheOldTarget) {
 
     platform::shutdownRenderer();
     EXPECT_FALSE(readBack(rgba, w, h));
+}
+
+// A frame that begins with the picture of the list's still start shows the same pixels as the
+// same list drawn anew, whatever changed since: the end, the middle, the start, the clear, the
+// size, the atlas. Each step's frames run from a reset renderer; drawn anew is one frame alone.
+TEST_F(RendererContract, TheStillStartsPictureGivesTheSamePixelsAsDrawingAnew) {
+    ui::GlyphAtlas& a = ui::glyphAtlas;
+    for (size_t i = 0; i < a.pixels.size(); ++i) a.pixels[i] = uint8_t(i * 7);
+    struct Frame {
+        int variant; // which records change
+        uint32_t clear = 0xFF204060;
+        int32_t w = 48, h = 32;
+        bool atlas = false; // the atlas changes before this frame
+    };
+    auto build = [](const Frame& f) {
+        draw::beginFrame(float(f.w), float(f.h));
+        draw::gradientRect({0, 0, 48, 32}, 0xFF102030, 0xFF304050, {}, 0);
+        draw::shadow({6 + (f.variant == 3 ? 1.0f : 0.0f), 6, 20, 12}, 0x80000000, 4, 3);
+        draw::fillRoundRect({8, 8, 16, 8}, 0xC0FFFFFF, {3, 3, 3, 3});
+        draw::glyphQuad({20, 4, 10, 10}, 2, 2, 12, 12, f.variant == 2 ? 0xFF00FF00 : 0xFFFFFFFF, 0);
+        draw::line(2, 30, 46, 2 + float(f.variant), 2, 0xFF8080FF);
+        if (f.variant == 4) draw::circle(40, 24, 5, 0xFFFF0000);
+        draw::endFrame();
+    };
+    const std::vector<Frame> frames = {{0},
+                                       {0},
+                                       {1},
+                                       {1},
+                                       {2},
+                                       {0},
+                                       {3},
+                                       {4},
+                                       {4},
+                                       {4, 0xFF000000},
+                                       {4, 0xFF000000, 40, 30},
+                                       {4, 0xFF000000, 40, 30, true},
+                                       {4, 0xFF000000, 40, 30}};
+    auto render = [&](const Frame& f) {
+        if (f.atlas) {
+            a.pixels[2 * kAtlas + 5] ^= 0xFF;
+            a.dirtyX0 = 5, a.dirtyY0 = 2, a.dirtyX1 = 6, a.dirtyY1 = 3;
+        }
+        build(f);
+        platform::renderFrame(draw::list.main, ui::glyphAtlas, f.clear, f.w, f.h);
+    };
+    auto reset = [] {
+        platform::requestDeviceReset();
+        platform::present(true);
+    };
+    // Each variant's first frame and its last (the picture's first use and a later one).
+    for (size_t k = 0; k < frames.size(); ++k) {
+        const bool last = k + 1 == frames.size() || frames[k + 1].atlas ||
+                          frames[k + 1].variant != frames[k].variant ||
+                          frames[k + 1].clear != frames[k].clear || frames[k + 1].w != frames[k].w;
+        if (!last && k % (platform::StillStart::settleFrames + 2) != 0) continue;
+        reset();
+        for (size_t i = 0; i <= k; ++i) render(frames[i]);
+        std::vector<uint8_t> got, fresh;
+        int32_t w = 0, h = 0;
+        ASSERT_TRUE(readBack(got, w, h));
+        reset();
+        Frame alone = frames[k];
+        alone.atlas = false; // the atlas as it stands
+        render(alone);
+        ASSERT_TRUE(readBack(fresh, w, h));
+        EXPECT_EQ(got, fresh) << "frame " << k;
+    }
+    // A list that stands still: drawn into the picture once it has stood long enough, then the
+    // picture alone.
+    reset();
+    for (size_t i = 0; i < platform::StillStart::settleFrames + 2; ++i) render(frames[0]);
+    EXPECT_EQ(platform::rendererInfo.drawCalls, 0);
+    EXPECT_EQ(platform::rendererInfo.instances, int32_t(draw::list.main.size()));
 }
 
 } // namespace

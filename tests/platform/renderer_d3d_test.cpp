@@ -6,6 +6,7 @@
 #include "base/png.h"
 #include "platform/cpu_renderer.h"
 #include "platform/glyph_atlas.h"
+#include "platform/render_batch.h"
 #include "platform/renderer.h"
 #include "platform/win32/renderer_hooks.h"
 #include "tests/support/test_frame.h"
@@ -69,6 +70,13 @@ Difference compare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
     return d;
 }
 
+// The list as it stands, as the renderer draws it at the given size.
+platform::RenderBatch batchOfList(int32_t w = kW, int32_t h = kH) {
+    platform::RenderBatch batch;
+    platform::buildBatch(draw::list.main.data(), draw::list.main.size(), w, h, batch);
+    return batch;
+}
+
 std::vector<uint8_t> cpuFrame(int w, int h, const std::vector<uint8_t>& atlas, int atlasSize) {
     platform::CpuTarget target;
     platform::cpuClear(target, w, h, background);
@@ -83,11 +91,14 @@ Difference drawAndCompare(const std::string& name) {
     const int w = testsupport::kTestFrameWidth, h = testsupport::kTestFrameHeight;
     buildTestFrame();
     std::vector<uint8_t> atlas = ui::glyphAtlas.pixels;
-    platform::renderFrame(background, w, h);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, background, w, h);
+    // One call per run of one pixel shader; the records the batch draws go up.
+    const platform::RenderBatch batch = batchOfList();
     EXPECT_EQ(platform::rendererInfo.instances, int32_t(draw::list.main.size()));
-    EXPECT_EQ(platform::rendererInfo.drawCalls, 1);
+    EXPECT_EQ(platform::rendererInfo.drawCalls, int32_t(batch.runs.size()));
+    EXPECT_GT(platform::rendererInfo.drawCalls, 6); // every kind: a shader each at least
     EXPECT_EQ(platform::rendererInfo.bytesUploaded,
-              1024u * 1024u + 96u * uint64_t(draw::list.main.size()));
+              1024u * 1024u + 96u * uint64_t(batch.instances.size()));
 
     std::vector<uint8_t> gpu;
     int32_t gw = 0, gh = 0;
@@ -156,7 +167,7 @@ TEST_F(D3dRenderer, FractionalClipEdgesCoverPartialColumns) {
     draw::fillRoundRect({0, 4, 32, 4}, 0xFFFFFFFF, {});
     draw::popClip();
     draw::endFrame();
-    platform::renderFrame(0xFF000000, 32, 8);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, 0xFF000000, 32, 8);
     std::vector<uint8_t> px;
     int32_t w = 0, h = 0;
     ASSERT_TRUE(platform::readFramePixels(px, w, h));
@@ -182,7 +193,7 @@ TEST_F(D3dRenderer, InstanceBufferGrowsGeometrically) {
     tiny.color0 = tiny.color1 = 0x01FFFFFF;
     for (const auto& c : cases) {
         draw::list.main.assign(c.count, tiny);
-        platform::renderFrame(0xFF000000, 32, 32);
+        platform::renderFrame(draw::list.main, ui::glyphAtlas, 0xFF000000, 32, 32);
         EXPECT_EQ(platform::rendererInstanceCapacity(), c.capacity) << c.count;
         EXPECT_EQ(platform::rendererInfo.instances, int32_t(c.count));
         EXPECT_EQ(platform::rendererInfo.bytesUploaded, 96u * c.count);
@@ -197,7 +208,7 @@ TEST_F(D3dRenderer, ShortAtlasPixelsAreNotUploaded) {
     ui::glyphAtlas.dirtyX0 = ui::glyphAtlas.dirtyY0 = 0;
     ui::glyphAtlas.dirtyX1 = ui::glyphAtlas.dirtyY1 = 1024;
     draw::list.main.clear();
-    platform::renderFrame(0xFF000000, 32, 32);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, 0xFF000000, 32, 32);
     EXPECT_EQ(platform::rendererInfo.bytesUploaded, 0u);
 }
 
@@ -205,13 +216,15 @@ TEST_F(D3dRenderer, DeviceResetRecreatesEverythingAndUploadsTheWholeAtlas) {
     init(kW, kH);
     fillAtlas();
     draw::list.main.clear();
-    platform::renderFrame(background, kW, kH);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, background, kW, kH);
     int32_t attempts = platform::rendererTestHooks.creationAttempts;
     platform::requestDeviceReset();
     platform::present(true);
     EXPECT_EQ(platform::rendererTestHooks.creationAttempts, attempts + 1);
     EXPECT_TRUE(platform::rendererHasDevice());
-    EXPECT_EQ(ui::glyphAtlas.dirtyX1, 1024); // marked whole for the new texture
+    // The new texture gets the whole atlas, clean as it is.
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, background, kW, kH);
+    EXPECT_EQ(platform::rendererInfo.bytesUploaded, 1024u * 1024u);
     Difference d = drawAndCompare("frame_after_reset");
     EXPECT_LE(d.max, maxTolerance);
     platform::present(true);
@@ -237,7 +250,7 @@ TEST_F(D3dRenderer, FailedRecoveryIsRetriedWithBackOff) {
     EXPECT_FALSE(platform::rendererHasDevice());
 
     buildTestFrame();
-    platform::renderFrame(background, 64, 48);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, background, 64, 48);
     EXPECT_EQ(platform::rendererInfo.drawCalls, 0);
     std::vector<uint8_t> px;
     int32_t w = 0, h = 0;
@@ -269,7 +282,7 @@ TEST_F(D3dRenderer, CreationFailureGivesTheStepAndCode) {
     EXPECT_FALSE(platform::initRenderer(nullptr, 8, 8, error));
     EXPECT_EQ(error, "Direct3D: D3D11CreateDevice failed (0x80004005)");
     EXPECT_FALSE(platform::rendererHasDevice());
-    platform::renderFrame(0, 8, 8); // harmless without a device
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, 0, 8, 8); // harmless without a device
     platform::present(true);
     std::vector<uint8_t> px;
     int32_t w = 0, h = 0;
@@ -309,11 +322,11 @@ TEST_F(D3dRenderer, WindowSwapChainDrawsPresentsAndResizes) {
     EXPECT_LE(d.mean, meanTolerance);
     platform::present(true);
     platform::waitForFrame();
-    platform::renderFrame(background, kW, kH);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, background, kW, kH);
     platform::present(false);
 
-    platform::renderFrame(background, 300, 200);
-    EXPECT_EQ(platform::rendererInfo.drawCalls, 1);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, background, 300, 200);
+    EXPECT_EQ(platform::rendererInfo.drawCalls, int32_t(batchOfList(300, 200).runs.size()));
     std::vector<uint8_t> px;
     int32_t w = 0, h = 0;
     ASSERT_TRUE(platform::readFramePixels(px, w, h));
@@ -323,11 +336,11 @@ TEST_F(D3dRenderer, WindowSwapChainDrawsPresentsAndResizes) {
 
     // A failed resize draws nothing; the next frame tries again even at the old size.
     platform::rendererTestHooks.failResizes = 1;
-    platform::renderFrame(background, 320, 240);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, background, 320, 240);
     EXPECT_EQ(platform::rendererInfo.drawCalls, 0);
     EXPECT_FALSE(platform::readFramePixels(px, w, h));
-    platform::renderFrame(background, 300, 200);
-    EXPECT_EQ(platform::rendererInfo.drawCalls, 1);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, background, 300, 200);
+    EXPECT_EQ(platform::rendererInfo.drawCalls, int32_t(batchOfList(300, 200).runs.size()));
     ASSERT_TRUE(platform::readFramePixels(px, w, h));
     EXPECT_EQ(w, 300);
     platform::present(true);
@@ -335,8 +348,8 @@ TEST_F(D3dRenderer, WindowSwapChainDrawsPresentsAndResizes) {
     platform::requestDeviceReset();
     platform::present(true);
     EXPECT_TRUE(platform::rendererHasDevice());
-    platform::renderFrame(background, 300, 200);
-    EXPECT_EQ(platform::rendererInfo.drawCalls, 1);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, background, 300, 200);
+    EXPECT_EQ(platform::rendererInfo.drawCalls, int32_t(batchOfList(300, 200).runs.size()));
     platform::shutdownRenderer();
     DestroyWindow(window);
 }
@@ -392,7 +405,7 @@ TEST_F(D3dRenderer, TranslucentLayersBlendLikeTheCpuRasteriser) {
         for (int y = 0; y < 256; ++y)
             draw::fillRoundRect({0, float(y), 256, 1}, (uint32_t(y) << 24) | colour, {});
         draw::endFrame();
-        platform::renderFrame(0xFF000000, 256, 256);
+        platform::renderFrame(draw::list.main, ui::glyphAtlas, 0xFF000000, 256, 256);
         std::vector<uint8_t> gpu;
         int32_t w = 0, h = 0;
         ASSERT_TRUE(platform::readFramePixels(gpu, w, h));

@@ -1,8 +1,8 @@
 // The POSIX renderer beyond the shared contract: it draws off-screen only, on the CPU, also for
 // the stand-in window.
+#include "platform/glyph_atlas.h"
 #include "platform/renderer.h"
 #include "ui/draw.h"
-#include "platform/glyph_atlas.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ TEST_F(PosixRenderer, IsTheCpuRasteriserAndDrawsOffScreenForTheStandInWindow) {
     std::string error;
     int standInWindow = 0;
     ASSERT_TRUE(platform::initRenderer(&standInWindow, 10, 6, error)) << error;
-    platform::renderFrame(0xFF000000u, 10, 6);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, 0xFF000000u, 10, 6);
     std::vector<uint8_t> rgba;
     int32_t w = 0, h = 0;
     ASSERT_TRUE(platform::readFramePixels(rgba, w, h));

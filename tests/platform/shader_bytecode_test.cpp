@@ -9,6 +9,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,18 +99,17 @@ std::set<std::string> signature(const unsigned char* blob, size_t size, const ch
 }
 
 TEST(ShaderBytecode, ContainersCarryTheirChecksumAndSize) {
-    const struct {
-        const unsigned char* blob;
-        size_t size;
-    } shaders[] = {{platform::shaders::instanceVs, sizeof platform::shaders::instanceVs},
-                   {platform::shaders::instancePs, sizeof platform::shaders::instancePs}};
+    std::vector<platform::shaders::Bytecode> shaders = {
+        {platform::shaders::instanceVs, sizeof platform::shaders::instanceVs}};
+    for (const auto& ps : platform::shaders::instancePixelShaders) shaders.push_back(ps);
     for (const auto& s : shaders) {
+        const unsigned char* blob = s.code;
         ASSERT_GT(s.size, 32u);
-        EXPECT_EQ(std::memcmp(s.blob, "DXBC", 4), 0);
-        EXPECT_EQ(le32(s.blob + 24), s.size);
+        EXPECT_EQ(std::memcmp(blob, "DXBC", 4), 0);
+        EXPECT_EQ(le32(blob + 24), s.size);
         uint32_t sum[4];
-        dxbcChecksum(s.blob, s.size, sum);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(le32(s.blob + 4 + 4 * i), sum[i]) << i;
+        dxbcChecksum(blob, s.size, sum);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(le32(blob + 4 + 4 * i), sum[i]) << i;
     }
 }
 
@@ -119,9 +119,20 @@ TEST(ShaderBytecode, VertexInputsAreTheInstanceLayout) {
     std::set<std::string> expected = {"RECT0",  "UV0",    "RADII0", "CLIP0",   "COLOR0",
                                       "COLOR1", "COLOR2", "KIND0",  "PARAMS0", "SV_VertexID0"};
     EXPECT_EQ(inputs, expected);
-    std::set<std::string> outputs =
-        signature(platform::shaders::instancePs, sizeof platform::shaders::instancePs, "OSGN");
-    EXPECT_EQ(outputs, std::set<std::string>{"SV_Target0"});
+}
+
+// Every pixel shader reads only what the vertex shader writes (one record for all of them, so
+// any run's shader links with it) and writes one colour.
+TEST(ShaderBytecode, PixelShadersLinkWithTheVertexShader) {
+    std::set<std::string> written =
+        signature(platform::shaders::instanceVs, sizeof platform::shaders::instanceVs, "OSGN");
+    EXPECT_TRUE(written.count("SV_Position0"));
+    for (const auto& ps : platform::shaders::instancePixelShaders) {
+        std::set<std::string> read = signature(ps.code, ps.size, "ISGN");
+        EXPECT_FALSE(read.empty());
+        for (const std::string& name : read) EXPECT_TRUE(written.count(name)) << name;
+        EXPECT_EQ(signature(ps.code, ps.size, "OSGN"), std::set<std::string>{"SV_Target0"});
+    }
 }
 
 } // namespace

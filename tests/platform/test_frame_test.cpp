@@ -56,7 +56,7 @@ TEST(TestFrame, DrawsEveryKindAndKeepsThePng) {
     std::string error;
     ui::glyphAtlas = atlas;
     ASSERT_TRUE(platform::initRenderer(nullptr, w, h, error)) << error;
-    platform::renderFrame(clear, w, h);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, clear, w, h);
     EXPECT_EQ(platform::rendererInfo.instances, int32_t(list.size()));
     std::vector<uint8_t> frame;
     ASSERT_TRUE(platform::readFramePixels(frame, w, h));

@@ -7,6 +7,7 @@ kol_test(test_platform_fonts ${here}/platform_fonts_test.cpp)
 # The renderers: the shading maths and the CPU rasteriser on both platforms, the off-screen
 # POSIX renderer natively, Direct3D 11 against the CPU rasteriser under Wine + Xvfb.
 kol_test(test_render_cpu ARTIFACTS ${here}/shading_test.cpp ${here}/cpu_renderer_test.cpp
+    ${here}/render_batch_test.cpp
     ${here}/test_frame_test.cpp ${CMAKE_SOURCE_DIR}/tests/support/test_frame.cpp)
 # The contract every renderer keeps, run against this build's one.
 kol_test(test_renderer_contract ${here}/renderer_contract_test.cpp)

@@ -129,11 +129,12 @@ TEST_F(FrameDriver, HotKeysToggleTheOverlayInTheTopRightCorner) {
     launcher::drawFrame();
     std::vector<draw::Instance> all = testui::instances();
     ASSERT_FALSE(all.empty());
-    // The overlay's panel: 220 x 92 at 16 px from the right edge, 52 px from the top.
+    // The overlay's panel: at least 220 x 92, 16 px from the right edge, 52 px from the top.
     bool panel = false;
     for (const draw::Instance& i : all)
-        if (i.color0 == 0xBE000000u && std::abs(i.rect[0] - (1100 - 236)) < 2 &&
-            std::abs(i.rect[2] - (1100 - 16)) < 2 && std::abs(i.rect[1] - 52) < 2)
+        if (i.color0 == 0xBE000000u && i.rect[2] - i.rect[0] >= 220 &&
+            std::abs(i.rect[2] - (1100 - 16)) < 2 && std::abs(i.rect[1] - 52) < 2 &&
+            std::abs(i.rect[3] - i.rect[1] - 92) < 2)
             panel = true;
     EXPECT_TRUE(panel);
     launcher::OverlayLines lines = launcher::overlayLines();
@@ -143,6 +144,36 @@ TEST_F(FrameDriver, HotKeysToggleTheOverlayInTheTopRightCorner) {
     platform::input.keyPressed[launcher::overlayKey] = true;
     launcher::drawFrame();
     EXPECT_FALSE(frameState.statsOverlay);
+}
+
+// Its four lines (the first about 40 characters of monospaced text) lie inside the panel at
+// every scale, with the panel still 16 px from the window's right edge.
+TEST_F(FrameDriver, OverlayTextFitsInsideItsPanelAtEveryScale) {
+    fake::startAtPen(); // each glyph's bitmap at its pen position, as real fonts draw
+    frameState.statsOverlay = true;
+    for (float scale : {0.75f, 1.0f, 1.25f, 1.5f, 2.0f, 3.0f}) {
+        ui::context.scale = scale;
+        launcher::drawFrame();
+        launcher::drawFrame(); // the lines now hold the last frame's figures
+        const std::vector<draw::Instance> all = testui::instances();
+        size_t panel = all.size();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].color0 == 0xBE000000u) panel = i;
+        ASSERT_LT(panel, all.size()) << scale;
+        const float* box = all[panel].rect;
+        EXPECT_NEAR(box[2], 1100 - 16 * scale, 1) << scale;
+        int glyphs = 0;
+        for (size_t i = panel + 1; i < all.size(); ++i) {
+            if (all[i].kind != draw::KindGlyph) continue;
+            ++glyphs;
+            const float* g = all[i].rect;
+            EXPECT_GE(g[0], box[0]) << scale;
+            EXPECT_LE(g[2], box[2]) << scale << ": a glyph at " << g[0] << " past " << box[2];
+            EXPECT_GE(g[1], box[1]) << scale;
+            EXPECT_LE(g[3], box[3]) << scale;
+        }
+        EXPECT_GT(glyphs, 60) << scale;
+    }
 }
 
 } // namespace

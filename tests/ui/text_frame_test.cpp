@@ -105,7 +105,7 @@ TEST(TextFrame, DrawsAllSlotsThroughTheRealBackEnd) {
 #ifdef _WIN32
     EXPECT_EQ(platform::rendererInfo.backend, "Direct3D 11");
 #endif
-    platform::renderFrame(background, width, height);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, background, width, height);
     ASSERT_TRUE(platform::readFramePixels(rgba, w, h));
     platform::shutdownRenderer();
     ASSERT_EQ(w, width);

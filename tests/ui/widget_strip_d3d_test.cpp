@@ -29,7 +29,7 @@ TEST(WidgetStripD3d, MatchesTheCpuRasteriser) {
     uint32_t clear = testsupport::buildWidgetStrip(f);
     std::vector<uint8_t> atlas = ui::glyphAtlas.pixels;
     const int32_t atlasSize = ui::glyphAtlas.size;
-    platform::renderFrame(clear, w, h);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, clear, w, h);
     std::vector<uint8_t> gpu;
     int32_t gw = 0, gh = 0;
     ASSERT_TRUE(platform::readFramePixels(gpu, gw, gh));

@@ -1,8 +1,10 @@
 // Instance shaders (vs_4_0, ps_4_0): one screen-aligned quad per draw::Instance, covered per
-// pixel by the instance's kind and softly clipped. Output is premultiplied colour for the
-// renderer's ONE / INV_SRC_ALPHA blend. platform/shading.cpp runs the same maths on the CPU: each
-// branch of psMain is its namesake there (shadeLine, shadeQuad, ...); keep the constants and
-// the order of the steps identical in both.
+// pixel by the instance's kind and softly clipped. One pixel shader per kind (the unblurred and
+// the blurred glyph apart), since a software rasteriser runs every branch of a shader for every
+// pixel: the renderer draws each run of instances of one shader with its own call. Output is
+// premultiplied colour for the renderer's ONE / INV_SRC_ALPHA blend. platform/shading.cpp runs
+// the same maths on the CPU: each pixel shader is its namesake there (psLine: shadeLine, ...);
+// keep the constants and the order of the steps identical in both.
 //
 // Written for the HLSL compiler the build has (Wine's d3dcompiler_47): no calls to functions
 // of our own, no ?:, no loops (they compile but do not run), and of the intrinsics only abs,
@@ -33,16 +35,15 @@ struct InstanceIn {
     uint vertex : SV_VertexID;
 };
 
+// What the pixel shaders read: all of it constant over the quad. The pixel position is
+// SV_Position, the pixel's centre, so a pixel shades the same whatever quad it belongs to.
 struct PixelIn {
     float4 position : SV_Position;
-    float2 pixel : PIXEL;       // window pixels
-    float2 texcoord : TEXCOORD; // normalised atlas coordinates
     nointerpolation float4 rect : RECT;
     nointerpolation float4 radii : RADII;
     nointerpolation float4 color0 : COLOR0;
     nointerpolation float4 color1 : COLOR1;
     nointerpolation float4 color2 : COLOR2;
-    nointerpolation uint kind : KIND;
     nointerpolation float4 params : PARAMS;
     nointerpolation float4 data : DATA;
     nointerpolation float4 clip : CLIP;
@@ -138,15 +139,11 @@ PixelIn vsMain(InstanceIn v) {
     PixelIn o;
     o.position = float4(pos.x * 2.0 / viewport_size.x - 1.0, 1.0 - pos.y * 2.0 / viewport_size.y,
                         0.0, 1.0);
-    o.pixel = pos;
-    float2 size = max(v.rect.zw - v.rect.xy, 0.00001);
-    o.texcoord = (v.uv.xy + (pos - v.rect.xy) / size * (v.uv.zw - v.uv.xy)) * atlas_inv_size;
     o.rect = v.rect;
     o.radii = v.radii;
     o.color0 = v.color0;
     o.color1 = v.color1;
     o.color2 = v.color2;
-    o.kind = v.kind;
     o.params = v.params;
     o.data = v.uv;
     o.clip = v.clip;
@@ -192,130 +189,160 @@ PixelIn vsMain(InstanceIn v) {
         shadow += (right_ - left_) * weight_;                                                  \
     }
 
-float4 psMain(PixelIn i) : SV_Target {
-    float2 p = i.pixel;
-    float4 colour = float4(0.0, 0.0, 0.0, 0.0);
+// The soft clip of every kind: per axis a one-pixel ramp at the clip rectangle's edges.
+#define CLIP_COVERAGE(p)                                                                       \
+    (saturate(min((p).x - i.clip.x, i.clip.z - (p).x) + 0.5) *                                 \
+     saturate(min((p).y - i.clip.y, i.clip.w - (p).y) + 0.5))
 
-    if (i.kind == 3) {
-        //- shadeLine: a capsule around the segment, round ends.
-        float2 a = i.data.xy;
-        float2 ab = i.data.zw - a;
-        float t = saturate(dot(p - a, ab) / max(dot(ab, ab), 0.000001));
-        float d = length(p - a - t * ab) - i.params.z * 0.5;
-        colour = PREMULTIPLY(i.color0, COVERAGE(d));
-    } else if (i.kind == 5) {
-        //- shadeQuad: a convex quadrilateral, the largest signed distance to its four edges.
-        float2 p0 = i.data.xy;
-        float2 p1 = i.data.zw;
-        float2 p2 = i.radii.xy;
-        float2 p3 = i.radii.zw;
-        float s = -1.0;
-        if (CROSS2(p0, p1) + CROSS2(p1, p2) + CROSS2(p2, p3) + CROSS2(p3, p0) > 0.0) s = 1.0;
-        float d = -1000000000.0;
-        QUAD_EDGE(p0, p1)
-        QUAD_EDGE(p1, p2)
-        QUAD_EDGE(p2, p3)
-        QUAD_EDGE(p3, p0)
-        colour = PREMULTIPLY(i.color0, COVERAGE(d));
-    } else if (i.kind == 4) {
-        //- shadeArc: a ring of the given thickness over the sweep, round ends; clockwise on screen.
-        float2 q = p - (i.rect.xy + i.rect.zw) * 0.5;
-        float start = i.data.x;
-        float sweep = i.data.y;
-        float r = i.data.z;
-        float ring = length(q) - r;
-        float d = abs(ring);
-        if (sweep < 6.28218508) {
-            float angle;
-            ATAN2(angle, q.y, q.x)
-            float rel = angle - start;
-            rel -= floor(rel / TAU) * TAU;
-            if (sweep < rel) {
-                float end = start + sweep;
-                float c0, s0, c1, s1;
-                SIN_COS(s0, c0, start)
-                SIN_COS(s1, c1, end)
-                d = min(length(q - r * float2(c0, s0)), length(q - r * float2(c1, s1)));
-            }
-        }
-        d -= i.data.w * 0.5;
-        colour = PREMULTIPLY(i.color0, COVERAGE(d));
-    } else if (i.kind == 1) {
-        //- shadeGlyph: the atlas coverage, optionally blurred, with a contrast curve.
-        float blur = i.params.y;
-        float c = 0.0;
-        if (blur <= 0.0) {
-            c = glyph_atlas.Sample(atlas_sampler, i.texcoord);
-        } else {
-            // 7 x 7 Gaussian taps (sigma = blur / 2) that read only the glyph's own cell; the
-            // atlas has one mip level, so Sample reads level 0. Unrolled by hand: loops
-            // compiled by this compiler do not run.
-            float2 centre = i.texcoord / atlas_inv_size;
-            float sum = 0.0;
-            float weights = 0.0;
-            BLUR_TAP(-3, -3) BLUR_TAP(-2, -3) BLUR_TAP(-1, -3) BLUR_TAP(0, -3) BLUR_TAP(1, -3) BLUR_TAP(2, -3) BLUR_TAP(3, -3)
-            BLUR_TAP(-3, -2) BLUR_TAP(-2, -2) BLUR_TAP(-1, -2) BLUR_TAP(0, -2) BLUR_TAP(1, -2) BLUR_TAP(2, -2) BLUR_TAP(3, -2)
-            BLUR_TAP(-3, -1) BLUR_TAP(-2, -1) BLUR_TAP(-1, -1) BLUR_TAP(0, -1) BLUR_TAP(1, -1) BLUR_TAP(2, -1) BLUR_TAP(3, -1)
-            BLUR_TAP(-3, 0) BLUR_TAP(-2, 0) BLUR_TAP(-1, 0) BLUR_TAP(0, 0) BLUR_TAP(1, 0) BLUR_TAP(2, 0) BLUR_TAP(3, 0)
-            BLUR_TAP(-3, 1) BLUR_TAP(-2, 1) BLUR_TAP(-1, 1) BLUR_TAP(0, 1) BLUR_TAP(1, 1) BLUR_TAP(2, 1) BLUR_TAP(3, 1)
-            BLUR_TAP(-3, 2) BLUR_TAP(-2, 2) BLUR_TAP(-1, 2) BLUR_TAP(0, 2) BLUR_TAP(1, 2) BLUR_TAP(2, 2) BLUR_TAP(3, 2)
-            BLUR_TAP(-3, 3) BLUR_TAP(-2, 3) BLUR_TAP(-1, 3) BLUR_TAP(0, 3) BLUR_TAP(1, 3) BLUR_TAP(2, 3) BLUR_TAP(3, 3)
-            c = sum / weights;
-        }
-        // Contrast: light text on dark grounds slightly heavier, dark text slightly lighter.
-        c = saturate(c);
-        float luma = dot(i.color0.rgb, float3(0.2126, 0.7152, 0.0722));
-        float shaped = lerp(1.0 - pow(1.0 - c, 1.0 / 1.15), pow(c, 1.0 / 1.45), luma);
-        colour = PREMULTIPLY(i.color0, shaped);
-    } else if (i.kind == 2) {
-        //- shadeShadow: the rounded box blurred by a Gaussian, exact across, 4 rows down.
-        float2 half_size = (i.rect.zw - i.rect.xy) * 0.5;
-        float2 q = p - (i.rect.xy + i.rect.zw) * 0.5;
-        float sigma = max(i.params.y, 0.5);
-        float rho = min(min(half_size.x, half_size.y), i.radii.x);
-        float lo = max(-3.0 * sigma, q.y - half_size.y);
-        float hi = min(3.0 * sigma, q.y + half_size.y);
-        float step_size = max(hi - lo, 0.0) * 0.25;
-        float shadow = 0.0;
-        SHADOW_ROW(0.5)
-        SHADOW_ROW(1.5)
-        SHADOW_ROW(2.5)
-        SHADOW_ROW(3.5)
-        float noise;
-        DITHER_NOISE(noise, p)
-        float alpha = saturate(shadow * i.color0.a + (noise - 0.5) / 255.0);
-        colour = float4(i.color0.rgb * alpha, alpha);
-    } else {
-        //- shadeRoundRect (also any unknown kind): gradient fill, inner border.
-        float2 half_size = (i.rect.zw - i.rect.xy) * 0.5;
-        float2 q = p - (i.rect.xy + i.rect.zw) * 0.5;
-        float radius = i.radii.z;
-        if (q.y < 0.0) {
-            radius = i.radii.y;
-            if (q.x < 0.0) radius = i.radii.x;
-        } else if (q.x < 0.0) {
-            radius = i.radii.w;
-        }
-        radius = min(radius, min(half_size.x, half_size.y));
-        float2 k = abs(q) - half_size + radius;
-        float d = length(max(k, 0.0)) + min(max(k.x, k.y), 0.0) - radius;
+//- shadeLine: a capsule around the segment, round ends.
+float4 psLine(PixelIn i) : SV_Target {
+    float2 p = i.position.xy;
+    float2 a = i.data.xy;
+    float2 ab = i.data.zw - a;
+    float t = saturate(dot(p - a, ab) / max(dot(ab, ab), 0.000001));
+    float d = length(p - a - t * ab) - i.params.z * 0.5;
+    return PREMULTIPLY(i.color0, COVERAGE(d)) * CLIP_COVERAGE(p);
+}
 
-        float2 across = saturate((p - i.rect.xy) / max(i.rect.zw - i.rect.xy, 1.0));
-        float t = across.y;
-        if (i.params.w > 0.5) t = across.x;
-        float4 fill = i.color0 + (i.color1 - i.color0) * t;
-        if (dot(abs(i.color0 - i.color1), float4(1.0, 1.0, 1.0, 1.0)) > 0.0) {
-            float noise;
-            DITHER_NOISE(noise, p)
-            fill.rgb += (noise - 0.5) / 255.0;
-        }
+//- shadeQuad: a convex quadrilateral, the largest signed distance to its four edges.
+float4 psQuad(PixelIn i) : SV_Target {
+    float2 p = i.position.xy;
+    float2 p0 = i.data.xy;
+    float2 p1 = i.data.zw;
+    float2 p2 = i.radii.xy;
+    float2 p3 = i.radii.zw;
+    float s = -1.0;
+    if (CROSS2(p0, p1) + CROSS2(p1, p2) + CROSS2(p2, p3) + CROSS2(p3, p0) > 0.0) s = 1.0;
+    float d = -1000000000.0;
+    QUAD_EDGE(p0, p1)
+    QUAD_EDGE(p1, p2)
+    QUAD_EDGE(p2, p3)
+    QUAD_EDGE(p3, p0)
+    return PREMULTIPLY(i.color0, COVERAGE(d)) * CLIP_COVERAGE(p);
+}
 
-        float inner = 1.0;
-        if (i.params.x > 0.0) inner = COVERAGE(d + i.params.x);
-        colour = lerp(PREMULTIPLY(i.color2, 1.0), PREMULTIPLY(fill, 1.0), inner) * COVERAGE(d);
+//- shadeArc: a ring of the given thickness over the sweep, round ends; clockwise on screen.
+float4 psArc(PixelIn i) : SV_Target {
+    float2 p = i.position.xy;
+    float2 q = p - (i.rect.xy + i.rect.zw) * 0.5;
+    float start = i.data.x;
+    float sweep = i.data.y;
+    float r = i.data.z;
+    float ring = length(q) - r;
+    float d = abs(ring);
+    if (sweep < 6.28218508) {
+        float angle;
+        ATAN2(angle, q.y, q.x)
+        float rel = angle - start;
+        rel -= floor(rel / TAU) * TAU;
+        if (sweep < rel) {
+            float end = start + sweep;
+            float c0, s0, c1, s1;
+            SIN_COS(s0, c0, start)
+            SIN_COS(s1, c1, end)
+            d = min(length(q - r * float2(c0, s0)), length(q - r * float2(c1, s1)));
+        }
+    }
+    d -= i.data.w * 0.5;
+    return PREMULTIPLY(i.color0, COVERAGE(d)) * CLIP_COVERAGE(p);
+}
+
+// The glyph's atlas position at the pixel: RECT mapped linearly onto its atlas cell (DATA), in
+// atlas pixels.
+#define GLYPH_CENTRE(p)                                                                        \
+    (i.data.xy + ((p) - i.rect.xy) / max(i.rect.zw - i.rect.xy, 0.00001) *                     \
+                     (i.data.zw - i.data.xy))
+
+// colour = the text colour at coverage c after the contrast curve: light text on dark grounds
+// slightly heavier, dark text slightly lighter.
+#define GLYPH_COLOUR                                                                           \
+    {                                                                                          \
+        float c_ = saturate(c);                                                                \
+        float luma_ = dot(i.color0.rgb, float3(0.2126, 0.7152, 0.0722));                       \
+        float shaped_ = lerp(1.0 - pow(1.0 - c_, 1.0 / 1.15), pow(c_, 1.0 / 1.45), luma_);     \
+        colour = PREMULTIPLY(i.color0, shaped_);                                               \
     }
 
-    //- clipCoverage: per axis a one-pixel ramp at the clip rectangle's edges.
-    float2 clipped = saturate(min(p - i.clip.xy, i.clip.zw - p) + 0.5);
-    return colour * (clipped.x * clipped.y);
+//- shadeGlyph without blur (PARAMS.y <= 0): one atlas sample.
+float4 psGlyph(PixelIn i) : SV_Target {
+    float2 p = i.position.xy;
+    float c = glyph_atlas.Sample(atlas_sampler, GLYPH_CENTRE(p) * atlas_inv_size);
+    float4 colour;
+    GLYPH_COLOUR
+    return colour * CLIP_COVERAGE(p);
+}
+
+//- shadeGlyph with blur b = PARAMS.y > 0: 7 x 7 Gaussian taps (sigma = b / 2) that read only
+//  the glyph's own cell; the atlas has one mip level, so Sample reads level 0. Unrolled by
+//  hand: loops compiled by this compiler do not run.
+float4 psGlyphBlur(PixelIn i) : SV_Target {
+    float2 p = i.position.xy;
+    float blur = i.params.y;
+    float2 centre = GLYPH_CENTRE(p);
+    float sum = 0.0;
+    float weights = 0.0;
+    BLUR_TAP(-3, -3) BLUR_TAP(-2, -3) BLUR_TAP(-1, -3) BLUR_TAP(0, -3) BLUR_TAP(1, -3) BLUR_TAP(2, -3) BLUR_TAP(3, -3)
+    BLUR_TAP(-3, -2) BLUR_TAP(-2, -2) BLUR_TAP(-1, -2) BLUR_TAP(0, -2) BLUR_TAP(1, -2) BLUR_TAP(2, -2) BLUR_TAP(3, -2)
+    BLUR_TAP(-3, -1) BLUR_TAP(-2, -1) BLUR_TAP(-1, -1) BLUR_TAP(0, -1) BLUR_TAP(1, -1) BLUR_TAP(2, -1) BLUR_TAP(3, -1)
+    BLUR_TAP(-3, 0) BLUR_TAP(-2, 0) BLUR_TAP(-1, 0) BLUR_TAP(0, 0) BLUR_TAP(1, 0) BLUR_TAP(2, 0) BLUR_TAP(3, 0)
+    BLUR_TAP(-3, 1) BLUR_TAP(-2, 1) BLUR_TAP(-1, 1) BLUR_TAP(0, 1) BLUR_TAP(1, 1) BLUR_TAP(2, 1) BLUR_TAP(3, 1)
+    BLUR_TAP(-3, 2) BLUR_TAP(-2, 2) BLUR_TAP(-1, 2) BLUR_TAP(0, 2) BLUR_TAP(1, 2) BLUR_TAP(2, 2) BLUR_TAP(3, 2)
+    BLUR_TAP(-3, 3) BLUR_TAP(-2, 3) BLUR_TAP(-1, 3) BLUR_TAP(0, 3) BLUR_TAP(1, 3) BLUR_TAP(2, 3) BLUR_TAP(3, 3)
+    float c = sum / weights;
+    float4 colour;
+    GLYPH_COLOUR
+    return colour * CLIP_COVERAGE(p);
+}
+
+//- shadeShadow: the rounded box blurred by a Gaussian, exact across, 4 rows down.
+float4 psShadow(PixelIn i) : SV_Target {
+    float2 p = i.position.xy;
+    float2 half_size = (i.rect.zw - i.rect.xy) * 0.5;
+    float2 q = p - (i.rect.xy + i.rect.zw) * 0.5;
+    float sigma = max(i.params.y, 0.5);
+    float rho = min(min(half_size.x, half_size.y), i.radii.x);
+    float lo = max(-3.0 * sigma, q.y - half_size.y);
+    float hi = min(3.0 * sigma, q.y + half_size.y);
+    float step_size = max(hi - lo, 0.0) * 0.25;
+    float shadow = 0.0;
+    SHADOW_ROW(0.5)
+    SHADOW_ROW(1.5)
+    SHADOW_ROW(2.5)
+    SHADOW_ROW(3.5)
+    float noise;
+    DITHER_NOISE(noise, p)
+    float alpha = saturate(shadow * i.color0.a + (noise - 0.5) / 255.0);
+    return float4(i.color0.rgb * alpha, alpha) * CLIP_COVERAGE(p);
+}
+
+//- shadeRoundRect (also any unknown kind): gradient fill, inner border.
+float4 psRoundRect(PixelIn i) : SV_Target {
+    float2 p = i.position.xy;
+    float2 half_size = (i.rect.zw - i.rect.xy) * 0.5;
+    float2 q = p - (i.rect.xy + i.rect.zw) * 0.5;
+    float radius = i.radii.z;
+    if (q.y < 0.0) {
+        radius = i.radii.y;
+        if (q.x < 0.0) radius = i.radii.x;
+    } else if (q.x < 0.0) {
+        radius = i.radii.w;
+    }
+    radius = min(radius, min(half_size.x, half_size.y));
+    float2 k = abs(q) - half_size + radius;
+    float d = length(max(k, 0.0)) + min(max(k.x, k.y), 0.0) - radius;
+
+    float2 across = saturate((p - i.rect.xy) / max(i.rect.zw - i.rect.xy, 1.0));
+    float t = across.y;
+    if (i.params.w > 0.5) t = across.x;
+    float4 fill = i.color0 + (i.color1 - i.color0) * t;
+    if (dot(abs(i.color0 - i.color1), float4(1.0, 1.0, 1.0, 1.0)) > 0.0) {
+        float noise;
+        DITHER_NOISE(noise, p)
+        fill.rgb += (noise - 0.5) / 255.0;
+    }
+
+    float inner = 1.0;
+    if (i.params.x > 0.0) inner = COVERAGE(d + i.params.x);
+    float4 colour = lerp(PREMULTIPLY(i.color2, 1.0), PREMULTIPLY(fill, 1.0), inner) * COVERAGE(d);
+    return colour * CLIP_COVERAGE(p);
 }

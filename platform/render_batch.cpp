@@ -1,0 +1,224 @@
+// The batch is built back to front: each record is cut against the opaque boxes of the records
+// after it (the largest few), then adds its own. A pixel that a later record paints opaque ends
+// as that record's colour whatever was blended below it (the blend keeps none of the
+// destination at alpha 1), so leaving it out of the earlier ones changes no pixel. The pixel
+// shaders read the pixel's own centre, so a piece shades each of its pixels exactly as the whole
+// record would.
+#include "platform/render_batch.h"
+
+#include "platform/shading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// The most opaque boxes kept for cutting, and the smallest worth keeping (in pixels).
+constexpr size_t maxOccluders = 16;
+constexpr int64_t minOccluderArea = 1024;
+// The most pieces one record is cut into.
+constexpr int maxPieces = 8;
+// How far into a ramp (edge, border, clip) a pixel centre may lie and still count as opaque, in
+// pixels: each ramp then covers at least 1 - 0.0003, so with all four together (and the
+// shaders' rounding, far smaller) the alpha stays above 254.5 / 255 and is stored as 255.
+constexpr float rampTolerance = 0.0003f;
+
+int64_t area(const PixelBox& b) {
+    return int64_t(b.x1 - b.x0) * int64_t(b.y1 - b.y0);
+}
+
+bool empty(const PixelBox& b) {
+    return b.x0 >= b.x1 || b.y0 >= b.y1;
+}
+
+bool overlaps(const PixelBox& a, const PixelBox& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+PixelBox intersect(const PixelBox& a, const PixelBox& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+// The index of the first pixel whose centre lies at or after edge, clamped to 0 .. limit (the
+// rasteriser's rule, as the CPU renderer applies it).
+int32_t firstCentreAtOrAfter(float edge, int32_t limit) {
+    float v = std::ceil(edge - 0.5f);
+    if (!(v > 0.0f)) return 0; // also NaN
+    return v >= float(limit) ? limit : int32_t(v);
+}
+
+// Pixels whose centres lie in [lo, hi] on one axis, clamped to 0 .. limit.
+void centresWithin(float lo, float hi, int32_t limit, int32_t& first, int32_t& end) {
+    first = firstCentreAtOrAfter(lo, limit);
+    float last = std::floor(hi - 0.5f) + 1.0f;
+    end = !(last > 0.0f) ? 0 : (last >= float(limit) ? limit : int32_t(last));
+}
+
+// The pieces of box that other leaves: up to four (above, below, left, right of it).
+int subtract(const PixelBox& box, const PixelBox& other, PixelBox out[4]) {
+    const PixelBox cut = intersect(box, other);
+    int n = 0;
+    if (box.y0 < cut.y0) out[n++] = {box.x0, box.y0, box.x1, cut.y0};
+    if (cut.y1 < box.y1) out[n++] = {box.x0, cut.y1, box.x1, box.y1};
+    if (box.x0 < cut.x0) out[n++] = {box.x0, cut.y0, cut.x0, cut.y1};
+    if (cut.x1 < box.x1) out[n++] = {cut.x1, cut.y0, box.x1, cut.y1};
+    return n;
+}
+
+// The record drawn on piece only: its clip cut to the piece's whole-pixel edges where the piece
+// is smaller than the record's own pixels.
+draw::Instance pieceOf(const draw::Instance& record, const PixelBox& whole, const PixelBox& piece) {
+    draw::Instance p = record;
+    if (piece.x0 > whole.x0) p.clip[0] = std::max(p.clip[0], float(piece.x0));
+    if (piece.y0 > whole.y0) p.clip[1] = std::max(p.clip[1], float(piece.y0));
+    if (piece.x1 < whole.x1) p.clip[2] = std::min(p.clip[2], float(piece.x1));
+    if (piece.y1 < whole.y1) p.clip[3] = std::min(p.clip[3], float(piece.y1));
+    return p;
+}
+
+// Keeps the largest boxes: a new one replaces the smallest when the list is full.
+void addOccluder(std::vector<PixelBox>& occluders, const PixelBox& box) {
+    if (area(box) < minOccluderArea) return;
+    if (occluders.size() < maxOccluders) {
+        occluders.push_back(box);
+        return;
+    }
+    auto smallest =
+        std::min_element(occluders.begin(), occluders.end(),
+                         [](const PixelBox& a, const PixelBox& b) { return area(a) < area(b); });
+    if (area(*smallest) < area(box)) *smallest = box;
+}
+
+} // namespace
+
+PixelShader pixelShaderFor(const draw::Instance& instance) {
+    switch (instance.kind) {
+    case draw::KindGlyph: return instance.params[1] > 0.0f ? ShaderGlyphBlur : ShaderGlyph;
+    case draw::KindShadow: return ShaderShadow;
+    case draw::KindLine: return ShaderLine;
+    case draw::KindArc: return ShaderArc;
+    case draw::KindQuad: return ShaderQuad;
+    default: return ShaderRoundRect;
+    }
+}
+
+PixelBox quadPixels(const draw::Instance& instance, int32_t width, int32_t height) {
+    const ui::shading::Float4 q = ui::shading::instanceQuad(instance);
+    return {firstCentreAtOrAfter(q.x, width), firstCentreAtOrAfter(q.y, height),
+            firstCentreAtOrAfter(q.z, width), firstCentreAtOrAfter(q.w, height)};
+}
+
+PixelBox opaquePixels(const draw::Instance& instance, int32_t width, int32_t height) {
+    if (pixelShaderFor(instance) != ShaderRoundRect) return {};
+    if ((instance.color0 >> 24) != 255 || (instance.color1 >> 24) != 255) return {};
+    const float* r = instance.rect;
+    const float halfW = (r[2] - r[0]) * 0.5f, halfH = (r[3] - r[1]) * 0.5f;
+    if (!(halfW > 0.0f && halfH > 0.0f)) return {};
+    //- The fill's opaque core: clear of the edge's ramp (d <= -0.5), of a translucent border,
+    //  and of the corners (a box inside the largest radius's arc).
+    float radius = std::max(std::max(instance.radii[0], instance.radii[1]),
+                            std::max(instance.radii[2], instance.radii[3]));
+    radius = std::clamp(radius, 0.0f, std::min(halfW, halfH));
+    float edge = 0.5f - rampTolerance;
+    if (instance.params[0] > 0.0f && (instance.color2 >> 24) != 255) edge += instance.params[0];
+    const float inset = radius > edge ? edge + (radius - edge) * (1.0f - 0.70710678f) : edge;
+    PixelBox fill, clip;
+    centresWithin(r[0] + inset, r[2] - inset, width, fill.x0, fill.x1);
+    centresWithin(r[1] + inset, r[3] - inset, height, fill.y0, fill.y1);
+    //- Clear of the clip's ramp: centres at least half a pixel inside it.
+    const float* c = instance.clip;
+    const float in = 0.5f - rampTolerance;
+    centresWithin(c[0] + in, c[2] - in, width, clip.x0, clip.x1);
+    centresWithin(c[1] + in, c[3] - in, height, clip.y0, clip.y1);
+    PixelBox box = intersect(intersect(fill, clip), quadPixels(instance, width, height));
+    return empty(box) ? PixelBox{} : box;
+}
+
+void buildBatch(const draw::Instance* instances, size_t count, int32_t width, int32_t height,
+                RenderBatch& batch) {
+    batch.instances.clear();
+    batch.runs.clear();
+    batch.occluders.clear();
+    batch.reversed.clear();
+    //- Back to front: what shows of each record, then its own opaque box.
+    for (size_t n = count; n-- > 0;) {
+        const draw::Instance& record = instances[n];
+        const PixelBox whole = quadPixels(record, width, height);
+        if (empty(whole)) continue;
+        PixelBox pieces[maxPieces];
+        int pieceCount = 1;
+        pieces[0] = whole;
+        for (const PixelBox& occluder : batch.occluders) {
+            for (int p = 0; p < pieceCount; ++p) {
+                if (!overlaps(pieces[p], occluder)) continue;
+                PixelBox rest[4];
+                const int k = subtract(pieces[p], occluder, rest);
+                if (pieceCount - 1 + k > maxPieces) continue; // too many: this piece stays whole
+                pieces[p] = pieces[--pieceCount];
+                for (int i = 0; i < k; ++i) pieces[pieceCount++] = rest[i];
+                --p; // the piece moved into this place is looked at next
+            }
+        }
+        for (int p = 0; p < pieceCount; ++p) {
+            const PixelBox& piece = pieces[p];
+            if (piece.x0 == whole.x0 && piece.y0 == whole.y0 && piece.x1 == whole.x1 &&
+                piece.y1 == whole.y1)
+                batch.reversed.push_back(record);
+            else
+                batch.reversed.push_back(pieceOf(record, whole, piece));
+        }
+        addOccluder(batch.occluders, opaquePixels(record, width, height));
+    }
+    batch.instances.assign(batch.reversed.rbegin(), batch.reversed.rend());
+
+    //- The runs: each as long as one shader lasts.
+    for (size_t i = 0; i < batch.instances.size(); ++i) {
+        const PixelShader shader = pixelShaderFor(batch.instances[i]);
+        if (!batch.runs.empty() && batch.runs.back().shader == shader) {
+            ++batch.runs.back().count;
+            continue;
+        }
+        batch.runs.push_back({shader, uint32_t(i), 1});
+    }
+}
+
+StillPlan planStillStart(StillStart& still, const draw::Instance* instances, size_t count,
+                         uint32_t clear, int32_t width, int32_t height, bool atlasChanged) {
+    auto sameStart = [&](const std::vector<draw::Instance>& records, size_t most) {
+        size_t n = 0;
+        while (n < most && std::memcmp(&records[n], &instances[n], sizeof(draw::Instance)) == 0)
+            ++n;
+        return n;
+    };
+    //- What stood still since the last frame (nothing after a change of clear, size or atlas).
+    const bool sameFrame = still.lastClear == clear && still.lastWidth == width &&
+                           still.lastHeight == height && !atlasChanged;
+    still.stood[still.frame++ % StillStart::settleFrames] =
+        sameFrame ? sameStart(still.last, std::min(count, still.last.size())) : 0;
+    still.last.assign(instances, instances + count);
+    still.lastClear = clear, still.lastWidth = width, still.lastHeight = height;
+    // What has stood still in each of the last frames: a start that stands still now and then
+    // (a twinkle that repeats a value) is not drawn anew for it.
+    const size_t stood = *std::min_element(std::begin(still.stood), std::end(still.stood));
+
+    //- The picture held serves while the list starts with its records, unless more has stood
+    //  still since (a longer start is drawn once and serves from then on).
+    const bool held = still.held && still.clear == clear && still.width == width &&
+                      still.height == height && !atlasChanged && still.records.size() <= count &&
+                      sameStart(still.records, still.records.size()) == still.records.size();
+    if (held && stood <= still.records.size()) return {still.records.size(), false};
+    if (stood == 0) {
+        still.held = false;
+        still.records.clear();
+        return {};
+    }
+    still.records.assign(instances, instances + stood);
+    still.held = true;
+    still.clear = clear, still.width = width, still.height = height;
+    return {stood, true};
+}
+
+} // namespace platform

@@ -1,0 +1,92 @@
+// The frame as the renderers draw it: the instance list with what later opaque shapes hide cut
+// away, in ordered runs of one pixel shader each (a software rasteriser runs every branch of a
+// shader for every pixel, so each kind has its own), one draw call per run. Portable: the
+// Direct3D 11 and the CPU renderer draw the same batch, and the tests check it natively.
+#pragma once
+
+#include "platform/draw_instance.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// The pixel shaders, in the order of platform::shaders::instancePixelShaders.
+enum PixelShader : uint8_t {
+    ShaderRoundRect, // kind 0, and any unknown kind
+    ShaderGlyph,     // kind 1 without blur
+    ShaderGlyphBlur, // kind 1 with a blur above 0
+    ShaderShadow,
+    ShaderLine,
+    ShaderArc,
+    ShaderQuad,
+    ShaderCount,
+};
+
+PixelShader pixelShaderFor(const draw::Instance& instance);
+
+// Pixels by index: columns x0 .. x1 - 1, rows y0 .. y1 - 1 (the pixel centres at index + 0.5).
+struct PixelBox {
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// The pixels whose centres the instance's quad covers, within a target of the given size.
+PixelBox quadPixels(const draw::Instance& instance, int32_t width, int32_t height);
+// Pixels the instance paints opaque (alpha 1 whatever lies below, so nothing drawn before it
+// shows there): inside its fill, clear of its edge's and its clip's soft ramps and of a
+// translucent border; empty for every kind but the rounded rectangle with opaque fill colours.
+PixelBox opaquePixels(const draw::Instance& instance, int32_t width, int32_t height);
+
+// Instances first .. first + count - 1 of the batch, drawn with one shader.
+struct DrawRun {
+    PixelShader shader = ShaderRoundRect;
+    uint32_t first = 0, count = 0;
+};
+
+struct RenderBatch {
+    // The records drawn: the list's own, without those a later opaque shape hides wholly, and
+    // a partly hidden one as the pieces that show (copies whose clip is cut to whole pixels,
+    // which shade exactly as the record would there).
+    std::vector<draw::Instance> instances;
+    std::vector<DrawRun> runs; // over instances, in painter's order, each as long as it can be
+    // Working space, kept for its capacity.
+    std::vector<PixelBox> occluders;
+    std::vector<draw::Instance> reversed;
+};
+
+// The batch of a frame of the given size; the same pixels as drawing the list in order.
+void buildBatch(const draw::Instance* instances, size_t count, int32_t width, int32_t height,
+                RenderBatch& batch);
+
+// The still start of the list kept as a picture: the records at the list's start that have
+// stayed the same over the last frames are drawn once over the clear into a picture of their
+// own; while the list starts with them (same clear colour, size and atlas), a frame begins with
+// a copy of that picture and draws only the rest. The picture is exactly what drawing those
+// records in order gives, so the frame is the same pixels.
+struct StillStart {
+    static constexpr size_t settleFrames = 8; // frames a start must stand still to be kept
+    std::vector<draw::Instance> records;      // what the picture holds; valid only while held
+    bool held = false;
+    uint32_t clear = 0;
+    int32_t width = 0, height = 0;
+    std::vector<draw::Instance> last; // the last frame's list, to find what stood still
+    uint32_t lastClear = 0;
+    int32_t lastWidth = 0, lastHeight = 0;
+    size_t stood[settleFrames] = {}; // the records that stood still, over the last frames
+    size_t frame = 0;
+};
+
+// What a frame does with the picture: the records it begins with (0: none), and whether the
+// picture is to be drawn anew from them first.
+struct StillPlan {
+    size_t count = 0;
+    bool redraw = false;
+};
+
+// atlasChanged: the glyph atlas's texture changed this frame (a picture drawn from it before is
+// stale).
+StillPlan planStillStart(StillStart& still, const draw::Instance* instances, size_t count,
+                         uint32_t clear, int32_t width, int32_t height, bool atlasChanged);
+
+} // namespace platform

@@ -1,0 +1,260 @@
+// The batch the renderers draw: runs of one pixel shader in painter's order, and the parts of
+// records that later opaque shapes hide cut away without changing a pixel (the CPU rasteriser
+// draws the batch and the list record by record, and the pictures must be the same bytes).
+#include "platform/cpu_renderer.h"
+#include "platform/render_batch.h"
+#include "tests/support/test_frame.h"
+#include "ui/draw.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+namespace {
+
+draw::Instance record(uint32_t kind, float x0, float y0, float x1, float y1, uint32_t colour) {
+    draw::Instance i{};
+    i.kind = kind;
+    i.rect[0] = x0, i.rect[1] = y0, i.rect[2] = x1, i.rect[3] = y1;
+    i.clip[2] = i.clip[3] = 4096;
+    i.color0 = i.color1 = colour;
+    return i;
+}
+
+std::vector<uint8_t> drawList(const std::vector<draw::Instance>& list, int32_t w, int32_t h,
+                              const std::vector<uint8_t>& atlas, int32_t atlasSize) {
+    platform::CpuTarget t;
+    platform::cpuClear(t, w, h, 0xFF302010);
+    platform::cpuDrawInstances(t, list.data(), list.size(), atlas.data(), atlasSize);
+    return t.rgba;
+}
+
+std::vector<uint8_t> drawBatch(const platform::RenderBatch& batch, int32_t w, int32_t h,
+                               const std::vector<uint8_t>& atlas, int32_t atlasSize) {
+    platform::CpuTarget t;
+    platform::cpuClear(t, w, h, 0xFF302010);
+    for (const platform::DrawRun& run : batch.runs)
+        platform::cpuDrawInstances(t, batch.instances.data() + run.first, run.count, atlas.data(),
+                                   atlasSize);
+    return t.rgba;
+}
+
+// Pixels the batch shades, summed over its records' quads.
+int64_t shadedPixels(const platform::RenderBatch& batch, int32_t w, int32_t h) {
+    int64_t n = 0;
+    for (const draw::Instance& i : batch.instances) {
+        platform::PixelBox b = platform::quadPixels(i, w, h);
+        n += int64_t(b.x1 - b.x0) * int64_t(b.y1 - b.y0);
+    }
+    return n;
+}
+
+TEST(RenderBatch, RunsFollowTheShaderOfEachRecordInOrder) {
+    draw::Instance blurred = record(draw::KindGlyph, 0, 0, 4, 4, ~0u);
+    blurred.params[1] = 2;
+    const std::vector<draw::Instance> list = {record(0, 0, 0, 4, 4, ~0u),
+                                              record(9, 0, 0, 4, 4, ~0u), // unknown kinds draw as 0
+                                              record(draw::KindGlyph, 0, 0, 4, 4, ~0u),
+                                              blurred,
+                                              record(draw::KindGlyph, 0, 0, 4, 4, ~0u),
+                                              record(draw::KindShadow, 0, 0, 4, 4, ~0u),
+                                              record(draw::KindShadow, 0, 0, 4, 4, ~0u),
+                                              record(0, 0, 0, 4, 4, 0x80FFFFFF)};
+    platform::RenderBatch batch;
+    platform::buildBatch(list.data(), list.size(), 64, 64, batch);
+    const struct {
+        platform::PixelShader shader;
+        uint32_t first, count;
+    } expected[] = {{platform::ShaderRoundRect, 0, 2}, {platform::ShaderGlyph, 2, 1},
+                    {platform::ShaderGlyphBlur, 3, 1}, {platform::ShaderGlyph, 4, 1},
+                    {platform::ShaderShadow, 5, 2},    {platform::ShaderRoundRect, 7, 1}};
+    ASSERT_EQ(batch.runs.size(), std::size(expected));
+    for (size_t i = 0; i < batch.runs.size(); ++i) {
+        EXPECT_EQ(batch.runs[i].shader, expected[i].shader) << i;
+        EXPECT_EQ(batch.runs[i].first, expected[i].first) << i;
+        EXPECT_EQ(batch.runs[i].count, expected[i].count) << i;
+    }
+    // Nothing hides anything here (the opaque ones come first): every record is drawn as it is.
+    ASSERT_EQ(batch.instances.size(), list.size());
+    EXPECT_EQ(std::memcmp(batch.instances.data(), list.data(), sizeof(draw::Instance) * 8), 0);
+
+    platform::buildBatch(nullptr, 0, 64, 64, batch);
+    EXPECT_TRUE(batch.instances.empty());
+    EXPECT_TRUE(batch.runs.empty());
+}
+
+TEST(RenderBatch, OpaquePixelsAreTheFillsCoreClearOfEveryRamp) {
+    const struct {
+        const char* what;
+        draw::Instance i;
+        platform::PixelBox expected;
+    } cases[] = {
+        {"square box: the centres half a pixel inside",
+         record(0, 10, 10, 30, 20, ~0u),
+         {10, 10, 30, 20}},
+        {"fractional edges", record(0, 10.25f, 10, 30.75f, 20, ~0u), {11, 10, 30, 20}},
+        {"translucent fill", record(0, 10, 10, 30, 20, 0xFEFFFFFF), {}},
+        {"not a round rectangle", record(draw::KindShadow, 10, 10, 30, 20, ~0u), {}},
+        {"empty", record(0, 10, 10, 10, 20, ~0u), {}},
+    };
+    for (const auto& c : cases) {
+        platform::PixelBox b = platform::opaquePixels(c.i, 64, 64);
+        EXPECT_EQ(b.x0, c.expected.x0) << c.what;
+        EXPECT_EQ(b.y0, c.expected.y0) << c.what;
+        EXPECT_EQ(b.x1, c.expected.x1) << c.what;
+        EXPECT_EQ(b.y1, c.expected.y1) << c.what;
+    }
+    // A translucent border keeps its ring out; a rounded corner its arc; a clip its ramp.
+    draw::Instance bordered = record(0, 10, 10, 40, 40, ~0u);
+    bordered.params[0] = 3;
+    bordered.color2 = 0x40FFFFFF;
+    EXPECT_EQ(platform::opaquePixels(bordered, 64, 64).x0, 13);
+    bordered.color2 = 0xFF000000; // an opaque border is opaque too
+    EXPECT_EQ(platform::opaquePixels(bordered, 64, 64).x0, 10);
+    draw::Instance round = record(0, 10, 10, 40, 40, ~0u);
+    round.radii[0] = 10;
+    EXPECT_EQ(platform::opaquePixels(round, 64, 64).x0, 13);
+    draw::Instance clipped = record(0, 10, 10, 40, 40, ~0u);
+    clipped.clip[0] = 20.5f;
+    EXPECT_EQ(platform::opaquePixels(clipped, 64, 64).x0, 21);
+}
+
+TEST(RenderBatch, HiddenPartsAreLeftOutWithoutChangingAPixel) {
+    const int32_t w = 96, h = 64;
+    std::vector<uint8_t> atlas;
+    // A card's shadow, a translucent wash and a line under an opaque card; a glyph wholly
+    // under it; a translucent shape over it, which hides nothing.
+    draw::Instance shadowRecord = record(draw::KindShadow, 20, 16, 76, 48, 0x80000000);
+    shadowRecord.params[1] = 6;
+    shadowRecord.radii[0] = shadowRecord.radii[1] = shadowRecord.radii[2] = shadowRecord.radii[3] =
+        8;
+    draw::Instance wash = record(0, 0, 0, 96, 64, 0x60FF8040);
+    wash.color1 = 0x2040FF80; // a gradient
+    draw::Instance line = record(draw::KindLine, 4, 4, 92, 60, 0xFFFFFFFF);
+    line.uv[0] = 5, line.uv[1] = 5, line.uv[2] = 91, line.uv[3] = 59, line.params[2] = 2;
+    draw::Instance glyph = record(draw::KindGlyph, 40, 24, 48, 32, 0xFFFFFFFF);
+    draw::Instance card = record(0, 20, 16, 76, 48, 0xFF203040);
+    card.radii[0] = card.radii[1] = card.radii[2] = card.radii[3] = 8;
+    card.color1 = 0xFF405060;
+    card.params[0] = 1, card.color2 = 0x30FFFFFF;
+    card.clip[1] = 15.5f;
+    draw::Instance glass = record(0, 30, 20, 60, 40, 0x80FFFFFF);
+    const std::vector<draw::Instance> list = {wash, shadowRecord, line, glyph, card, glass};
+
+    platform::RenderBatch batch;
+    platform::buildBatch(list.data(), list.size(), w, h, batch);
+    EXPECT_EQ(drawBatch(batch, w, h, atlas, 0), drawList(list, w, h, atlas, 0));
+    // The glyph is gone; the wash, the shadow and the line lose the card's core.
+    for (const draw::Instance& i : batch.instances) EXPECT_NE(i.kind, draw::KindGlyph);
+    platform::RenderBatch whole;
+    whole.instances = list;
+    EXPECT_LT(shadedPixels(batch, w, h), shadedPixels(whole, w, h) - 3 * 40 * 20);
+}
+
+TEST(RenderBatch, RandomFramesDrawTheSameBytesAsTheirLists) {
+    std::mt19937 random(7);
+    auto uniform = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(random);
+    };
+    const int32_t w = 80, h = 60;
+    std::vector<uint8_t> atlas(64 * 64);
+    for (size_t i = 0; i < atlas.size(); ++i) atlas[i] = uint8_t(i * 37);
+    for (int frame = 0; frame < 40; ++frame) {
+        std::vector<draw::Instance> list;
+        for (int n = 0; n < 30; ++n) {
+            const uint32_t kind = uint32_t(random() % 6);
+            float x = uniform(-10, 80), y = uniform(-10, 60);
+            draw::Instance i = record(kind, x, y, x + uniform(0, 50), y + uniform(0, 40), 0);
+            // Opaque often, so that much is hidden.
+            i.color0 = uint32_t(random()) | (random() % 2 ? 0xFF000000u : 0u);
+            i.color1 = random() % 3 ? i.color0 : uint32_t(random()) | 0xFF000000u;
+            i.color2 = uint32_t(random());
+            for (float& r : i.radii) r = random() % 2 ? uniform(0, 12) : 0;
+            i.params[0] = random() % 3 ? 0 : uniform(0, 3);
+            i.params[1] = kind == draw::KindShadow ? uniform(0, 6) : 0;
+            i.params[2] = uniform(0.5f, 4);
+            i.params[3] = float(random() % 2);
+            i.uv[0] = uniform(0, 80), i.uv[1] = uniform(0, 60);
+            i.uv[2] = uniform(0, 80), i.uv[3] = uniform(0, 60);
+            if (kind == draw::KindArc) i.uv[1] = uniform(0, 7), i.uv[2] = uniform(2, 20);
+            if (kind == draw::KindGlyph) i.uv[0] = 2, i.uv[1] = 2, i.uv[2] = 40, i.uv[3] = 30;
+            if (random() % 2) {
+                i.clip[0] = uniform(-5, 40), i.clip[1] = uniform(-5, 30);
+                i.clip[2] = i.clip[0] + uniform(0, 60), i.clip[3] = i.clip[1] + uniform(0, 50);
+            }
+            list.push_back(i);
+        }
+        platform::RenderBatch batch;
+        platform::buildBatch(list.data(), list.size(), w, h, batch);
+        ASSERT_EQ(drawBatch(batch, w, h, atlas, 64), drawList(list, w, h, atlas, 64)) << frame;
+    }
+}
+
+// The still start: what has stood still over the last frames is drawn into the picture once,
+// then serves while the list starts with it; any change of clear, size or atlas starts again.
+TEST(RenderBatch, TheStillStartIsWhatStoodStillAndServesWhileItLasts) {
+    std::vector<draw::Instance> list;
+    for (int i = 0; i < 5; ++i) list.push_back(record(0, float(i), 0, 10, 10, ~0u));
+    auto moved = [&](size_t from, float by) {
+        std::vector<draw::Instance> l = list;
+        for (size_t i = from; i < l.size(); ++i) l[i].rect[3] += by;
+        return l;
+    };
+    const size_t settle = platform::StillStart::settleFrames;
+    const struct {
+        const char* what;
+        std::vector<std::vector<draw::Instance>> frames; // the plan is the last one's
+        uint32_t clear;
+        bool atlas;
+        size_t count;
+        bool redraw; // drawn anew in one of the frames
+    } steps[] = {
+        {"first frame: nothing stood still yet", {list}, 1, false, 0, false},
+        {"standing still, not yet long enough", std::vector(settle - 1, list), 1, false, 0, false},
+        {"long enough: all of it, drawn once", {list}, 1, false, 5, true},
+        {"again: the picture alone", {list}, 1, false, 5, false},
+        {"the last two move: the first three", {moved(3, 1)}, 1, false, 3, true},
+        {"they move on: the picture of three serves", {moved(3, 2)}, 1, false, 3, false},
+        {"they stand still now and then: still three",
+         {moved(3, 2), moved(3, 3), moved(3, 3), moved(3, 4)},
+         1,
+         false,
+         3,
+         false},
+        {"another clear colour: none", {moved(3, 4)}, 2, false, 0, false},
+        {"standing still long enough under it", std::vector(settle, moved(3, 4)), 2, false, 5,
+         true},
+        {"the atlas changed: none", {moved(3, 4)}, 2, true, 0, false},
+    };
+    platform::StillStart still;
+    for (const auto& s : steps) {
+        platform::StillPlan plan;
+        bool redrawn = false;
+        for (size_t f = 0; f < s.frames.size(); ++f) {
+            const bool atlas = s.atlas && f == 0;
+            plan = platform::planStillStart(still, s.frames[f].data(), s.frames[f].size(), s.clear,
+                                            64, 64, atlas);
+            redrawn = redrawn || plan.redraw;
+        }
+        EXPECT_EQ(plan.count, s.count) << s.what;
+        EXPECT_EQ(redrawn, s.redraw) << s.what;
+    }
+}
+
+TEST(RenderBatch, TheTestFrameDrawsTheSameBytes) {
+    ui::GlyphAtlas atlas;
+    const uint32_t clear = testsupport::buildTestFrame(atlas);
+    (void)clear;
+    const int32_t w = testsupport::kTestFrameWidth, h = testsupport::kTestFrameHeight;
+    const std::vector<draw::Instance>& list = draw::list.main;
+    platform::RenderBatch batch;
+    platform::buildBatch(list.data(), list.size(), w, h, batch);
+    EXPECT_EQ(drawBatch(batch, w, h, atlas.pixels, atlas.size),
+              drawList(list, w, h, atlas.pixels, atlas.size));
+    platform::RenderBatch whole;
+    whole.instances = list;
+    EXPECT_LT(shadedPixels(batch, w, h), shadedPixels(whole, w, h));
+}
+
+} // namespace
