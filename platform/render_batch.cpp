@@ -106,7 +106,7 @@ PixelShader pixelShaderFor(const draw::Instance& instance) {
 }
 
 PixelBox quadPixels(const draw::Instance& instance, int32_t width, int32_t height) {
-    const ui::shading::Float4 q = ui::shading::instanceQuad(instance);
+    const shading::Float4 q = shading::instanceQuad(instance);
     return {firstCentreAtOrAfter(q.x, width), firstCentreAtOrAfter(q.y, height),
             firstCentreAtOrAfter(q.z, width), firstCentreAtOrAfter(q.w, height)};
 }

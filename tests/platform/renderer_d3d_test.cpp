@@ -379,11 +379,11 @@ TEST_F(D3dRenderer, NoThreadOfADeviceOutlivesTheShutdown) {
     ASSERT_NE(window, nullptr);
     init(kW, kH, window);
     buildTestFrame();
-    platform::renderFrame(background, kW, kH);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, background, kW, kH);
     platform::present(true);
     platform::requestDeviceReset();
     platform::present(true);
-    platform::renderFrame(background, kW, kH);
+    platform::renderFrame(draw::list.main, ui::glyphAtlas, background, kW, kH);
     platform::present(true);
     platform::shutdownRenderer();
     for (DWORD id : processThreads())
