@@ -163,8 +163,7 @@ TEST_F(Mods, ALongContributorNameIsCutToItsButton) {
     std::u32string text;
     for (const DrawnGlyph& g : glyphs) text += char32_t(g.codePoint);
     const size_t colon = text.rfind(U':'), second = text.rfind(U"Bo");
-    ASSERT_TRUE(colon != std::u32string::npos && second != std::u32string::npos &&
-                colon < second)
+    ASSERT_TRUE(colon != std::u32string::npos && second != std::u32string::npos && colon < second)
         << drawnText();
     const std::u32string label = text.substr(colon + 1, second - colon - 1);
     std::u32string named;
