@@ -55,10 +55,6 @@ float beginScroll(uint64_t id, Rect rect, bool stick) {
         st.lastScrollTime = c.now;
     }
     float maxOff = std::max(m, 0.0f);
-    if (st.jumpToEnd) {
-        st.target = maxOff;
-        st.jumpToEnd = false;
-    }
     if (stick && st.stuckToEnd && !st.dragging && wheel == 0) st.target = maxOff;
     st.target = std::clamp(st.target, 0.0f, maxOff);
     if (c.motion > 0)
@@ -114,10 +110,6 @@ void endScroll(uint64_t id, float contentBottom, bool barWhileMore) {
                             scaleAlpha(palette[role::ink], st.barAlpha * (0.16f + 0.14f * hv)),
                             {r, r, r, r});
     }
-}
-
-void scrollToEnd(uint64_t id) {
-    scrollStates[id].jumpToEnd = true;
 }
 
 bool isScrolledToEnd(uint64_t id) {

@@ -23,7 +23,6 @@ struct ScrollState {
     float dragStartY = 0;
     float dragStartTarget = 0;
     bool stuckToEnd = false; // at the end and following it
-    bool jumpToEnd = false;  // go to the end at the next beginScroll
     uint64_t lastFrame = 0;
 };
 
@@ -36,7 +35,6 @@ float beginScroll(uint64_t id, Rect rect, bool stickToEnd = false);
 // contentBottom: y just below the last content, in unscrolled coordinates. barWhileMore: the
 // bar also shows while content lies below the view, so that it is seen without a hover.
 void endScroll(uint64_t id, float contentBottom, bool barWhileMore = false);
-void scrollToEnd(uint64_t id);
 // True for an id never shown.
 bool isScrolledToEnd(uint64_t id);
 // A monospace panel of lines that follows its end; draws only the visible lines.

@@ -130,7 +130,7 @@ TEST_F(Scroll, ABarThatAnnouncesMoreShowsUntilTheEnd) {
         const ui::ScrollState& st = ui::scrollStates.at(kId);
         EXPECT_EQ(st.barAlpha, announce ? 1.0f : 0.0f) << announce;
         EXPECT_EQ(testui::instances(draw::KindRoundRect).size(), announce ? 1u : 0u);
-        ui::scrollToEnd(kId);
+        ui::scrollStates[kId].target = 1e9f; // to the end (clamped at the next frame)
         f.frames(3, body);
         EXPECT_EQ(st.barAlpha, 0.0f) << announce << ": at the end";
     }
