@@ -99,7 +99,7 @@ void takeDroppedFile(launcher::App& app) {
     if (platform::input.dropped.empty()) return;
     // The running game may be writing the ini file whose iso= line a new disc rewrites.
     if (app.gameRunning) {
-        toast(discLockedReason, ui::palette[ui::role::warning]);
+        toast(discLockedReason, ui::colour(ui::role::warning));
         return;
     }
     const std::filesystem::path path = platform::input.dropped.front();
@@ -108,7 +108,7 @@ void takeDroppedFile(launcher::App& app) {
         if (!check.ok) {
             // The App's notice says the same; mark it shown so it is not toasted twice.
             toast("That isn't a disc the game can use: " + check.message,
-                  ui::palette[ui::role::warning]);
+                  ui::colour(ui::role::warning));
             state.lastNotice = app.notice;
             state.lastNoticeTime = app.noticeTime;
         }

@@ -105,12 +105,12 @@ void drawTooltip() {
     float x0 = std::floor(x + 0.5f), y0 = std::floor(y + 0.5f);
     float x1 = std::floor(x + w + 0.5f), y1 = std::floor(y + h + 0.5f);
     Rect box{x0, y0, x1 - x0, y1 - y0};
-    draw::shadow({box.x, box.y + 4 * s, box.w, box.h}, scaleAlpha(palette[role::shadow], 0.67f),
+    draw::shadow({box.x, box.y + 4 * s, box.w, box.h}, scaleAlpha(colour(role::shadow), 0.67f),
                  10 * s, 8 * s);
     float r = 7 * s;
-    draw::roundRect(box, palette[role::raised], palette[role::raised], {r, r, r, r},
-                    scaleAlpha(palette[role::ink], 0.055f), pixelScale(), 0);
-    drawText(0, px, x0 + 10 * s, y0 + 19 * s, palette[role::text], c.tooltipText);
+    draw::roundRect(box, colour(role::raised), colour(role::raised), {r, r, r, r},
+                    scaleAlpha(colour(role::ink), 0.055f), pixelScale(), 0);
+    drawText(0, px, x0 + 10 * s, y0 + 19 * s, colour(role::text), c.tooltipText);
     draw::popOpacity();
     draw::popClip();
     draw::setLayer(previousLayer);

@@ -42,10 +42,6 @@ const char* const dot = "  \xC2\xB7  ";
 draw::Radii radii(float r) {
     return {r, r, r, r};
 }
-uint32_t role(int32_t r) {
-    return ui::palette[size_t(r)];
-}
-
 void fillBuild(CityDiscCard& c, const launcher::Json& report) {
     c.built = report.get("build").get("built").isTrue();
     c.current = report.get("build").get("current").isTrue();
@@ -184,12 +180,13 @@ float cardBody(ui::Rect r, float h) {
     const float s = ui::context.scale;
     const float y = r.y - 2 * s * h;
     draw::shadow({r.x, y + 10 * s, r.w, r.h},
-                 ui::scaleAlpha(role(ui::role::shadow), 0.45f + 0.15f * h), 20 * s, 12 * s);
-    draw::roundRect({r.x, y, r.w, r.h},
-                    ui::withAlpha(ui::mixColour(role(ui::role::card), role(ui::role::control), h),
-                                  homeSurfaceTop),
-                    ui::withAlpha(role(ui::role::card), homeSurfaceBottom), radii(12 * s),
-                    ui::scaleAlpha(role(ui::role::ink), 0.07f + 0.05f * h), ui::pixelScale(), 0);
+                 ui::scaleAlpha(ui::colour(ui::role::shadow), 0.45f + 0.15f * h), 20 * s, 12 * s);
+    draw::roundRect(
+        {r.x, y, r.w, r.h},
+        ui::withAlpha(ui::mixColour(ui::colour(ui::role::card), ui::colour(ui::role::control), h),
+                      homeSurfaceTop),
+        ui::withAlpha(ui::colour(ui::role::card), homeSurfaceBottom), radii(12 * s),
+        ui::scaleAlpha(ui::colour(ui::role::ink), 0.07f + 0.05f * h), ui::pixelScale(), 0);
     return y;
 }
 
@@ -198,7 +195,7 @@ void cardFocus(ui::Rect r, float y, float f) {
     if (f > 0.01f)
         draw::strokeRoundRect(
             {r.x - 3 * s, y - 3 * s, std::max(0.0f, r.w + 6 * s), std::max(0.0f, r.h + 6 * s)},
-            ui::atAlpha(role(ui::role::accent), f), 2 * s, radii(15 * s));
+            ui::colourAt(ui::role::accent, f), 2 * s, radii(15 * s));
 }
 
 int32_t cityGlyphKind(const CityDiscCard& c) {
@@ -220,17 +217,17 @@ bool cityDiscCard(const CityDiscCard& city, ui::Rect r) {
     ui::statusGlyph(ui::getIdIndexed(city.id, 78), r.x + 30 * s, y + 30 * s, 11 * s,
                     cityGlyphKind(city), 0);
     drawLineOnce(1, 14.5f * s, {r.x + 52 * s, y + 16 * s, r.w - 70 * s, 28 * s},
-                 role(ui::role::text), city.title, 0);
+                 ui::colour(ui::role::text), city.title, 0);
     drawLineOnce(0, 13 * s, {r.x + 52 * s, y + 42 * s, r.w - 70 * s, 20 * s},
-                 role(ui::role::textSecondary),
+                 ui::colour(ui::role::textSecondary),
                  std::string("Disc") + dot +
                      (city.discOk ? city.discLine : "Not chosen yet: click to choose"),
                  0);
     drawLineOnce(0, 13 * s, {r.x + 52 * s, y + 62 * s, r.w - 70 * s, 20 * s},
-                 role(ui::role::textSecondary), std::string("Game") + dot + city.gameLine, 0);
+                 ui::colour(ui::role::textSecondary), std::string("Game") + dot + city.gameLine, 0);
     if (!city.discOk)
         ui::drawGlyphCentered(3, 13 * s, r.x + r.w - 24 * s, y + 30 * s,
-                              ui::atAlpha(role(ui::role::accent), 0.6f + 0.4f * h), iconDisc);
+                              ui::colourAt(ui::role::accent, 0.6f + 0.4f * h), iconDisc);
     cardFocus(r, y, f);
     return in.clicked;
 }
@@ -243,15 +240,15 @@ bool packsCard(const launcher::App& app, ui::Rect r, bool secondDiscKnown) {
     const float h = in.state ? in.state->hover : 0;
     const float f = in.state ? in.state->focus : 0;
     const float y = cardBody(r, h);
-    const uint32_t accent = role(ui::role::accent);
+    const uint32_t accent = ui::colour(ui::role::accent);
     draw::circle(r.x + 30 * s, y + 30 * s, 14 * s, ui::withAlpha(accent, 0x24));
     ui::drawGlyphCentered(3, 14 * s, r.x + 30 * s, y + 30 * s, accent, iconPacks);
     drawLineOnce(1, 14.5f * s, {r.x + 52 * s, y + 16 * s, r.w - 70 * s, 28 * s},
-                 role(ui::role::text), "Ondrel packs", 0);
+                 ui::colour(ui::role::text), "Ondrel packs", 0);
     drawLineOnce(0, 13 * s, {r.x + 52 * s, y + 42 * s, r.w - 66 * s, 20 * s},
-                 role(ui::role::textSecondary), packsCardStatus(app, secondDiscKnown), 0);
+                 ui::colour(ui::role::textSecondary), packsCardStatus(app, secondDiscKnown), 0);
     drawLineOnce(0, 13 * s, {r.x + 52 * s, y + 62 * s, r.w - 66 * s, 20 * s},
-                 role(ui::role::textSecondary), "Made before Play, from your discs", 0);
+                 ui::colour(ui::role::textSecondary), "Made before Play, from your discs", 0);
     cardFocus(r, y, f);
     return in.clicked;
 }
@@ -273,19 +270,19 @@ float headerBottom(const Layout& l) {
 float drawHeader(const Layout& l, double start) {
     const float s = l.s;
     beginEntrance(start, 0, 14);
-    draw::shadow({l.x, l.yt + 8 * s, 78 * s, 78 * s}, ui::scaleAlpha(role(ui::role::shadow), 0.5f),
-                 16 * s, 16 * s);
+    draw::shadow({l.x, l.yt + 8 * s, 78 * s, 78 * s},
+                 ui::scaleAlpha(ui::colour(ui::role::shadow), 0.5f), 16 * s, 16 * s);
     drawOndrelEmblem({l.x, l.yt, 78 * s, 78 * s}, true);
     const float xt = l.x + 78 * s + 22 * s;
-    ui::drawSectionLabel(xt, l.yt + 4 * s, role(ui::role::accent),
+    ui::drawSectionLabel(xt, l.yt + 4 * s, ui::colour(ui::role::accent),
                          "KAVRO ONDREL ZUZOZIZODI  \xC2\xB7  EXPERIMENTAL", s);
     const float px = (ui::fontAvailable(5) ? 58 : 50) * s;
     const float y1 = l.yt + 24 * s;
     const ui::PixelMetrics m = ui::fontMetrics(5, px);
     const float tw = ui::measureText(5, px, "Kavro Ondrel");
     draw::shadow({xt, y1 + 0.35f * m.ascent, tw, 0.6f * m.ascent},
-                 ui::withAlpha(role(ui::role::accent), 0x29), 26 * s, 10 * s);
-    ui::drawText(5, px, xt - 2 * s, y1 + m.ascent, role(ui::role::text), "Kavro Ondrel");
+                 ui::withAlpha(ui::colour(ui::role::accent), 0x29), 26 * s, 10 * s);
+    ui::drawText(5, px, xt - 2 * s, y1 + m.ascent, ui::colour(ui::role::text), "Kavro Ondrel");
     endEntrance();
     return headerBottom(l);
 }
@@ -353,8 +350,8 @@ float drawOptions(launcher::App& app, const Layout& l, float y, double start, bo
     const float lastGap = (described ? 18 : 16) * s;
     homePanel({l.x - 16 * s, y - 12 * s, l.wp + 32 * s,
                optionsHeight(app, l, described) - lastGap + 22 * s});
-    y += drawParagraphOnce(0, 16 * s, l.x, y, l.wp, role(ui::role::textSecondary), introText(app),
-                           1.45f) +
+    y += drawParagraphOnce(0, 16 * s, l.x, y, l.wp, ui::colour(ui::role::textSecondary),
+                           introText(app), 1.45f) +
          14 * s;
     const OptionTexts texts = optionTexts(app);
     // Under its control, or its tooltip: over the whole control, whichever of its parts (a
@@ -372,7 +369,7 @@ float drawOptions(launcher::App& app, const Layout& l, float y, double start, bo
             }
             return gapWithout;
         }
-        return drawParagraphOnce(0, 13 * s, l.x, y, l.wp, role(ui::role::textSecondary), text,
+        return drawParagraphOnce(0, 13 * s, l.x, y, l.wp, ui::colour(ui::role::textSecondary), text,
                                  1.45f) +
                gap;
     };
@@ -387,8 +384,9 @@ float drawOptions(launcher::App& app, const Layout& l, float y, double start, bo
     y += 44 * s;
     y += description("#ondrel-hero", &heroes, texts.hero, heroRect, 18 * s, 2 * s);
 
-    drawLineOnce(0, 13 * s, {l.x, y, l.control - 60 * s, 30 * s}, role(ui::role::textSecondary),
-                 "Save Sollara progress to my Sollara card", 0);
+    drawLineOnce(0, 13 * s, {l.x, y, l.control - 60 * s, 30 * s},
+                 ui::colour(ui::role::textSecondary), "Save Sollara progress to my Sollara card",
+                 0);
     bool sync = app.saveSync;
     const ui::Rect syncRect{l.x + l.control - 44 * s, y, 44 * s, 30 * s};
     if (ui::toggle("#ondrel-save-sync", syncRect, sync, true)) {
@@ -418,7 +416,8 @@ void spinnerLine(const Layout& l, float y, uint32_t colour, int32_t slot, float 
     const float s = l.s;
     ui::spinner(l.x + 14 * s, y + 28 * s, 9 * s, colour, 2.5f * s);
     drawLineOnce(slot, px, {l.x + 36 * s, y, w, 56 * s},
-                 slot == 1 ? role(ui::role::text) : role(ui::role::textSecondary), text, 0);
+                 slot == 1 ? ui::colour(ui::role::text) : ui::colour(ui::role::textSecondary), text,
+                 0);
 }
 
 // The disc and build decision's buttons; sets the caption.
@@ -450,7 +449,7 @@ void drawDecision(launcher::App& app, const Layout& l, ui::Rect row,
         ui::setTooltip(ui::getId(d.secondLabel), b, d.tooltip);
     }
     caption = d.caption;
-    captionColour = role(d.captionRole);
+    captionColour = ui::colour(d.captionRole);
 }
 
 float drawActionArea(launcher::App& app, const Layout& l, float y,
@@ -458,10 +457,10 @@ float drawActionArea(launcher::App& app, const Layout& l, float y,
     const float s = l.s;
     const ui::Rect row{l.x, y, 232 * s, 56 * s};
     std::string caption;
-    uint32_t captionColour = role(ui::role::textSecondary);
+    uint32_t captionColour = ui::colour(ui::role::textSecondary);
     const bool enter =
         platform::input.keyPressed[keyEnter] && !ui::context.focusVisible && ui::inputEnabled();
-    const uint32_t accent = role(ui::role::accent);
+    const uint32_t accent = ui::colour(ui::role::accent);
     const bool scenario = ondrelDemoFlag() || state.demo == "ondrelready";
 
     if (app.gameRunning) {
@@ -470,7 +469,7 @@ float drawActionArea(launcher::App& app, const Layout& l, float y,
                         radii(14 * s), ui::withAlpha(accent, 0x59), ui::pixelScale(), 0);
         draw::circle(l.x + 28 * s, y + 28 * s, 5 * s, accent);
         drawLineOnce(
-            1, 17 * s, {l.x + 48 * s, y, 270 * s, 56 * s}, role(ui::role::text),
+            1, 17 * s, {l.x + 48 * s, y, 270 * s, 56 * s}, ui::colour(ui::role::text),
             std::string("Both cities") + dot + formatDuration(ui::context.now - app.gameStart), 0);
         stopGameButton(app, panel);
         caption = "Sollara appears on the horizon after about a minute. The launcher comes back "
@@ -483,7 +482,7 @@ float drawActionArea(launcher::App& app, const Layout& l, float y,
     } else if (!scenario && ((cities[0].checking && !cities[0].built) ||
                              (cities[1].checking && !cities[1].built) || app.doctorRunning ||
                              app.otherDoctorRunning)) {
-        spinnerLine(l, y, role(ui::role::textSecondary), 0, 14.5f * s, 300 * s,
+        spinnerLine(l, y, ui::colour(ui::role::textSecondary), 0, 14.5f * s, 300 * s,
                     "Checking both cities");
     } else if (!scenario && app.reportReady && !app.current.report.isObject()) {
         const ui::Rect hero = ondrelHeroButtonRect(row, l.bigSize, "Check again", iconRefresh);
@@ -491,12 +490,12 @@ float drawActionArea(launcher::App& app, const Layout& l, float y,
             enter)
             app.runDoctor();
         caption = "The check of this PC gave no answer.";
-        captionColour = role(ui::role::dangerText);
+        captionColour = ui::colour(ui::role::dangerText);
     } else if (!scenario && cpuTooOld(app)) {
-        drawLineOnce(1, 16 * s, {l.x, y, 480 * s, 56 * s}, role(ui::role::danger),
+        drawLineOnce(1, 16 * s, {l.x, y, 480 * s, 56 * s}, ui::colour(ui::role::danger),
                      "This PC's processor is too old", 0);
         caption = "The game needs a newer processor (AVX2). Tesmire Ondrel tab says more.";
-        captionColour = role(ui::role::dangerText);
+        captionColour = ui::colour(ui::role::dangerText);
     } else {
         drawDecision(app, l, row, cities, enter, caption, captionColour);
     }
@@ -513,7 +512,7 @@ float drawActionArea(launcher::App& app, const Layout& l, float y,
 
     if (app.oneProgramBuilt() && !app.gameRunning) {
         homePanel({l.x - 12 * s, y - 4 * s, l.control + 24 * s, 38 * s});
-        drawLineOnce(0, 14.5f * s, {l.x, y, l.control - 60 * s, 30 * s}, role(ui::role::text),
+        drawLineOnce(0, 14.5f * s, {l.x, y, l.control - 60 * s, 30 * s}, ui::colour(ui::role::text),
                      "One program (experimental)", 0);
         bool one = app.oneProgram;
         if (ui::toggle("#ondrel-one-program", {l.x + l.control - 44 * s, y, 44 * s, 30 * s}, one,

@@ -45,10 +45,6 @@ draw::Radii radii(float r) {
     return {r, r, r, r};
 }
 
-uint32_t role(int32_t r) {
-    return ui::palette[size_t(r)];
-}
-
 //~ Layout
 
 // The layout of one call, from the page rectangle: the shared frame, the column's width and
@@ -74,7 +70,7 @@ bool enterShortcut() {
 float drawHeader(const launcher::App& app, const Layout& l, double start) {
     const float s = l.s;
     beginEntrance(start, 0, 14);
-    ui::drawSectionLabel(l.x, l.y0, role(ui::role::accent), "KAVRODROME", s);
+    ui::drawSectionLabel(l.x, l.y0, ui::colour(ui::role::accent), "KAVRODROME", s);
     endEntrance();
 
     beginEntrance(start, 1, 14);
@@ -84,8 +80,8 @@ float drawHeader(const launcher::App& app, const Layout& l, double start) {
     const char* title = app.gameTitle();
     const float tw = ui::measureText(5, px, title);
     draw::shadow({l.x, y1 + 0.35f * m.ascent, tw, 0.6f * m.ascent},
-                 ui::withAlpha(role(ui::role::accent), 0x29), 26 * s, 10 * s);
-    ui::drawText(5, px, l.x - 2 * s, y1 + m.ascent, role(ui::role::text), title);
+                 ui::withAlpha(ui::colour(ui::role::accent), 0x29), 26 * s, 10 * s);
+    ui::drawText(5, px, l.x - 2 * s, y1 + m.ascent, ui::colour(ui::role::text), title);
     endEntrance();
 
     beginEntrance(start, 2, 14);
@@ -96,8 +92,9 @@ float drawHeader(const launcher::App& app, const Layout& l, double start) {
     // the dark theme, too lit) for body text standing on it.
     const float tagW = std::min(ui::measureText(0, 16 * s, tagline), l.w);
     draw::shadow({l.x - 8 * s, y2 + 2 * s, tagW + 16 * s, 22 * s},
-                 ui::withAlpha(role(ui::role::window), 0xb3), 12 * s, 11 * s);
-    drawLineOnce(0, 16 * s, {l.x, y2, l.w, 26 * s}, role(ui::role::textSecondary), tagline, 0);
+                 ui::withAlpha(ui::colour(ui::role::window), 0xb3), 12 * s, 11 * s);
+    drawLineOnce(0, 16 * s, {l.x, y2, l.w, 26 * s}, ui::colour(ui::role::textSecondary), tagline,
+                 0);
     endEntrance();
     return y2 + 48 * s;
 }
@@ -105,7 +102,7 @@ float drawHeader(const launcher::App& app, const Layout& l, double start) {
 //~ Action area
 
 void drawRunningRow(launcher::App& app, ui::Rect row, float s) {
-    const uint32_t accent = role(ui::role::accent);
+    const uint32_t accent = ui::colour(ui::role::accent);
     const ui::Rect panel{row.x, row.y, 300 * s, 56 * s};
     draw::roundRect(panel, ui::withAlpha(accent, 0x1f), ui::withAlpha(accent, 0x14), radii(14 * s),
                     ui::withAlpha(accent, 0x59), ui::pixelScale(), 0);
@@ -113,7 +110,7 @@ void drawRunningRow(launcher::App& app, ui::Rect row, float s) {
     draw::shadow({cx - 5 * s, cy - 5 * s, 10 * s, 10 * s}, ui::withAlpha(accent, 0x99), 4 * s,
                  5 * s);
     draw::circle(cx, cy, 5 * s, accent);
-    drawLineOnce(1, 17 * s, {row.x + 48 * s, row.y, 244 * s, 56 * s}, role(ui::role::text),
+    drawLineOnce(1, 17 * s, {row.x + 48 * s, row.y, 244 * s, 56 * s}, ui::colour(ui::role::text),
                  "Playing  \xC2\xB7  " + formatDuration(ui::context.now - app.gameStart), 0);
     stopGameButton(app, panel);
 }
@@ -124,7 +121,7 @@ float drawActionArea(launcher::App& app, const Layout& l, float y3) {
     const ui::Rect row{l.x, y3, 232 * s, 56 * s};
     std::string caption;
     // Body text in the colours that reach 4.5:1 on the caption's panel in both themes.
-    uint32_t captionColour = role(ui::role::textSecondary);
+    uint32_t captionColour = ui::colour(ui::role::textSecondary);
     float rowsBottom = y3 + 56 * s;
     const bool enter = enterShortcut();
     auto hero = [&](std::string_view label, uint32_t icon, bool enabled) {
@@ -141,16 +138,17 @@ float drawActionArea(launcher::App& app, const Layout& l, float y3) {
     case HomeChecking: {
         const ui::Rect b = heroButtonRect(row, l.bigSize, "Play", iconPlay);
         ui::button("Play", b, ui::ButtonPrimary, iconPlay, false, l.bigSize, 5);
-        ui::spinner(b.x + b.w + 26 * s, y3 + 28 * s, 8 * s, role(ui::role::textSecondary), 2 * s);
+        ui::spinner(b.x + b.w + 26 * s, y3 + 28 * s, 8 * s, ui::colour(ui::role::textSecondary),
+                    2 * s);
         drawLineOnce(0, 14.5f * s, {b.x + b.w + 44 * s, y3, 200 * s, 56 * s},
-                     role(ui::role::textSecondary), "Checking", 0);
+                     ui::colour(ui::role::textSecondary), "Checking", 0);
         if (app.reportFromCache) caption = buildInfoLine(app);
         break;
     }
     case HomeCheckAgain:
         if (hero("Check again", iconRefresh, !app.doctorRunning) || enter) app.runDoctor();
         caption = "The check of this PC gave no answer.";
-        captionColour = role(ui::role::dangerText);
+        captionColour = ui::colour(ui::role::dangerText);
         break;
     case HomePlayOrUpdate: {
         if (hero("Play", iconPlay, true) || enter) play(app, 0);
@@ -169,7 +167,7 @@ float drawActionArea(launcher::App& app, const Layout& l, float y3) {
         caption = buildInfoLine(app);
         if (!app.packsNotice.empty()) {
             caption = app.packsNotice;
-            captionColour = role(ui::role::warning);
+            captionColour = ui::colour(ui::role::warning);
         }
         break;
     case HomeContinueSetup:
@@ -202,7 +200,7 @@ void drawGameSettingsRow(const Layout& l, float& y) {
                    "Draw distance, resolution, frame rate, sound, controls: before the game "
                    "starts");
     drawLineOnce(0, 13 * s, {b.x + gw + 8 * s, y - 4 * s, hw + 26 * s, 34 * s},
-                 role(ui::role::textSecondary), hint, 0);
+                 ui::colour(ui::role::textSecondary), hint, 0);
     y += 40 * s;
 }
 
@@ -211,9 +209,9 @@ float drawCrashBanner(launcher::App& app, const Layout& l, float y) {
     const float s = l.s;
     const std::string text = app.gameExitMessage();
     const float h = ui::measureParagraph(0, 14.5f * s, l.w - 40 * s, text, 1.45f) + 70 * s;
-    ui::card({l.x, y, l.w, h}, role(ui::role::accentTint), role(ui::role::danger));
-    ui::drawParagraph(0, 14.5f * s, l.x + 22 * s, y + 16 * s, l.w - 40 * s, role(ui::role::text),
-                      text, 1.45f);
+    ui::card({l.x, y, l.w, h}, ui::colour(ui::role::accentTint), ui::colour(ui::role::danger));
+    ui::drawParagraph(0, 14.5f * s, l.x + 22 * s, y + 16 * s, l.w - 40 * s,
+                      ui::colour(ui::role::text), text, 1.45f);
     const float by = y + h - 44 * s;
     const float ow = ui::buttonWidth("Open the log", true, 0, 1);
     if (ui::button("Open the log", {l.x + 16 * s, by, ow, 34 * s}, ui::ButtonGhost, iconLog, true,
@@ -232,10 +230,10 @@ float drawCheckErrorCard(const launcher::App& app, const Layout& l, float y) {
     const float tw = l.w - 40 * s;
     const float h = std::min(
         ui::measureParagraph(4, 12 * s, tw, app.current.checkError, 1.4f) + 32 * s, 160 * s);
-    ui::card({l.x, y, l.w, h}, role(ui::role::accentTint), role(ui::role::danger));
+    ui::card({l.x, y, l.w, h}, ui::colour(ui::role::accentTint), ui::colour(ui::role::danger));
     draw::pushClip(
         {l.x + 4 * s, y + 4 * s, std::max(0.0f, l.w - 8 * s), std::max(0.0f, h - 8 * s)});
-    ui::drawParagraph(4, 12 * s, l.x + 22 * s, y + 16 * s, tw, role(ui::role::textSecondary),
+    ui::drawParagraph(4, 12 * s, l.x + 22 * s, y + 16 * s, tw, ui::colour(ui::role::textSecondary),
                       app.current.checkError, 1.4f);
     draw::popClip();
     return y + h;
@@ -252,7 +250,7 @@ void drawCards(const launcher::App& app, const Layout& l, float y, double start)
 
     beginEntrance(start, 5, 20);
     const uint32_t setupColour =
-        role(gameStepState(app) == StepDone ? ui::role::success : ui::role::warning);
+        ui::colour(gameStepState(app) == StepDone ? ui::role::success : ui::role::warning);
     if (homeCard("#card-setup", {l.x, top, cw, 74 * s}, iconBuild, setupColour, "Setup",
                  setupCardSubtitle(app)))
         openSetupStep(-1);
@@ -260,14 +258,14 @@ void drawCards(const launcher::App& app, const Layout& l, float y, double start)
 
     beginEntrance(start, 6, 20);
     if (homeCard("#card-saves", {l.x + cw + 16 * s, top, cw, 74 * s}, iconSaves,
-                 role(ui::role::accent), "Saves", savesCardSubtitle(app)))
+                 ui::colour(ui::role::accent), "Saves", savesCardSubtitle(app)))
         openSheet(SheetSaves);
     endEntrance();
 
     beginEntrance(start, 7, 20);
     const UpdatesCard u = updatesCard(app);
     if (homeCard("#card-updates", {l.x + 2 * (cw + 16 * s), top, cw, 74 * s}, u.icon,
-                 role(u.colourRole), u.title, u.subtitle))
+                 ui::colour(u.colourRole), u.title, u.subtitle))
         openSheet(SheetSettings);
     endEntrance();
 }

@@ -59,14 +59,14 @@ bool packsProgressLine(launcher::App& app, ui::Rect row, std::string& caption) {
     const bool packsTask = app.task && !app.task->finished && app.task->kind == "packs";
     if (state.playAfterPacksSlot < 0 && !packsTask) return false;
     const float s = ui::context.scale;
-    ui::spinner(row.x + 14 * s, row.y + row.h / 2, 9 * s, ui::palette[ui::role::accent], 2.5f * s);
+    ui::spinner(row.x + 14 * s, row.y + row.h / 2, 9 * s, ui::colour(ui::role::accent), 2.5f * s);
     const launcher::Task* task = app.task && app.task->kind == "packs" ? app.task.get() : nullptr;
     std::string text = task && !task->stages.empty() ? task->stages.back().title
                                                      : std::string("Checking the Ondrel packs");
     if (task && task->total > 0)
         text += "  \xC2\xB7  " + std::to_string(std::min(task->progress + 1, task->total)) +
                 " of " + std::to_string(task->total);
-    drawLineOnce(1, 16 * s, {row.x + 36 * s, row.y, 520 * s, row.h}, ui::palette[ui::role::text],
+    drawLineOnce(1, 16 * s, {row.x + 36 * s, row.y, 520 * s, row.h}, ui::colour(ui::role::text),
                  text, 0);
     caption = "From your own discs, once: Play starts as soon as they are ready.";
     ui::requestWakeAt(ui::context.now + 0.25);
@@ -80,10 +80,10 @@ ui::Rect heroButtonRect(ui::Rect base, float px, std::string_view label, uint32_
 }
 
 void homePanel(ui::Rect r) {
-    const uint32_t card = ui::palette[ui::role::card];
+    const uint32_t card = ui::colour(ui::role::card);
     draw::roundRect(r, ui::withAlpha(card, homeSurfaceTop), ui::withAlpha(card, homeSurfaceBottom),
-                    radii(12 * ui::context.scale),
-                    ui::scaleAlpha(ui::palette[ui::role::ink], 0.07f), ui::pixelScale(), 0);
+                    radii(12 * ui::context.scale), ui::scaleAlpha(ui::colour(ui::role::ink), 0.07f),
+                    ui::pixelScale(), 0);
 }
 
 bool homeCard(std::string_view idLabel, ui::Rect r, uint32_t icon, uint32_t colour,
@@ -92,27 +92,27 @@ bool homeCard(std::string_view idLabel, ui::Rect r, uint32_t icon, uint32_t colo
     const ui::Interaction in = ui::interact(ui::getId(idLabel), r, true, true);
     const float h = in.state ? in.state->hover : 0;
     const float f = in.state ? in.state->focus : 0;
-    const ui::Palette& p = ui::palette;
     const float y = r.y - 2 * s * h;
     draw::shadow({r.x, y + 10 * s, r.w, r.h},
-                 ui::scaleAlpha(p[ui::role::shadow], 0.45f + 0.15f * h), 20 * s, 12 * s);
+                 ui::scaleAlpha(ui::colour(ui::role::shadow), 0.45f + 0.15f * h), 20 * s, 12 * s);
     draw::roundRect(
         {r.x, y, r.w, r.h},
-        ui::withAlpha(ui::mixColour(p[ui::role::card], p[ui::role::control], h), homeSurfaceTop),
-        ui::withAlpha(p[ui::role::card], homeSurfaceBottom), radii(12 * s),
-        ui::scaleAlpha(p[ui::role::ink], 0.07f + 0.05f * h), ui::pixelScale(), 0);
+        ui::withAlpha(ui::mixColour(ui::colour(ui::role::card), ui::colour(ui::role::control), h),
+                      homeSurfaceTop),
+        ui::withAlpha(ui::colour(ui::role::card), homeSurfaceBottom), radii(12 * s),
+        ui::scaleAlpha(ui::colour(ui::role::ink), 0.07f + 0.05f * h), ui::pixelScale(), 0);
     draw::circle(r.x + 34 * s, y + 36 * s, 16 * s, ui::withAlpha(colour, 0x24));
     ui::drawGlyphCentered(3, 15 * s, r.x + 34 * s, y + 36 * s, colour, icon);
-    drawLineOnce(1, 14.5f * s, {r.x + 60 * s, y + 18 * s, r.w - 80 * s, 22 * s}, p[ui::role::text],
-                 title, 0);
+    drawLineOnce(1, 14.5f * s, {r.x + 60 * s, y + 18 * s, r.w - 80 * s, 22 * s},
+                 ui::colour(ui::role::text), title, 0);
     drawLineOnce(0, 13 * s, {r.x + 60 * s, y + 40 * s, r.w - 80 * s, 20 * s},
-                 p[ui::role::textSecondary], subtitle, 0);
+                 ui::colour(ui::role::textSecondary), subtitle, 0);
     ui::drawGlyphCentered(3, 11 * s, r.x + r.w - 22 * s, y + 36 * s,
-                          ui::atAlpha(p[ui::role::textSecondary], 0.4f + 0.6f * h), iconChevron);
+                          ui::colourAt(ui::role::textSecondary, 0.4f + 0.6f * h), iconChevron);
     if (f > 0.01f)
         draw::strokeRoundRect(
             {r.x - 3 * s, y - 3 * s, std::max(0.0f, r.w + 6 * s), std::max(0.0f, r.h + 6 * s)},
-            ui::atAlpha(p[ui::role::accent], f), 2 * s, radii(15 * s));
+            ui::colourAt(ui::role::accent, f), 2 * s, radii(15 * s));
     return in.clicked;
 }
 

@@ -48,12 +48,12 @@ template <size_t N> void keyRows(const KeyRow (&rows)[N], float x0, float cw, fl
         const float capW = ui::measureText(1, 12 * s, row.key) + 16 * s;
         const ui::Rect cap{x0, y + 3 * s, capW, 22 * s};
         const float r = 5 * s;
-        draw::roundRect(cap, ui::palette[ui::role::control], ui::palette[ui::role::control],
-                        {r, r, r, r}, ui::scaleAlpha(ui::palette[ui::role::ink], 0.10f),
+        draw::roundRect(cap, ui::colour(ui::role::control), ui::colour(ui::role::control),
+                        {r, r, r, r}, ui::scaleAlpha(ui::colour(ui::role::ink), 0.10f),
                         ui::pixelScale(), 0);
-        ui::drawTextInRect(1, 12 * s, cap, ui::palette[ui::role::text], row.key, 1);
+        ui::drawTextInRect(1, 12 * s, cap, ui::colour(ui::role::text), row.key, 1);
         ui::drawTextInRect(0, 13 * s, {x0 + 84 * s, y, cw - 84 * s, 28 * s},
-                           ui::palette[ui::role::textSecondary], row.text, 0);
+                           ui::colour(ui::role::textSecondary), row.text, 0);
         y += 32 * s;
     }
 }
@@ -74,12 +74,12 @@ std::vector<HelpFile> helpFiles(const launcher::App& app) {
 float helpSheet(launcher::App& app, ui::Rect column) {
     const float s = ui::context.scale;
     const float x0 = column.x, cw = column.w;
-    const uint32_t muted = ui::palette[ui::role::muted];
+    const uint32_t muted = ui::colour(ui::role::muted);
     float y = column.y;
 
     //- Report
     sheetSection(x0, y, "REPORT A PROBLEM");
-    sheetParagraph(x0, cw, y, ui::palette[ui::role::textSecondary],
+    sheetParagraph(x0, cw, y, ui::colour(ui::role::textSecondary),
                    "Makes a zip of the build's and the game's logs and what this PC has - no game "
                    "files, no saves - to attach to your bug report.");
     if (ui::button("Make a report", {x0, y, ui::buttonWidth("Make a report", true), 38 * s},

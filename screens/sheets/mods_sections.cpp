@@ -31,10 +31,6 @@ namespace {
 
 constexpr uint32_t iconBack = 0xE72B, iconFile = 0xE8E5, iconFolder = 0xED25, iconOpen = 0xE8A7;
 
-uint32_t colour(int32_t role) {
-    return ui::palette[role];
-}
-
 //~ Helpers
 
 void sectionStart(float x, float w, float& y, const std::string& label) {
@@ -44,7 +40,7 @@ void sectionStart(float x, float w, float& y, const std::string& label) {
 
 void paragraph(float x, float w, float& y, int32_t role, const std::string& text) {
     const float s = ui::context.scale;
-    y += ui::drawParagraph(0, 14.5f * s, x, y, w, colour(role), text, 1.45f) + 8 * s;
+    y += ui::drawParagraph(0, 14.5f * s, x, y, w, ui::colour(role), text, 1.45f) + 8 * s;
 }
 
 bool sizedButton(const std::string& label, float x, float y, float h, ui::ButtonStyle style,
@@ -61,7 +57,7 @@ void headerAndAdding(launcher::App& app, float x, float w, float& y) {
     const bool idle = modsIdle(app);
     const bool firstGame = app.gameId == "tmo";
     ui::drawSectionLabel(
-        x, y, colour(ui::role::muted),
+        x, y, ui::colour(ui::role::muted),
         firstGame ? "MODS  \xC2\xB7  TESMIRE ONDREL" : "MODS  \xC2\xB7  SOLLARA ONDREL", s);
     y += 24 * s;
     paragraph(x, w, y, ui::role::textSecondary,
@@ -82,8 +78,8 @@ void headerAndAdding(launcher::App& app, float x, float w, float& y) {
 
     // "Add mods as"
     ModsPageState& m = modsState;
-    ui::drawTextInRect(0, 14.5f * s, {x, y, 150 * s, 30 * s}, colour(ui::role::text), "Add mods as",
-                       0);
+    ui::drawTextInRect(0, 14.5f * s, {x, y, 150 * s, 30 * s}, ui::colour(ui::role::text),
+                       "Add mods as", 0);
     float importW = 0;
     if (sizedButton("Import", x + 150 * s, y, 30 * s,
                     m.addInPlace ? ui::ButtonGhost : ui::ButtonPrimary, 0, idle, 13 * s, &importW))
@@ -128,9 +124,9 @@ void headerAndAdding(launcher::App& app, float x, float w, float& y) {
 
     // Busy, error or notice
     if (modsTaskRunning(app)) {
-        ui::spinner(x + 9 * s, y + 11 * s, 7 * s, colour(ui::role::textSecondary), 1.8f * s);
+        ui::spinner(x + 9 * s, y + 11 * s, 7 * s, ui::colour(ui::role::textSecondary), 1.8f * s);
         ui::drawTextInRect(0, 14.5f * s, {x + 26 * s, y, w, 22 * s},
-                           colour(ui::role::textSecondary), app.task->title + "...", 0);
+                           ui::colour(ui::role::textSecondary), app.task->title + "...", 0);
         y += 34 * s;
     } else if (!app.modsError.empty()) {
         paragraph(x, w, y, ui::role::danger, app.modsError);
@@ -145,7 +141,7 @@ void loaderAndFirstGame(launcher::App& app, float x, float w, float& y, bool loa
     const float s = ui::context.scale;
     const bool idle = modsIdle(app);
     const bool listed = app.mods.isObject();
-    ui::drawTextInRect(0, 14.5f * s, {x, y, w - 60 * s, 30 * s}, colour(ui::role::text),
+    ui::drawTextInRect(0, 14.5f * s, {x, y, w - 60 * s, 30 * s}, ui::colour(ui::role::text),
                        "Mod loader", 0);
     bool on = loaderOn; // this frame's copy: the next listing sets the switch again
     if (ui::toggle("#mod-loader", {x + w - 44 * s, y, 44 * s, 30 * s}, on, idle && listed))
@@ -228,19 +224,19 @@ void modifiedRow(launcher::App& app, const Json& slot, float x, float w, float& 
     const bool conflict = slot.get("conflict").isTrue();
     const KindPill pill = kindPill(slot.get("kind").str());
     ui::pill({x, y + 2 * s, ui::pillWidth(pill.label), 20 * s}, pill.label,
-             colour(conflict ? ui::role::warning : pill.role));
-    ui::drawTextInRect(1, 14.5f * s, {x + 78 * s, y, 190 * s, 24 * s}, colour(ui::role::text),
+             ui::colour(conflict ? ui::role::warning : pill.role));
+    ui::drawTextInRect(1, 14.5f * s, {x + 78 * s, y, 190 * s, 24 * s}, ui::colour(ui::role::text),
                        slot.get("targetName").str(), 0);
     const float h =
         ui::drawParagraph(0, 13 * s, x + 276 * s, y + 3 * s, w - 276 * s,
-                          colour(conflict ? ui::role::warning : ui::role::textSecondary),
+                          ui::colour(conflict ? ui::role::warning : ui::role::textSecondary),
                           contributorsText(slot), 1.35f);
     y += h + 4 * s;
     const bool settled = !conflict && slot.get("resolved").isTrue();
     if (conflict || settled) {
         const std::string winner = winnerName(slot);
         y += ui::drawParagraph(0, 14.5f * s, x + 78 * s, y, w - 78 * s,
-                               colour(conflict ? ui::role::warning : ui::role::muted),
+                               ui::colour(conflict ? ui::role::warning : ui::role::muted),
                                conflict ? winner + " wins now (it is loaded later). Use only:"
                                         : "Settled: " + winner + " has it. Switch to:",
                                1.45f) +
@@ -321,16 +317,16 @@ float slotPicker(launcher::App& app, float x, float y, float w) {
         const ui::Interaction in = ui::interact(ui::getId("slot"), row, true, true);
         const bool highlighted = id == modsState.highlightedSlot;
         const uint32_t back =
-            highlighted ? ui::withAlpha(colour(ui::role::accent), 0x24)
-                        : ui::scaleAlpha(colour(ui::role::ink), in.hovered ? 0.05f : 0.0f);
+            highlighted ? ui::withAlpha(ui::colour(ui::role::accent), 0x24)
+                        : ui::scaleAlpha(ui::colour(ui::role::ink), in.hovered ? 0.05f : 0.0f);
         const float r = 8 * s;
         draw::fillRoundRect(row, back, {r, r, r, r});
         if (in.state && in.state->focus > 0.01f) ui::focusRing(row, r, in.state->focus);
         ui::drawTextInRect(1, 14.5f * s, {x + 2 * s, y, w - 130 * s, 34 * s},
-                           colour(highlighted ? ui::role::accent : ui::role::text),
+                           ui::colour(highlighted ? ui::role::accent : ui::role::text),
                            slot.get("label").str(), 0);
         ui::drawTextInRect(0, 13 * s, {x + w - 140 * s, y, 138 * s, 34 * s},
-                           colour(ui::role::muted),
+                           ui::colour(ui::role::muted),
                            slot.get("class").str() + "  \xC2\xB7  " + std::to_string(id), 2);
         ui::popId();
         if (in.clicked && !modsState.pickerMod.empty()) slotChosen(app, id);
