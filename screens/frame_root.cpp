@@ -30,10 +30,6 @@
 
 namespace screens {
 
-namespace {
-constexpr int keyEscape = 0x1B, keyF1 = 0x70, keyF12 = 0x7B, keyL = 'L';
-} // namespace
-
 //~ Task kinds
 
 bool taskTakesOver(const launcher::Task& task) {
@@ -182,7 +178,7 @@ void followBuildDirCheck(const launcher::App& app) {
 
 void handleKeys(const launcher::App& app) {
     const platform::InputState& in = platform::input;
-    if (in.keyPressed[keyEscape]) {
+    if (in.keyPressed[platform::keyEscape]) {
         if (state.dialog != DialogNone) {
             state.dialog = DialogNone;
         } else if (state.sheet != SheetNone) {
@@ -191,9 +187,10 @@ void handleKeys(const launcher::App& app) {
             state.setupMode = false;
         }
     }
-    if (in.keyPressed[keyF1]) state.sheet = state.sheet == SheetHelp ? SheetNone : SheetHelp;
-    if (in.keyPressed[keyL] && in.ctrl && app.task) state.showDetails = !state.showDetails;
-    if (in.keyPressed[keyF12] && in.ctrl && in.shift) forcedPage = -1;
+    if (in.keyPressed[platform::keyF1])
+        state.sheet = state.sheet == SheetHelp ? SheetNone : SheetHelp;
+    if (in.keyPressed['L'] && in.ctrl && app.task) state.showDetails = !state.showDetails;
+    if (in.keyPressed[platform::keyF12] && in.ctrl && in.shift) forcedPage = -1;
 }
 
 void demoProgress(launcher::App& app) {

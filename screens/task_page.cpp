@@ -27,8 +27,6 @@ namespace screens {
 
 namespace {
 
-constexpr int keyEnter = 13;
-
 // The failure card shows at most this many lines of the tool's message (the last one then ends
 // in an ellipsis), so its buttons stay in the window; a longer message is in the log whole.
 constexpr size_t cardMessageLines = 6;
@@ -49,7 +47,8 @@ TaskPageState pageState;
 
 // Enter stands for the card's main button unless the focus ring shows or input is blocked.
 bool enterPressed() {
-    return platform::input.keyPressed[keyEnter] && !ui::context.focusVisible && ui::inputEnabled();
+    return platform::input.keyPressed[platform::keyEnter] && !ui::context.focusVisible &&
+           ui::inputEnabled();
 }
 
 // A button of the page, noted for taskPageButtons.

@@ -24,7 +24,6 @@ namespace {
 constexpr uint64_t emptyStackSeed = 0x9e3779b97f4a7c15ull;
 constexpr uint64_t fnvOffset = 0xcbf29ce484222325ull;
 constexpr uint64_t fnvPrime = 0x100000001b3ull;
-constexpr int keyTab = 9, keyEnter = 13, keySpace = 32;
 constexpr double tooltipDelay = 0.55;
 
 const bool statesSized = (context.states.max_load_factor(1.0f), true);
@@ -185,7 +184,7 @@ void beginFrame(float dt, double now) {
         c.focus = c.focusRequest;
         c.focusRequest = 0;
     }
-    if (in.keyPressed[keyTab] && !c.focusOrderPrev.empty()) {
+    if (in.keyPressed[platform::keyTab] && !c.focusOrderPrev.empty()) {
         const std::vector<uint64_t>& order = c.focusOrderPrev;
         size_t n = order.size();
         auto found = std::find(order.begin(), order.end(), c.focus);
@@ -334,7 +333,8 @@ Interaction interact(uint64_t id, Rect rect, bool focusable, bool enabled) {
     if (c.active == id && !interactive) c.active = 0;
     r.rightPressed = r.hovered && in.pressed[1];
     r.focused = interactive && c.focus == id;
-    if (r.focused && c.focusVisible && (in.keyPressed[keyEnter] || in.keyPressed[keySpace])) {
+    if (r.focused && c.focusVisible &&
+        (in.keyPressed[platform::keyEnter] || in.keyPressed[platform::keySpace])) {
         r.clicked = true;
         st.press = 1;
     }

@@ -31,7 +31,6 @@ namespace screens {
 
 namespace {
 
-constexpr int keyEnter = 13;
 constexpr uint32_t iconPlay = 0xE768;
 constexpr uint32_t iconBuild = 0xE90F;
 constexpr uint32_t iconRefresh = 0xE72C;
@@ -458,8 +457,8 @@ float drawActionArea(launcher::App& app, const Layout& l, float y,
     const ui::Rect row{l.x, y, 232 * s, 56 * s};
     std::string caption;
     uint32_t captionColour = ui::colour(ui::role::textSecondary);
-    const bool enter =
-        platform::input.keyPressed[keyEnter] && !ui::context.focusVisible && ui::inputEnabled();
+    const bool enter = platform::input.keyPressed[platform::keyEnter] &&
+                       !ui::context.focusVisible && ui::inputEnabled();
     const uint32_t accent = ui::colour(ui::role::accent);
     const bool scenario = ondrelDemoFlag() || state.demo == "ondrelready";
 

@@ -32,7 +32,6 @@ namespace screens {
 
 namespace {
 
-constexpr int keyEnter = 13;
 constexpr uint32_t iconPlay = 0xE768;
 constexpr uint32_t iconRefresh = 0xE72C;
 constexpr uint32_t iconChevron = 0xE76C;
@@ -61,7 +60,8 @@ Layout layoutFor(ui::Rect r) {
 }
 
 bool enterShortcut() {
-    return platform::input.keyPressed[keyEnter] && !ui::context.focusVisible && ui::inputEnabled();
+    return platform::input.keyPressed[platform::keyEnter] && !ui::context.focusVisible &&
+           ui::inputEnabled();
 }
 
 //~ Header

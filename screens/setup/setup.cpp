@@ -29,7 +29,6 @@ int32_t stepSlideDirection = 1;
 
 namespace {
 
-constexpr int keyEnter = 13;
 constexpr double stepHoldSeconds = 0.9;
 constexpr double slideSeconds = 0.42;
 
@@ -249,7 +248,7 @@ bool footerButton(ui::Rect& row, std::string_view label, int32_t style, uint32_t
     }
     bool activated = ui::button(label, r, ui::ButtonStyle(style), icon, enabled);
     if (style == ui::ButtonPrimary && enabled && ui::inputEnabled() && !ui::context.focusVisible &&
-        platform::input.keyPressed[keyEnter])
+        platform::input.keyPressed[platform::keyEnter])
         activated = true;
     return activated;
 }

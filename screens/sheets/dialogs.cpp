@@ -24,8 +24,6 @@ namespace screens {
 
 namespace {
 
-constexpr int keyEnter = 13;
-
 bool taskUnfinished(const launcher::App& app) {
     return app.task && !app.task->finished;
 }
@@ -253,7 +251,7 @@ int32_t dialogBox(ui::Rect area, float t, std::string_view title,
         }
         // Enter takes the first button, unless the focus ring shows (Enter is the focused
         // widget's then) or that button is disabled.
-        if (result < 0 && t > 0.5f && platform::input.keyPressed[keyEnter] &&
+        if (result < 0 && t > 0.5f && platform::input.keyPressed[platform::keyEnter] &&
             !ui::context.focusVisible && ui::inputEnabled() && buttons.front().enabled)
             result = buttons.front().result;
     }

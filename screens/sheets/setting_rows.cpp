@@ -21,7 +21,6 @@ namespace screens {
 
 namespace {
 
-constexpr int keyLeft = 0x25, keyRight = 0x27;
 constexpr int32_t sliderDragging = 0; // widget state slot of the dragging flag
 constexpr int32_t sliderPending = 0;  // widget state int of the pending value
 
@@ -178,9 +177,9 @@ float slider(launcher::App& app, const launcher::Json& item, const RowFacts& row
     } else if (in.focused && row.active && !in.held) {
         const platform::InputState& input = platform::input;
         int32_t next = row.value;
-        if (input.keyPressed[keyRight])
+        if (input.keyPressed[platform::keyRight])
             next = sliderNudge(lo, hi, row.value, true);
-        else if (input.keyPressed[keyLeft])
+        else if (input.keyPressed[platform::keyLeft])
             next = sliderNudge(lo, hi, row.value, false);
         if (next != row.value)
             applyGameSetting(app, row.key, next, row.label, formatSettingValue(item, next));
