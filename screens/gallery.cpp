@@ -3,6 +3,7 @@
 
 #include "screens/step_states.h"
 #include "ui/context.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
@@ -20,9 +21,12 @@ namespace {
 std::unique_ptr<GalleryValues> gallery;
 
 constexpr std::array<uint32_t, 27> stripIcons = {
-    0xE768, 0xE713, 0xE897, 0xE74E, 0xED25, 0xE958, 0xE896, 0xE72C, 0xE73E,
-    0xE711, 0xE7BA, 0xE946, 0xE76C, 0xE8A5, 0xE90F, 0xE950, 0xE823, 0xE895,
-    0xE71B, 0xE7A7, 0xEBE8, 0xEDA2, 0xE8A7, 0xEA37, 0xE7FC, 0xE71A, 0xE8E5,
+    ui::iconPlay,    ui::iconSettings, ui::iconHelp,         ui::iconSave,     ui::iconFolder,
+    ui::iconDisc,    ui::iconDownload, ui::iconRefresh,      ui::iconCheck,    ui::iconCross,
+    ui::iconWarning, ui::iconInfo,     ui::iconChevronRight, ui::iconDocument, ui::iconWrench,
+    ui::iconChip,    ui::iconClock,    ui::iconSync,         ui::iconLink,     ui::iconUndo,
+    ui::iconBug,     ui::iconDrive,    ui::iconOpenOutside,  ui::iconList,     ui::iconGamepad,
+    ui::iconStop,    ui::iconOpenFile,
 };
 
 //- Buttons
@@ -35,8 +39,10 @@ void buttonsSection(float c, float y0, float s) {
         bool enabled;
     };
     static constexpr Sample samples[] = {
-        {"Play", ui::ButtonPrimary, 0xE768, true}, {"Secondary", ui::ButtonSecondary, 0xED25, true},
-        {"Ghost", ui::ButtonGhost, 0xE72C, true},  {"Danger", ui::ButtonDanger, 0xE71A, true},
+        {"Play", ui::ButtonPrimary, ui::iconPlay, true},
+        {"Secondary", ui::ButtonSecondary, ui::iconFolder, true},
+        {"Ghost", ui::ButtonGhost, ui::iconRefresh, true},
+        {"Danger", ui::ButtonDanger, ui::iconStop, true},
         {"Disabled", ui::ButtonPrimary, 0, false},
     };
     ui::drawSectionLabel(c, y0, ui::colour(ui::role::muted), "BUTTONS", s);
@@ -47,7 +53,8 @@ void buttonsSection(float c, float y0, float s) {
         ui::button(b.label, {x, y1, w, 40 * s}, b.style, b.icon, b.enabled, 0, 1, {});
         x += w + 10 * s;
     }
-    ui::iconButton("#g-icon", 0xE713, {x, y1 + 3 * s, 34 * s, 34 * s}, "An icon button", true, 0);
+    ui::iconButton("#g-icon", ui::iconSettings, {x, y1 + 3 * s, 34 * s, 34 * s}, "An icon button",
+                   true, 0);
     for (size_t i = 0; i < stripIcons.size(); ++i)
         ui::drawGlyphCentered(3, 15 * s, c + (8 + 24 * float(i)) * s, y1 + 72 * s,
                               ui::colour(ui::role::textSecondary), stripIcons[i]);

@@ -14,6 +14,7 @@
 #include "screens/task_view.h"
 #include "ui/draw.h"
 #include "ui/fonts.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
@@ -159,7 +160,7 @@ bool failureCard(launcher::App& app, const launcher::Task& task, Layout& l) {
     draw::pushOffset(shake, 0);
     ui::card({l.left, l.y, l.cw, h}, ui::colour(17), ui::colour(ui::role::danger));
     ui::drawGlyphCentered(3, 18 * s, l.left + 32 * s, l.y + 36 * s, ui::colour(ui::role::danger),
-                          0xE7BA);
+                          ui::iconWarning);
     ui::drawTextInRect(1, 18 * s, {l.left + 56 * s, l.y + 24 * s, l.cw - 64 * s, 26 * s},
                        ui::colour(ui::role::text), problem.title, 0);
     float ty = l.y + 58 * s;
@@ -284,14 +285,14 @@ void bottomBar(const launcher::Task& task, TaskOutcome outcome, bool detailsShow
     if (outcome != TaskFailed) {
         const char* label = detailsShown ? "Hide details" : "Show details";
         const float w = std::min(l.cw, ui::buttonWidth(label, true));
-        if (pageButton(label, {l.left, y, w, 40 * s}, ui::ButtonGhost, 0xEA37))
+        if (pageButton(label, {l.left, y, w, 40 * s}, ui::ButtonGhost, ui::iconList))
             state.showDetails = !state.showDetails;
     }
     if (outcome == TaskRunning) {
         const bool stopping = task.cancelled;
         const char* label = stopping ? "Stopping..." : "Cancel";
         const float w = std::min(l.cw, ui::buttonWidth(label, true));
-        if (pageButton(label, {l.left + l.cw - w, y, w, 40 * s}, ui::ButtonSecondary, 0xE71A,
+        if (pageButton(label, {l.left + l.cw - w, y, w, 40 * s}, ui::ButtonSecondary, ui::iconStop,
                        !stopping))
             openDialog(DialogStop);
     }

@@ -15,6 +15,7 @@
 #include "screens/loop_entry.h"
 #include "screens/state.h"
 #include "ui/draw.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
@@ -39,10 +40,10 @@ struct SheetButton {
 
 // From the right end toward the left: on screen Mods, Saves, Settings, Help.
 constexpr SheetButton sheetButtons[] = {
-    {"Help", 0xE897, SheetHelp},
-    {"Settings", 0xE713, SheetSettings},
-    {"Saves", 0xE74E, SheetSaves},
-    {"Mods", 0xEA37, SheetMods},
+    {"Help", ui::iconHelp, SheetHelp},
+    {"Settings", ui::iconSettings, SheetSettings},
+    {"Saves", ui::iconSave, SheetSaves},
+    {"Mods", ui::iconList, SheetMods},
 };
 
 //~ Bar state
@@ -260,14 +261,15 @@ float drawTitleBar(ui::Rect area) {
     };
     const ui::Rect close = nextButton();
     bar.regions.noDrag.push_back(toPlatform(close));
-    if (captionButton("#close", 0xE8BB, close, true) && app) requestClose(*app);
+    if (captionButton("#close", ui::iconClose, close, true) && app) requestClose(*app);
     const ui::Rect max = nextButton();
     bar.regions.maxButton = toPlatform(max);
-    if (captionButton("#max", platform::input.maximised ? 0xE923 : 0xE922, max, false))
+    if (captionButton("#max", platform::input.maximised ? ui::iconRestoreWindow : ui::iconMaximise,
+                      max, false))
         platform::toggleMaximize();
     const ui::Rect min = nextButton();
     bar.regions.noDrag.push_back(toPlatform(min));
-    if (captionButton("#min", 0xE921, min, false)) platform::minimizeWindow();
+    if (captionButton("#min", ui::iconMinimise, min, false)) platform::minimizeWindow();
 
     //- Separator, then the sheet buttons toward the left.
     rx -= std::min(std::max(0.0f, rx - x), 10 * s);

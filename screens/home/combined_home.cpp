@@ -21,6 +21,7 @@
 #include "ui/context.h"
 #include "ui/draw.h"
 #include "ui/fonts.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 
@@ -31,11 +32,6 @@ namespace screens {
 
 namespace {
 
-constexpr uint32_t iconPlay = 0xE768;
-constexpr uint32_t iconBuild = 0xE90F;
-constexpr uint32_t iconRefresh = 0xE72C;
-constexpr uint32_t iconDisc = 0xED25;
-constexpr uint32_t iconPacks = 0xEA37;
 const char* const dot = "  \xC2\xB7  ";
 
 draw::Radii radii(float r) {
@@ -117,7 +113,7 @@ OndrelDecision ondrelDecision(const std::array<CityDiscCard, 2>& cities, bool to
         if (cities[0].current && cities[1].current) {
             d.move = OndrelPlay;
             d.label = "Play";
-            d.icon = iconPlay;
+            d.icon = ui::iconPlay;
             if (!packsNotice.empty()) {
                 d.caption = packsNotice;
                 d.captionRole = ui::role::warning;
@@ -133,7 +129,7 @@ OndrelDecision ondrelDecision(const std::array<CityDiscCard, 2>& cities, bool to
                                         : (cities[0].current ? cities[1].title : cities[0].title);
         d.move = bothBuilt ? OndrelPlay : OndrelBuildAndPlay;
         d.label = bothBuilt ? "Play" : "Build and play";
-        d.icon = bothBuilt ? iconPlay : iconBuild;
+        d.icon = bothBuilt ? ui::iconPlay : ui::iconWrench;
         d.secondLabel = bothBuilt ? "Update the build" : "Build only";
         d.tooltip = "Builds " + subject + ", one after the other, and stays here.";
         if (!bothBuilt)
@@ -150,7 +146,7 @@ OndrelDecision ondrelDecision(const std::array<CityDiscCard, 2>& cities, bool to
     d.move = OndrelChooseDisc;
     d.chooseId = next.id;
     d.label = "Choose " + next.title + " disc";
-    d.icon = iconDisc;
+    d.icon = ui::iconFolder;
     if (cities[0].discOk || cities[1].discOk)
         d.caption = next.title + "'s disc is next. Or drop its .iso on this window.";
     else
@@ -226,7 +222,7 @@ bool cityDiscCard(const CityDiscCard& city, ui::Rect r) {
                  ui::colour(ui::role::textSecondary), std::string("Game") + dot + city.gameLine, 0);
     if (!city.discOk)
         ui::drawGlyphCentered(3, 13 * s, r.x + r.w - 24 * s, y + 30 * s,
-                              ui::colourAt(ui::role::accent, 0.6f + 0.4f * h), iconDisc);
+                              ui::colourAt(ui::role::accent, 0.6f + 0.4f * h), ui::iconFolder);
     cardFocus(r, y, f);
     return in.clicked;
 }
@@ -241,7 +237,7 @@ bool packsCard(const launcher::App& app, ui::Rect r, bool secondDiscKnown) {
     const float y = cardBody(r, h);
     const uint32_t accent = ui::colour(ui::role::accent);
     draw::circle(r.x + 30 * s, y + 30 * s, 14 * s, ui::withAlpha(accent, 0x24));
-    ui::drawGlyphCentered(3, 14 * s, r.x + 30 * s, y + 30 * s, accent, iconPacks);
+    ui::drawGlyphCentered(3, 14 * s, r.x + 30 * s, y + 30 * s, accent, ui::iconList);
     drawLineOnce(1, 14.5f * s, {r.x + 52 * s, y + 16 * s, r.w - 70 * s, 28 * s},
                  ui::colour(ui::role::text), "Ondrel packs", 0);
     drawLineOnce(0, 13 * s, {r.x + 52 * s, y + 42 * s, r.w - 66 * s, 20 * s},
@@ -442,8 +438,8 @@ void drawDecision(launcher::App& app, const Layout& l, ui::Rect row,
         const float w = ui::buttonWidth(d.secondLabel, true, 0, 1);
         const ui::Rect b{hero.x + hero.w + 14 * s, row.y + 28 * s - 20 * s, w, 40 * s};
         const bool idle = !app.task || app.task->finished;
-        if (ui::button(d.secondLabel, b, ui::ButtonSecondary, iconBuild, idle, 0, 1) && !flag &&
-            !ready)
+        if (ui::button(d.secondLabel, b, ui::ButtonSecondary, ui::iconWrench, idle, 0, 1) &&
+            !flag && !ready)
             buildAndPlayBoth(app, false);
         ui::setTooltip(ui::getId(d.secondLabel), b, d.tooltip);
     }
@@ -484,8 +480,9 @@ float drawActionArea(launcher::App& app, const Layout& l, float y,
         spinnerLine(l, y, ui::colour(ui::role::textSecondary), 0, 14.5f * s, 300 * s,
                     "Checking both cities");
     } else if (!scenario && app.reportReady && !app.current.report.isObject()) {
-        const ui::Rect hero = ondrelHeroButtonRect(row, l.bigSize, "Check again", iconRefresh);
-        if (ui::button("Check again", hero, ui::ButtonPrimary, iconRefresh, true, l.bigSize, 5) ||
+        const ui::Rect hero = ondrelHeroButtonRect(row, l.bigSize, "Check again", ui::iconRefresh);
+        if (ui::button("Check again", hero, ui::ButtonPrimary, ui::iconRefresh, true, l.bigSize,
+                       5) ||
             enter)
             app.runDoctor();
         caption = "The check of this PC gave no answer.";

@@ -22,6 +22,7 @@
 #include "ui/context.h"
 #include "ui/draw.h"
 #include "ui/fonts.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 
@@ -31,14 +32,6 @@
 namespace screens {
 
 namespace {
-
-constexpr uint32_t iconPlay = 0xE768;
-constexpr uint32_t iconRefresh = 0xE72C;
-constexpr uint32_t iconChevron = 0xE76C;
-constexpr uint32_t iconBuild = 0xE90F;
-constexpr uint32_t iconSettings = 0xE713;
-constexpr uint32_t iconLog = 0xE8A5;
-constexpr uint32_t iconSaves = 0xE74E;
 
 draw::Radii radii(float r) {
     return {r, r, r, r};
@@ -136,8 +129,8 @@ float drawActionArea(launcher::App& app, const Layout& l, float y3) {
         break;
     case HomePacks: packsProgressLine(app, row, caption); break;
     case HomeChecking: {
-        const ui::Rect b = heroButtonRect(row, l.bigSize, "Play", iconPlay);
-        ui::button("Play", b, ui::ButtonPrimary, iconPlay, false, l.bigSize, 5);
+        const ui::Rect b = heroButtonRect(row, l.bigSize, "Play", ui::iconPlay);
+        ui::button("Play", b, ui::ButtonPrimary, ui::iconPlay, false, l.bigSize, 5);
         ui::spinner(b.x + b.w + 26 * s, y3 + 28 * s, 8 * s, ui::colour(ui::role::textSecondary),
                     2 * s);
         drawLineOnce(0, 14.5f * s, {b.x + b.w + 44 * s, y3, 200 * s, 56 * s},
@@ -146,16 +139,17 @@ float drawActionArea(launcher::App& app, const Layout& l, float y3) {
         break;
     }
     case HomeCheckAgain:
-        if (hero("Check again", iconRefresh, !app.doctorRunning) || enter) app.runDoctor();
+        if (hero("Check again", ui::iconRefresh, !app.doctorRunning) || enter) app.runDoctor();
         caption = "The check of this PC gave no answer.";
         captionColour = ui::colour(ui::role::dangerText);
         break;
     case HomePlayOrUpdate: {
-        if (hero("Play", iconPlay, true) || enter) play(app, 0);
+        if (hero("Play", ui::iconPlay, true) || enter) play(app, 0);
         const float bw = ui::buttonWidth("Update the build", true, 0, 1, "NEW");
         const ui::Rect u{l.x, y3 + 56 * s + 14 * s, bw, 40 * s};
         const bool idle = !app.task || app.task->finished;
-        if (ui::button("Update the build", u, ui::ButtonSecondary, iconBuild, idle, 0, 1, "NEW"))
+        if (ui::button("Update the build", u, ui::ButtonSecondary, ui::iconWrench, idle, 0, 1,
+                       "NEW"))
             app.build();
         ui::setTooltip(ui::getId("Update the build"), u, updateBuildTooltip(app));
         caption = buildInfoLine(app);
@@ -163,7 +157,7 @@ float drawActionArea(launcher::App& app, const Layout& l, float y3) {
         break;
     }
     case HomePlay:
-        if (hero("Play", iconPlay, true) || enter) play(app, 0);
+        if (hero("Play", ui::iconPlay, true) || enter) play(app, 0);
         caption = buildInfoLine(app);
         if (!app.packsNotice.empty()) {
             caption = app.packsNotice;
@@ -171,7 +165,7 @@ float drawActionArea(launcher::App& app, const Layout& l, float y3) {
         }
         break;
     case HomeContinueSetup:
-        if (hero("Continue setup", iconChevron, true)) openSetupStep(-1);
+        if (hero("Continue setup", ui::iconChevronRight, true)) openSetupStep(-1);
         break;
     }
 
@@ -194,7 +188,7 @@ void drawGameSettingsRow(const Layout& l, float& y) {
     const float hw = ui::measureText(0, 13 * s, hint);
     homePanel({l.x, y - 8 * s, gw + hw + 30 * s, 42 * s});
     const ui::Rect b{l.x + 4 * s, y - 4 * s, gw, 34 * s};
-    if (ui::button("Game settings", b, ui::ButtonGhost, iconSettings, true, 0, 1))
+    if (ui::button("Game settings", b, ui::ButtonGhost, ui::iconSettings, true, 0, 1))
         openSheet(SheetGameSettings);
     ui::setTooltip(ui::getId("Game settings"), b,
                    "Draw distance, resolution, frame rate, sound, controls: before the game "
@@ -214,8 +208,8 @@ float drawCrashBanner(launcher::App& app, const Layout& l, float y) {
                       ui::colour(ui::role::text), text, 1.45f);
     const float by = y + h - 44 * s;
     const float ow = ui::buttonWidth("Open the log", true, 0, 1);
-    if (ui::button("Open the log", {l.x + 16 * s, by, ow, 34 * s}, ui::ButtonGhost, iconLog, true,
-                   0, 1))
+    if (ui::button("Open the log", {l.x + 16 * s, by, ow, 34 * s}, ui::ButtonGhost,
+                   ui::iconDocument, true, 0, 1))
         platform::openPath(app.gameLog);
     const float dw = ui::buttonWidth("Dismiss", false, 0, 1);
     if (ui::button("Dismiss", {l.x + 16 * s + ow + 6 * s, by, dw, 34 * s}, ui::ButtonGhost, 0, true,
@@ -251,13 +245,13 @@ void drawCards(const launcher::App& app, const Layout& l, float y, double start)
     beginEntrance(start, 5, 20);
     const uint32_t setupColour =
         ui::colour(gameStepState(app) == StepDone ? ui::role::success : ui::role::warning);
-    if (homeCard("#card-setup", {l.x, top, cw, 74 * s}, iconBuild, setupColour, "Setup",
+    if (homeCard("#card-setup", {l.x, top, cw, 74 * s}, ui::iconWrench, setupColour, "Setup",
                  setupCardSubtitle(app)))
         openSetupStep(-1);
     endEntrance();
 
     beginEntrance(start, 6, 20);
-    if (homeCard("#card-saves", {l.x + cw + 16 * s, top, cw, 74 * s}, iconSaves,
+    if (homeCard("#card-saves", {l.x + cw + 16 * s, top, cw, 74 * s}, ui::iconSave,
                  ui::colour(ui::role::accent), "Saves", savesCardSubtitle(app)))
         openSheet(SheetSaves);
     endEntrance();

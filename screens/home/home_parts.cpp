@@ -10,6 +10,7 @@
 #include "ui/context.h"
 #include "ui/draw.h"
 #include "ui/fonts.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 
@@ -19,12 +20,6 @@
 namespace screens {
 
 namespace {
-
-constexpr uint32_t iconStop = 0xE71A;
-constexpr uint32_t iconChevron = 0xE76C;
-constexpr uint32_t iconRestart = 0xE72C;
-constexpr uint32_t iconDownload = 0xE896;
-constexpr uint32_t iconInfo = 0xE895;
 
 draw::Radii radii(float r) {
     return {r, r, r, r};
@@ -51,7 +46,7 @@ void stopGameButton(launcher::App& app, ui::Rect row) {
     const std::string_view label = stopping ? "Stopping..." : "Stop game";
     const float w = std::max(ui::buttonWidth(label, true, 0, 1) + 8 * s, 150 * s);
     const ui::Rect r{row.x + row.w + 12 * s, row.y + row.h / 2 - 20 * s, w, 40 * s};
-    if (ui::button(label, r, ui::ButtonSecondary, iconStop, !stopping, 0, 1)) app.stopGame();
+    if (ui::button(label, r, ui::ButtonSecondary, ui::iconStop, !stopping, 0, 1)) app.stopGame();
     if (stopping) ui::requestWakeAt(ui::context.now + 0.25);
 }
 
@@ -108,7 +103,8 @@ bool homeCard(std::string_view idLabel, ui::Rect r, uint32_t icon, uint32_t colo
     drawLineOnce(0, 13 * s, {r.x + 60 * s, y + 40 * s, r.w - 80 * s, 20 * s},
                  ui::colour(ui::role::textSecondary), subtitle, 0);
     ui::drawGlyphCentered(3, 11 * s, r.x + r.w - 22 * s, y + 36 * s,
-                          ui::colourAt(ui::role::textSecondary, 0.4f + 0.6f * h), iconChevron);
+                          ui::colourAt(ui::role::textSecondary, 0.4f + 0.6f * h),
+                          ui::iconChevronRight);
     if (f > 0.01f)
         draw::strokeRoundRect(
             {r.x - 3 * s, y - 3 * s, std::max(0.0f, r.w + 6 * s), std::max(0.0f, r.h + 6 * s)},
@@ -139,13 +135,13 @@ std::string savesCardSubtitle(const launcher::App& app) {
 
 UpdatesCard updatesCard(const launcher::App& app) {
     if (!app.updatedVersion.empty())
-        return {"Restart to finish", "Version " + app.updatedVersion + " is installed", iconRestart,
-                ui::role::success};
+        return {"Restart to finish", "Version " + app.updatedVersion + " is installed",
+                ui::iconRefresh, ui::role::success};
     if (app.updateCheck.get("newer").isTrue())
         return {"Update available",
-                "Version " + app.updateCheck.get("latest").str() + " is available", iconDownload,
-                ui::role::accent};
-    return {"Updates", "Version " + app.versionText, iconInfo, ui::role::textSecondary};
+                "Version " + app.updateCheck.get("latest").str() + " is available",
+                ui::iconDownload, ui::role::accent};
+    return {"Updates", "Version " + app.versionText, ui::iconSync, ui::role::textSecondary};
 }
 
 std::string updateBuildTooltip(const launcher::App& app) {

@@ -13,6 +13,7 @@
 #include "ui/buttons.h"
 #include "ui/cards.h"
 #include "ui/context.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 
@@ -69,7 +70,8 @@ void buildFolderPanel(ui::Rect area, float& y) {
     float bx = x;
     const float h = 38 * s;
     float bw = ui::buttonWidth("Choose another folder", true);
-    if (ui::button("Choose another folder", {bx, y, bw, h}, ui::ButtonSecondary, 0xED25, enabled))
+    if (ui::button("Choose another folder", {bx, y, bw, h}, ui::ButtonSecondary, ui::iconFolder,
+                   enabled))
         chooseBuildDir(app.buildFolder.parent_path());
     bx += bw + 8 * s;
     if (custom) {
@@ -102,7 +104,7 @@ void buildFolderPanel(ui::Rect area, float& y) {
     }
     y += 6 * s;
     bw = ui::buttonWidth("Open in Explorer", true);
-    if (ui::button("Open in Explorer", {x, y, bw, h}, ui::ButtonGhost, 0xE8A7))
+    if (ui::button("Open in Explorer", {x, y, bw, h}, ui::ButtonGhost, ui::iconOpenOutside))
         platform::openFolder(app.gameFolder);
     y += 52 * s;
 

@@ -8,6 +8,7 @@
 #include "ui/buttons.h"
 #include "ui/cards.h"
 #include "ui/context.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 
@@ -45,11 +46,11 @@ float paragraph(float x, float w, float y, uint32_t c, std::string_view text) {
 }
 
 void buildFooter(launcher::App& app, ui::Rect& row) {
-    if (footerButton(row, buildButtonLabel(app), ui::ButtonPrimary, 0xE90F, buildButtonEnabled(app),
-                     true))
+    if (footerButton(row, buildButtonLabel(app), ui::ButtonPrimary, ui::iconWrench,
+                     buildButtonEnabled(app), true))
         app.build();
     const bool running = app.doctorRunning;
-    if (footerButton(row, running ? "Checking..." : "Check again", ui::ButtonGhost, 0xE72C,
+    if (footerButton(row, running ? "Checking..." : "Check again", ui::ButtonGhost, ui::iconRefresh,
                      !running, false))
         app.runDoctor();
 }

@@ -11,6 +11,7 @@
 #include "ui/cards.h"
 #include "ui/context.h"
 #include "ui/draw.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 
@@ -36,20 +37,21 @@ float paragraph(float x, float w, float y, uint32_t c, std::string_view text) {
 void discFooter(launcher::App& app, ui::Rect& row) {
     const bool changeable = discChangeable(app);
     if (verified(app)) {
-        if (footerButton(row, "Continue", ui::ButtonPrimary, 0xE76C, true, true))
+        if (footerButton(row, "Continue", ui::ButtonPrimary, ui::iconChevronRight, true, true))
             state.stepOverride = -1;
         if (footerButton(row, "Choose another", ui::ButtonSecondary, 0, changeable, true))
             chooseIso();
-    } else if (footerButton(row, "Choose your .iso", ui::ButtonPrimary, 0xE8E5, changeable, true)) {
+    } else if (footerButton(row, "Choose your .iso", ui::ButtonPrimary, ui::iconOpenFile,
+                            changeable, true)) {
         chooseIso();
     }
-    if (footerButton(row, "Copy from a DVD drive", ui::ButtonGhost, 0xE958,
+    if (footerButton(row, "Copy from a DVD drive", ui::ButtonGhost, ui::iconDisc,
                      noUnfinishedTask(app) && changeable, false)) {
         app.drives = launcher::Json{};
         app.listDiscDrives();
         state.drivesOpen = true;
     }
-    if (footerButton(row, "Search again", ui::ButtonGhost, 0xE72C, changeable, false)) {
+    if (footerButton(row, "Search again", ui::ButtonGhost, ui::iconRefresh, changeable, false)) {
         app.tryFoundDiscs();
         if (!verified(app))
             toast(std::string("No ") + app.gameTitle() +
@@ -102,7 +104,7 @@ void dropZone(launcher::App& app, ui::Rect zone) {
     const uint32_t ic = ui::colour(iconRole);
     const float icx = z.x + 64 * s, icy = z.y + z.h / 2;
     draw::circle(icx, icy, 34 * s, ui::withAlpha(ic, 0x1A));
-    ui::drawGlyphCentered(3, 30 * s, icx, icy, ic, 0xE958);
+    ui::drawGlyphCentered(3, 30 * s, icx, icy, ic, ui::iconDisc);
 
     //- The text column
     const float tx = z.x + 120 * s, tw = z.w - 144 * s;

@@ -15,6 +15,7 @@
 #include "ui/cards.h"
 #include "ui/context.h"
 #include "ui/draw.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/scroll.h"
 #include "ui/text.h"
@@ -217,7 +218,8 @@ void setupStep(launcher::App& app, int32_t step, ui::Rect card) {
 
 float stepWhereBuilt(launcher::App& app, ui::Rect body, ui::Rect& footer, bool footerPass) {
     if (footerPass) {
-        if (footerButton(footer, "Looks good", ui::ButtonPrimary, 0xE73E, app.reportReady, true)) {
+        if (footerButton(footer, "Looks good", ui::ButtonPrimary, ui::iconCheck, app.reportReady,
+                         true)) {
             state.buildFolderConfirmed = true;
             state.stepOverride = -1;
         }
@@ -280,7 +282,7 @@ void notice(float x, float width, float& y, uint32_t tint, std::string_view titl
     const float r = 10 * s;
     draw::roundRect({x, y, width, boxH}, ui::withAlpha(tint, 0x14), ui::withAlpha(tint, 0x0D),
                     {r, r, r, r}, ui::withAlpha(tint, 0x40), ui::pixelScale(), 0);
-    const uint32_t icon = tint == ui::colour(ui::role::danger) ? 0xE711 : 0xE7BA;
+    const uint32_t icon = tint == ui::colour(ui::role::danger) ? ui::iconCross : ui::iconWarning;
     ui::drawGlyphCentered(3, 15 * s, x + 24 * s, y + 28 * s, tint, icon);
     ui::drawTextInRect(1, 14.5f * s, {x + 44 * s, y + 16 * s, tw, 22 * s},
                        ui::colour(ui::role::text), title, 0);
@@ -295,7 +297,8 @@ void checkAgainNotice(launcher::App& app, ui::Rect area, float& y) {
            app.current.checkError);
     const float bw = ui::buttonWidth("Check again", true);
     const char* label = app.doctorRunning ? "Checking...##notice" : "Check again##notice";
-    if (ui::button(label, {area.x, y, bw, 38 * s}, ui::ButtonSecondary, 0xE72C, !app.doctorRunning))
+    if (ui::button(label, {area.x, y, bw, 38 * s}, ui::ButtonSecondary, ui::iconRefresh,
+                   !app.doctorRunning))
         app.runDoctor();
     y += 50 * s;
 }

@@ -10,6 +10,7 @@
 #include "screens/step_states.h"
 #include "ui/buttons.h"
 #include "ui/context.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 
@@ -32,7 +33,7 @@ StepState rowState(const launcher::App& app, const launcher::Json& ok, StepState
 
 void recheckButton(launcher::App& app, ui::Rect& row) {
     const bool running = app.doctorRunning;
-    if (footerButton(row, running ? "Checking..." : "Check again", ui::ButtonGhost, 0xE72C,
+    if (footerButton(row, running ? "Checking..." : "Check again", ui::ButtonGhost, ui::iconRefresh,
                      !running, false))
         app.runDoctor();
 }
@@ -41,11 +42,12 @@ void toolsFooter(launcher::App& app, ui::Rect& row) {
     const float s = ui::context.scale;
     if (!needsInstall(app)) {
         const bool enabled = checkAnswered(app) && !cpuTooOld(app) && !app.reportFromCache;
-        if (footerButton(row, "Continue", ui::ButtonPrimary, 0xE76C, enabled, true))
+        if (footerButton(row, "Continue", ui::ButtonPrimary, ui::iconChevronRight, enabled, true))
             state.stepOverride = -1;
     } else {
         const char* label = installButtonLabel(app);
-        if (footerButton(row, label, ui::ButtonPrimary, 0xE896, noUnfinishedTask(app), true))
+        if (footerButton(row, label, ui::ButtonPrimary, ui::iconDownload, noUnfinishedTask(app),
+                         true))
             app.installBuildTools();
         const std::string code = app.current.report.get("compiler").get("code").str();
         if (code != "old_clang" && code != "no_clang") {
@@ -132,7 +134,7 @@ float stepBuildTools(launcher::App& app, ui::Rect body, ui::Rect& footer, bool f
 
     if (!downloads.get("ok").isTrue() && !app.reportFromCache) {
         const float bw = ui::buttonWidth("Get Git", true);
-        if (ui::button("Get Git", {x, y, bw, 38 * s}, ui::ButtonSecondary, 0xE8A7)) {
+        if (ui::button("Get Git", {x, y, bw, 38 * s}, ui::ButtonSecondary, ui::iconOpenOutside)) {
             std::string error;
             if (!platform::openUrl("https://git-scm.com/download/win", error))
                 toast(error, ui::colour(ui::role::danger));

@@ -13,6 +13,7 @@
 #include "ui/cards.h"
 #include "ui/context.h"
 #include "ui/draw.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 
@@ -26,7 +27,6 @@ namespace screens {
 
 namespace {
 
-constexpr uint32_t iconRestart = 0xE72C, iconReset = 0xE7A7, iconDocument = 0xE8A5;
 constexpr const char* groupNames[] = {"Display", "World", "Audio", "Controls", "Game"};
 constexpr int32_t groupCount = 5;
 
@@ -179,7 +179,7 @@ bool notLoaded(launcher::App& app, ui::Rect area, float& y) {
         paragraph(area, y, 14.5f * s, 1.45f, ui::colour(ui::role::danger), status, 8 * s);
         const char* label = "Ask the game again";
         if (ui::button(label, {area.x, y, ui::buttonWidth(label, true), 38 * s},
-                       ui::ButtonSecondary, iconRestart, !app.gameRunning))
+                       ui::ButtonSecondary, ui::iconRefresh, !app.gameRunning))
             gameSettings.reload(gameSettings.exePath, true);
         y += 48 * s;
         return true;
@@ -275,7 +275,7 @@ float gameSettingsPage(launcher::App& app, ui::Rect area) {
         page.resetArmed ? "Reset " + name + ": sure?" : "Reset " + name + " to defaults";
     const float resetWidth = ui::buttonWidth(resetLabel, true);
     if (ui::button(resetLabel, {area.x, row, resetWidth, 38 * s},
-                   page.resetArmed ? ui::ButtonDanger : ui::ButtonGhost, iconReset, !running)) {
+                   page.resetArmed ? ui::ButtonDanger : ui::ButtonGhost, ui::iconUndo, !running)) {
         if (!page.resetArmed) {
             page.resetArmed = true;
         } else {
@@ -292,7 +292,7 @@ float gameSettingsPage(launcher::App& app, ui::Rect area) {
     const char* openLabel = "Open aro.ini";
     if (ui::button(openLabel,
                    {area.x + resetWidth + 8 * s, row, ui::buttonWidth(openLabel, true), 38 * s},
-                   ui::ButtonGhost, iconDocument, iniExists))
+                   ui::ButtonGhost, ui::iconDocument, iniExists))
         platform::openPath(gameSettings.iniPath);
     y = row + 48 * s;
 

@@ -11,14 +11,13 @@
 #include "ui/buttons.h"
 #include "ui/context.h"
 #include "ui/draw.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 
 namespace screens {
 
 namespace {
-
-constexpr uint32_t iconReport = 0xEBE8, iconDocument = 0xE8A5, iconSettings = 0xE713;
 
 struct KeyRow {
     const char* key;
@@ -83,7 +82,7 @@ float helpSheet(launcher::App& app, ui::Rect column) {
                    "Makes a zip of the build's and the game's logs and what this PC has - no game "
                    "files, no saves - to attach to your bug report.");
     if (ui::button("Make a report", {x0, y, ui::buttonWidth("Make a report", true), 38 * s},
-                   ui::ButtonPrimary, iconReport, !app.task || app.task->finished)) {
+                   ui::ButtonPrimary, ui::iconBug, !app.task || app.task->finished)) {
         state.sheet = SheetNone;
         app.makeReport();
     }
@@ -102,8 +101,8 @@ float helpSheet(launcher::App& app, ui::Rect column) {
     sheetDivider(x0, cw, y);
     sheetSection(x0, y, "FILES");
     for (const HelpFile& f : helpFiles(app)) {
-        if (ui::button(f.label, {x0 - 4 * s, y, cw + 8 * s, 36 * s}, ui::ButtonGhost, iconDocument,
-                       f.exists))
+        if (ui::button(f.label, {x0 - 4 * s, y, cw + 8 * s, 36 * s}, ui::ButtonGhost,
+                       ui::iconDocument, f.exists))
             platform::openPath(f.path);
         y += 40 * s;
     }
@@ -119,7 +118,7 @@ float helpSheet(launcher::App& app, ui::Rect column) {
                    "On a gamepad: Back + Start for the settings, Back + RB for the trainer, Back "
                    "+ LB for the free camera.");
     if (ui::button("Game settings", {x0, y, ui::buttonWidth("Game settings", true), 38 * s},
-                   ui::ButtonGhost, iconSettings))
+                   ui::ButtonGhost, ui::iconSettings))
         openSheet(SheetGameSettings);
     y += 48 * s;
 

@@ -18,6 +18,7 @@
 #include "ui/cards.h"
 #include "ui/context.h"
 #include "ui/draw.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 
@@ -28,8 +29,6 @@ namespace screens {
 using launcher::Json;
 
 namespace {
-
-constexpr uint32_t iconBack = 0xE72B, iconFile = 0xE8E5, iconFolder = 0xED25, iconOpen = 0xE8A7;
 
 //~ Helpers
 
@@ -106,16 +105,17 @@ void headerAndAdding(launcher::App& app, float x, float w, float& y) {
     const ui::Rect fileRect{x, y, fileW, 38 * s};
     const ui::Rect folderRect{x + fileW + 8 * s, y, folderW, 38 * s};
     const ui::Rect openRect{folderRect.x + folderW + 8 * s, y, openW, 38 * s};
-    if (ui::button(fileLabel, fileRect, ui::ButtonPrimary, iconFile, idle))
+    if (ui::button(fileLabel, fileRect, ui::ButtonPrimary, ui::iconOpenFile, idle))
         chooseModFile(m.addInPlace);
     ui::setTooltip(ui::getId(fileLabel), fileRect,
                    "A .zip, a .slm (SL Mod Manager), tuning.cfg, guns.dat, a readme, .dff / "
                    ".txd, .kvt");
-    if (ui::button(folderLabel, folderRect, ui::ButtonGhost, iconFolder, idle))
+    if (ui::button(folderLabel, folderRect, ui::ButtonGhost, ui::iconFolder, idle))
         chooseModFolder(m.addInPlace);
     ui::setTooltip(ui::getId(folderLabel), folderRect,
                    "Loose files: a .dff with its .txd, handling lines...");
-    if (ui::button("Open the folder", openRect, ui::ButtonGhost, iconOpen, !folder.empty()))
+    if (ui::button("Open the folder", openRect, ui::ButtonGhost, ui::iconOpenOutside,
+                   !folder.empty()))
         openListedFolder(app, folder);
     y += 48 * s;
     paragraph(x, w, y, ui::role::muted,
@@ -167,7 +167,7 @@ void loaderAndFirstGame(launcher::App& app, float x, float w, float& y, bool loa
               "N (pistol = 99 + 100, shotgun = 275 + 276; mods.py sounds <your iso> lists them). "
               "It plays at the original sound's rate and is cut to its length; speech can't be "
               "replaced.");
-    if (sizedButton("Open the music folder", x, y, 38 * s, ui::ButtonGhost, iconOpen,
+    if (sizedButton("Open the music folder", x, y, 38 * s, ui::ButtonGhost, ui::iconOpenOutside,
                     !folder.empty()))
         openMusicFolder(app, folder);
     y += 48 * s;
@@ -298,7 +298,7 @@ void modifiedAndApplied(launcher::App& app, float x, float w, float& y) {
 float slotPicker(launcher::App& app, float x, float y, float w) {
     const float s = ui::context.scale;
     const ModsPageState& m = modsState;
-    if (sizedButton("Back", x - 4 * s, y, 34 * s, ui::ButtonGhost, iconBack, true))
+    if (sizedButton("Back", x - 4 * s, y, 34 * s, ui::ButtonGhost, ui::iconBack, true))
         closeSlotPicker();
     y += 46 * s;
     const bool vehicle = m.pickerFamily == "vehicle";

@@ -18,6 +18,7 @@
 #include "ui/cards.h"
 #include "ui/context.h"
 #include "ui/draw.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 
@@ -29,8 +30,6 @@
 namespace screens {
 
 namespace {
-
-constexpr uint32_t iconPlay = 0xE768, iconSaves = 0xE74E, iconFolder = 0xED25, iconRestore = 0xE7A7;
 
 //~ Helpers
 
@@ -93,7 +92,7 @@ void saveRow(launcher::App& app, const launcher::Json& save, int32_t i, bool fir
     if (saveSlotPlayable(slot)) {
         const float bw = ui::buttonWidth("Play", true);
         const ui::Rect b{r.x + r.w - 10 * s - bw, y + 15 * s, bw, 36 * s};
-        if (ui::button("Play", b, ui::ButtonGhost, iconPlay, playIsNext(app))) {
+        if (ui::button("Play", b, ui::ButtonGhost, ui::iconPlay, playIsNext(app))) {
             state.sheet = SheetNone;
             play(app, slot);
         }
@@ -112,7 +111,7 @@ void backupRow(launcher::App& app, const launcher::Json& backup, int32_t i, floa
     ui::pushIndexId(i);
     hoverFill(r);
     ui::drawGlyphCentered(3, 15 * s, r.x + 26 * s, y + 28 * s, ui::colour(ui::role::accent),
-                          iconSaves);
+                          ui::iconSave);
     const std::string name = backup.get("name").str();
     ui::drawTextInRect(1, 14.5f * s, {r.x + 48 * s, y + 8 * s, r.w - 170 * s, 22 * s},
                        ui::colour(ui::role::text), name, 0);
@@ -120,7 +119,7 @@ void backupRow(launcher::App& app, const launcher::Json& backup, int32_t i, floa
                        ui::colour(ui::role::muted), backup.get("saves").str(), 0);
     const float bw = ui::buttonWidth("Restore", true);
     if (ui::button("Restore", {r.x + r.w - bw - 10 * s, y + 10 * s, bw, 36 * s}, ui::ButtonGhost,
-                   iconRestore, !app.taskUnfinished() && !app.gameRunning)) {
+                   ui::iconUndo, !app.taskUnfinished() && !app.gameRunning)) {
         state.backupName = name;
         openDialog(DialogRestore);
     }
@@ -167,14 +166,14 @@ float savesSheet(launcher::App& app, ui::Rect column) {
     const std::filesystem::path dataDir = app.gameDataDir();
     y += infoRow({x0, y, cw, 0}, "Folder", launcher::pathToUtf8(dataDir)) + 6 * s;
     const float backupW = ui::buttonWidth("Back up now", true);
-    if (ui::button("Back up now", {x0, y, backupW, 38 * s}, ui::ButtonPrimary, iconSaves,
+    if (ui::button("Back up now", {x0, y, backupW, 38 * s}, ui::ButtonPrimary, ui::iconSave,
                    taskIdle(app))) {
         app.backupSaves();
         state.savesRequested = false;
     }
     const float openW = ui::buttonWidth("Open the folder", true);
     if (ui::button("Open the folder", {x0 + backupW + 8 * s, y, openW, 38 * s}, ui::ButtonGhost,
-                   iconFolder))
+                   ui::iconFolder))
         platform::openFolder(dataDir);
     y += 48 * s;
 
@@ -220,7 +219,7 @@ float savesSheet(launcher::App& app, ui::Rect column) {
     y += 4 * s;
     const float folderW = ui::buttonWidth("Open the backups folder", true);
     if (ui::button("Open the backups folder", {x0, y, folderW, 38 * s}, ui::ButtonGhost,
-                   iconFolder))
+                   ui::iconFolder))
         platform::openFolder(dataDir / "backups");
     y += 48 * s;
     return y;

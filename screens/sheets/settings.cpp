@@ -11,6 +11,7 @@
 #include "screens/page_helpers.h"
 #include "screens/sheets/sheet_layer.h"
 #include "screens/state.h"
+#include "ui/icons.h"
 
 #include "ui/buttons.h"
 #include "ui/cards.h"
@@ -24,10 +25,6 @@
 namespace screens {
 
 namespace {
-
-constexpr uint32_t iconRestart = 0xE72C, iconInstall = 0xE896, iconOpenOutside = 0xE8A7,
-                   iconUpdates = 0xE895, iconContinue = 0xE76C, iconShortcut = 0xE71B,
-                   iconSettings = 0xE713;
 
 bool taskIdle(const launcher::App& app) {
     return !app.task || app.task->finished;
@@ -122,7 +119,7 @@ bool updatesSection(launcher::App& app, float x0, float cw, float& y) {
         sheetParagraph(x0, cw, y, text,
                        "Restart the launcher to use the new version, then update the build.");
         if (ui::button("Restart", {x0, y, ownWidth("Restart"), 38 * s}, ui::ButtonPrimary,
-                       iconRestart))
+                       ui::iconRefresh))
             restartLauncher(app);
         y += 48 * s;
     } else if (check.get("newer").isTrue()) {
@@ -130,14 +127,14 @@ bool updatesSection(launcher::App& app, float x0, float cw, float& y) {
         ui::pill({x0, y, ui::pillWidth(pill), 22 * s}, pill, ui::colour(ui::role::accent));
         y += 34 * s;
         const float updateW = ownWidth("Update now");
-        if (ui::button("Update now", {x0, y, updateW, 38 * s}, ui::ButtonPrimary, iconInstall,
+        if (ui::button("Update now", {x0, y, updateW, 38 * s}, ui::ButtonPrimary, ui::iconDownload,
                        !app.taskUnfinished() && !app.gameRunning)) {
             state.sheet = SheetNone;
             app.applyUpdate();
         }
         const std::string url = check.get("url").str();
         if (ui::button("What's new", {x0 + updateW + 8 * s, y, ownWidth("What's new"), 38 * s},
-                       ui::ButtonGhost, iconOpenOutside, isWebAddress(url))) {
+                       ui::ButtonGhost, ui::iconOpenOutside, isWebAddress(url))) {
             std::string error;
             platform::openUrl(url, error);
         }
@@ -152,7 +149,7 @@ bool updatesSection(launcher::App& app, float x0, float cw, float& y) {
     const bool checking = app.taskUnfinished() && app.task->kind == "update_check";
     if (ui::button(checking ? "Checking..." : "Check now",
                    {x0, y, ownWidth(checking ? "Checking..." : "Check now"), 38 * s},
-                   ui::ButtonSecondary, iconUpdates, taskIdle(app)))
+                   ui::ButtonSecondary, ui::iconSync, taskIdle(app)))
         app.checkForUpdates(false);
     y += 48 * s;
     return changed;
@@ -181,7 +178,7 @@ void experimentalSection(launcher::App& app, float x0, float cw, float& y) {
                    "Kavro Ondrel - Tesmire and Sollara at once - is the third tab at the top. Its "
                    "Home says what each city still needs; Play there starts both.");
     if (ui::button("Open Kavro Ondrel", {x0, y, ownWidth("Open Kavro Ondrel"), 38 * s},
-                   ui::ButtonGhost, iconContinue,
+                   ui::ButtonGhost, ui::iconChevronRight,
                    !app.taskUnfinished() && !app.gameRunning && !app.combinedMode)) {
         state.sheet = SheetNone;
         switchGame(app, "ondrel");
@@ -201,7 +198,7 @@ bool launcherSection(launcher::App& app, float x0, float cw, float& y) {
                    "still.");
     const char* shortcut = "Add a shortcut to the desktop";
     if (ui::button(shortcut, {x0, y, ownWidth(shortcut), 38 * s}, ui::ButtonSecondary,
-                   iconShortcut)) {
+                   ui::iconLink)) {
         std::string error;
         const bool made = app.createShortcut(error);
         const ShortcutToast t = shortcutToast(made, error);
@@ -221,7 +218,7 @@ void gameSettingsSection(launcher::App& app, float x0, float cw, float& y) {
                        "'s own: change them here before you play, or press F2 in the game to "
                        "change them live.");
     if (ui::button("Game settings", {x0, y, ownWidth("Game settings"), 38 * s}, ui::ButtonSecondary,
-                   iconSettings))
+                   ui::iconSettings))
         openSheet(SheetGameSettings);
 }
 

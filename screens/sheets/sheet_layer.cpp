@@ -14,6 +14,7 @@
 #include "ui/context.h"
 #include "ui/draw.h"
 #include "ui/fonts.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/scroll.h"
 #include "ui/text.h"
@@ -24,8 +25,6 @@
 namespace screens {
 
 namespace {
-
-constexpr uint32_t iconClose = 0xE8BB;
 
 struct SheetTexts {
     const char* title;
@@ -121,7 +120,7 @@ void sheetLayer(ui::Rect area) {
     const float titlePx = 24 * s;
     ui::drawText(1, titlePx, x + 32 * s, a.y + 26 * s + ui::fontMetrics(1, titlePx).ascent,
                  ui::colour(ui::role::text), sheetTitle(shown));
-    if (ui::iconButton("#closesheet", iconClose, {x + w - 56 * s, a.y + 24 * s, 34 * s, 34 * s},
+    if (ui::iconButton("#closesheet", ui::iconClose, {x + w - 56 * s, a.y + 24 * s, 34 * s, 34 * s},
                        "Close (Esc)", true, 12 * s))
         state.sheet = SheetNone;
     ui::drawTextInRect(0, 13 * s, {x + 32 * s, a.y + 64 * s, std::max(0.0f, w - 64 * s), 20 * s},
