@@ -6,7 +6,7 @@
 
 #include "launcher/app.h"
 #include "launcher/problems.h"
-#include "platform/input.h"
+#include "platform/system.h"
 #include "screens/formatting.h"
 #include "screens/page_helpers.h"
 #include "screens/state.h"
@@ -45,12 +45,6 @@ struct TaskPageState {
 };
 
 TaskPageState pageState;
-
-// Enter stands for the card's main button unless the focus ring shows or input is blocked.
-bool enterPressed() {
-    return platform::input.keyPressed[platform::keyEnter] && !ui::context.focusVisible &&
-           ui::inputEnabled();
-}
 
 // A button of the page, noted for taskPageButtons.
 bool pageButton(std::string_view label, ui::Rect rect, ui::ButtonStyle style, uint32_t icon,
@@ -174,7 +168,7 @@ bool failureCard(launcher::App& app, const launcher::Task& task, Layout& l) {
                       1.45f);
 
     //- The buttons, left to right.
-    const bool enter = enterPressed();
+    const bool enter = ui::enterTakesDefault();
     float x = l.left + 48 * s, remaining = l.cw - 72 * s;
     bool chosen = false;
     TaskAction action = TaskAction::Dismiss;
@@ -211,7 +205,7 @@ bool outcomeCard(launcher::App& app, const launcher::Task& task, TaskOutcome out
                       ui::colour(ui::role::text), taskDoneText(task, outcome, elapsed), 1.45f);
 
     //- The buttons, right to left; the first is the primary one.
-    const bool enter = enterPressed();
+    const bool enter = ui::enterTakesDefault();
     float right = l.left + l.cw - 22 * s, remaining = l.cw - 110 * s;
     bool chosen = false, first = true;
     TaskAction action = TaskAction::Dismiss;

@@ -298,6 +298,11 @@ bool inputEnabled() {
     return context.disabledDepth == 0 && context.layer >= context.modalPrev;
 }
 
+bool enterTakesDefault() {
+    return platform::input.keyPressed[platform::keyEnter] && !context.focusVisible &&
+           inputEnabled();
+}
+
 bool isHovered(Rect rect) {
     return inputEnabled() && mouseOver(rect);
 }

@@ -7,7 +7,6 @@
 
 #include "gamedata/disc_identify.h"
 #include "launcher/app.h"
-#include "platform/input.h"
 #include "screens/actions.h"
 #include "screens/backdrop/emblem.h"
 #include "screens/choosers.h"
@@ -453,8 +452,7 @@ float drawActionArea(launcher::App& app, const Layout& l, float y,
     const ui::Rect row{l.x, y, 232 * s, 56 * s};
     std::string caption;
     uint32_t captionColour = ui::colour(ui::role::textSecondary);
-    const bool enter = platform::input.keyPressed[platform::keyEnter] &&
-                       !ui::context.focusVisible && ui::inputEnabled();
+    const bool enter = ui::enterTakesDefault();
     const uint32_t accent = ui::colour(ui::role::accent);
     const bool scenario = ondrelDemoFlag() || state.demo == "ondrelready";
 

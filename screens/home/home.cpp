@@ -9,7 +9,6 @@
 #include "screens/home/home.h"
 
 #include "launcher/app.h"
-#include "platform/input.h"
 #include "platform/system.h"
 #include "screens/actions.h"
 #include "screens/formatting.h"
@@ -50,11 +49,6 @@ Layout layoutFor(ui::Rect r) {
     l.w = std::min(0.55f * r.w, 560 * l.s);
     l.y0 = r.y + std::max(0.17f * r.h, 40 * l.s);
     return l;
-}
-
-bool enterShortcut() {
-    return platform::input.keyPressed[platform::keyEnter] && !ui::context.focusVisible &&
-           ui::inputEnabled();
 }
 
 //~ Header
@@ -116,7 +110,7 @@ float drawActionArea(launcher::App& app, const Layout& l, float y3) {
     // Body text in the colours that reach 4.5:1 on the caption's panel in both themes.
     uint32_t captionColour = ui::colour(ui::role::textSecondary);
     float rowsBottom = y3 + 56 * s;
-    const bool enter = enterShortcut();
+    const bool enter = ui::enterTakesDefault();
     auto hero = [&](std::string_view label, uint32_t icon, bool enabled) {
         return ui::button(label, heroButtonRect(row, l.bigSize, label, icon), ui::ButtonPrimary,
                           icon, enabled, l.bigSize, 5);

@@ -6,7 +6,6 @@
 #include "screens/setup/setup.h"
 
 #include "launcher/app.h"
-#include "platform/input.h"
 #include "screens/page_helpers.h"
 #include "screens/setup/build_folder_panel.h"
 #include "screens/state.h"
@@ -249,9 +248,7 @@ bool footerButton(ui::Rect& row, std::string_view label, int32_t style, uint32_t
         row.w -= taken;
     }
     bool activated = ui::button(label, r, ui::ButtonStyle(style), icon, enabled);
-    if (style == ui::ButtonPrimary && enabled && ui::inputEnabled() && !ui::context.focusVisible &&
-        platform::input.keyPressed[platform::keyEnter])
-        activated = true;
+    if (style == ui::ButtonPrimary && enabled && ui::enterTakesDefault()) activated = true;
     return activated;
 }
 

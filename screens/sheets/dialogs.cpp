@@ -6,7 +6,6 @@
 
 #include "base/paths.h"
 #include "launcher/app.h"
-#include "platform/input.h"
 #include "screens/choosers.h"
 #include "screens/formatting.h"
 #include "screens/state.h"
@@ -249,10 +248,8 @@ int32_t dialogBox(ui::Rect area, float t, std::string_view title,
                 result = button.result;
             remaining -= std::min(remaining, 10 * s);
         }
-        // Enter takes the first button, unless the focus ring shows (Enter is the focused
-        // widget's then) or that button is disabled.
-        if (result < 0 && t > 0.5f && platform::input.keyPressed[platform::keyEnter] &&
-            !ui::context.focusVisible && ui::inputEnabled() && buttons.front().enabled)
+        // Enter takes the first button unless it is disabled.
+        if (result < 0 && t > 0.5f && ui::enterTakesDefault() && buttons.front().enabled)
             result = buttons.front().result;
     }
     draw::popOpacity();
