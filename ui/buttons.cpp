@@ -16,10 +16,6 @@ namespace {
 
 constexpr uint32_t white = 0xFFFFFFFFu;
 
-draw::Radii all(float r) {
-    return {r, r, r, r};
-}
-
 float buttonSize(float px) {
     return px > 0 ? px : 14.5f * context.scale;
 }
@@ -57,7 +53,8 @@ void focusRing(Rect r, float radius, float focus) {
     if (focus <= 0.01f) return;
     const float s = context.scale;
     draw::strokeRoundRect({r.x - 3 * s, r.y - 3 * s, r.w + 6 * s, r.h + 6 * s},
-                          colourAt(role::accent, 0.85f * focus), 2 * s, all(radius + 3 * s));
+                          colourAt(role::accent, 0.85f * focus), 2 * s,
+                          draw::radii(radius + 3 * s));
 }
 
 float buttonWidth(std::string_view label, bool hasIcon, float px, int32_t slot,
@@ -93,7 +90,8 @@ bool button(std::string_view label, Rect rect, ButtonStyle style, uint32_t icon,
         draw::shadow({body.x, body.y + 6 * s, body.w, body.h},
                      colourAt(role::accent, 0.22f + 0.3f * hover), (14 + 6 * hover) * s, r);
         draw::gradientRect(body, mixClamped(colour(role::accent), white, 0.1f * hover),
-                           mixClamped(colour(role::accentHover), white, 0.1f * hover), all(r), 1);
+                           mixClamped(colour(role::accentHover), white, 0.1f * hover),
+                           draw::radii(r), 1);
         draw::gradientRect({body.x, body.y, body.w, body.h / 2}, 0x28FFFFFFu, 0x00FFFFFFu,
                            {r, r, 0, 0}, 0);
         textColour = colour(role::onAccent);
@@ -101,17 +99,17 @@ bool button(std::string_view label, Rect rect, ButtonStyle style, uint32_t icon,
     case ButtonSecondary:
         draw::roundRect(body, mixClamped(colour(role::control), colour(role::raised), hover),
                         mixClamped(colour(role::control), colour(role::raised), 0.6f * hover),
-                        all(r), scaleAlpha(colour(role::ink), 0.07f + 0.06f * hover), pixelScale(),
-                        0);
+                        draw::radii(r), scaleAlpha(colour(role::ink), 0.07f + 0.06f * hover),
+                        pixelScale(), 0);
         break;
     case ButtonGhost:
         draw::fillRoundRect(body, scaleAlpha(colour(role::ink), 0.07f * hover + 0.04f * press),
-                            all(r));
+                            draw::radii(r));
         textColour = mixClamped(colour(role::textSecondary), colour(role::text), hover);
         break;
     case ButtonDanger: {
         uint32_t fill = mixClamped(colour(role::dangerFill), colour(role::dangerHover), hover);
-        draw::roundRect(body, fill, fill, all(r), withAlpha(colour(role::danger), 0x59),
+        draw::roundRect(body, fill, fill, draw::radii(r), withAlpha(colour(role::danger), 0x59),
                         pixelScale(), 0);
         textColour = mixClamped(colour(role::dangerText), colour(role::text), 0.6f * hover);
         break;
@@ -139,7 +137,7 @@ bool button(std::string_view label, Rect rect, ButtonStyle style, uint32_t icon,
         draw::shadow({bx, by + 2 * s, bw, bh}, withAlpha(colour(role::accent), 0x59), 4 * s,
                      bh / 2);
         draw::gradientRect({bx, by, bw, bh}, colour(role::accentHover), colour(role::accent),
-                           all(bh / 2), 0);
+                           draw::radii(bh / 2), 0);
         const float bpx = 10.5f * s;
         drawText(1, bpx, bx + 7 * s, baselineFor(1, bpx, by + bh / 2), colour(role::onAccent),
                  badge);
@@ -159,7 +157,8 @@ bool iconButton(std::string_view label, uint32_t icon, Rect rect, std::string_vi
     const float k = 1 - 0.06f * st.press;
     const float cx = rect.x + rect.w / 2, cy = rect.y + rect.h / 2;
     draw::fillRoundRect({cx - rect.w * k / 2, cy - rect.h * k / 2, rect.w * k, rect.h * k},
-                        scaleAlpha(colour(role::ink), 0.08f * st.hover + 0.05f * st.press), all(r));
+                        scaleAlpha(colour(role::ink), 0.08f * st.hover + 0.05f * st.press),
+                        draw::radii(r));
     const uint32_t glyphColour =
         enabled ? mixClamped(colour(role::textSecondary), colour(role::text), st.hover)
                 : colour(role::muted);
@@ -179,13 +178,13 @@ bool segmented(std::string_view label, Rect rect, const std::vector<std::string>
     const float position = springSlot(thumbState, float(selected), 420, 0.82f);
 
     draw::pushOpacity(enabled ? 1.0f : 0.5f);
-    draw::roundRect(rect, colour(role::track), colour(role::track), all(9 * s),
+    draw::roundRect(rect, colour(role::track), colour(role::track), draw::radii(9 * s),
                     scaleAlpha(colour(role::ink), 0.06f), pixelScale(), 0);
     Rect thumb{rect.x + position * sw + 3 * s, rect.y + 3 * s, std::max(0.0f, sw - 6 * s),
                std::max(0.0f, rect.h - 6 * s)};
     draw::shadow({thumb.x, thumb.y + 2 * s, thumb.w, thumb.h},
                  scaleAlpha(colour(role::shadow), 0.67f), 6 * s, 6 * s);
-    draw::roundRect(thumb, colour(role::raised), colour(role::control), all(6 * s),
+    draw::roundRect(thumb, colour(role::raised), colour(role::control), draw::radii(6 * s),
                     scaleAlpha(colour(role::ink), 0.08f), pixelScale(), 0);
     bool changed = false;
     for (size_t i = 0; i < labels.size(); ++i) {
@@ -220,8 +219,9 @@ bool toggle(std::string_view label, Rect rect, bool& value, bool enabled) {
     const float p = std::clamp(position, 0.0f, 1.0f);
     Rect track{rect.x + rect.w - 38 * s, rect.y + rect.h / 2 - 11 * s, 38 * s, 22 * s};
     draw::roundRect(track, mixClamped(colour(role::raised), colour(role::accent), p),
-                    mixClamped(colour(role::raised), colour(role::accentHover), p), all(11 * s),
-                    scaleAlpha(colour(role::ink), (1 - p) * 0.08f), pixelScale(), 0);
+                    mixClamped(colour(role::raised), colour(role::accentHover), p),
+                    draw::radii(11 * s), scaleAlpha(colour(role::ink), (1 - p) * 0.08f),
+                    pixelScale(), 0);
     const float d = 16 * s * (1 + 0.12f * st.press);
     const float cx = track.x + 3 * s + d / 2 + (32 * s - d) * position;
     const float cy = track.y + 11 * s;
@@ -241,11 +241,11 @@ bool radioRow(std::string_view label, Rect rect, std::string_view title, std::st
     const float position = springSlot(st, selected ? 1.0f : 0.0f, 520, 0.6f);
     const float q = std::clamp(position, 0.0f, 1.0f);
     draw::fillRoundRect(rect, scaleAlpha(colour(role::ink), 0.035f * st.hover + 0.03f * q),
-                        all(10 * s));
+                        draw::radii(10 * s));
     const float cx = rect.x + 22 * s, cy = rect.y + rect.h / 2;
     draw::strokeRoundRect({cx - 9 * s, cy - 9 * s, 18 * s, 18 * s},
                           mixClamped(colour(role::muted), colour(role::accent), q), 1.6f * s,
-                          all(9 * s));
+                          draw::radii(9 * s));
     const float dot = 4.5f * s * std::max(position, 0.0f);
     if (dot > 0.2f) draw::circle(cx, cy, dot, colour(role::accent));
     const float tx = rect.x + 44 * s;

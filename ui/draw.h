@@ -12,6 +12,11 @@
 
 namespace draw {
 
+// The same radius at all four corners.
+inline Radii radii(float r) {
+    return {r, r, r, r};
+}
+
 void beginFrame(float width, float height);
 void endFrame();
 int32_t setLayer(int32_t layer);

@@ -272,7 +272,7 @@ void drawSun(const SceneView& view, float cx, float cy, float r) {
     const uint32_t top = mix(ui::colour(ui::role::accentHover), crest, 0.22f);
     const uint32_t bottom = ui::colour(ui::role::accent);
     auto disc = [&] {
-        draw::gradientRect({cx - r, cy - r, 2 * r, 2 * r}, top, bottom, radii(r), 0);
+        draw::gradientRect({cx - r, cy - r, 2 * r, 2 * r}, top, bottom, draw::radii(r), 0);
     };
 
     //- Whole above the cut, then seven stripes sliding down to the horizon.
@@ -462,14 +462,15 @@ void drawDriftingShapes(const SceneView& view, float sunX, float sunR) {
         const int32_t streak = ui::role::sceneShapes;
         draw::shadow({x - 0.1f * l, y - bh, 1.2f * l, 3 * bh}, ui::colourAt(streak, 0.25f * A),
                      1.2f * bh, bh);
-        draw::fillRoundRect({x, y, l, bh}, ui::colourAt(streak, 0.92f * A), radii(bh / 2));
+        draw::fillRoundRect({x, y, l, bh}, ui::colourAt(streak, 0.92f * A), draw::radii(bh / 2));
         if (hs(0x47B34478) < 0.6f)
             draw::fillRoundRect({x + l * (0.1f + 0.3f * hs(0xCD9F0EE3)), y - 1.7f * bh,
                                  l * (0.3f + 0.25f * hs(0x538AD94E)), 0.7f * bh},
-                                ui::colourAt(streak, 0.85f * A), radii(0.35f * bh));
+                                ui::colourAt(streak, 0.85f * A), draw::radii(0.35f * bh));
         if (dark > 0.01f)
             draw::fillRoundRect({x + 0.08f * l, y + bh - s, 0.84f * l, s},
-                                ui::colourAt(ui::role::accentHover, 0.3f * A * dark), radii(s / 2));
+                                ui::colourAt(ui::role::accentHover, 0.3f * A * dark),
+                                draw::radii(s / 2));
     }
 }
 
@@ -649,7 +650,7 @@ void drawWater(SceneView& view, float sunX, float sunR) {
         const float x = sunX - gl / 2 + 5 * s * sceneSin(0.7f * t + 2.3f * fi);
         const uint32_t colour = ui::withAlpha(mix(hover, accent, std::min(1.0f, fi / 9)),
                                               ui::alphaByte(0.34f - 0.032f * fi));
-        draw::fillRoundRect({x, roundAway(y), gl, 2.5f * s}, colour, radii(1.25f * s));
+        draw::fillRoundRect({x, roundAway(y), gl, 2.5f * s}, colour, draw::radii(1.25f * s));
     }
 
     //- Wave lines running from the horizon to the bottom every 20 s.

@@ -77,9 +77,6 @@ inline float swayAt(const SceneSway& sway, const SceneTurn& turn) {
 inline uint32_t mix(uint32_t a, uint32_t b, float u) {
     return ui::mixColour(a, b, u);
 }
-inline draw::Radii radii(float r) {
-    return {r, r, r, r};
-}
 constexpr draw::Radii square{};
 
 // The rectangle as drawn: mirrored about the horizon while the view is.

@@ -33,9 +33,6 @@ namespace {
 
 const char* const dot = "  \xC2\xB7  ";
 
-draw::Radii radii(float r) {
-    return {r, r, r, r};
-}
 void fillBuild(CityDiscCard& c, const launcher::Json& report) {
     c.built = report.get("build").get("built").isTrue();
     c.current = report.get("build").get("current").isTrue();
@@ -179,7 +176,7 @@ float cardBody(ui::Rect r, float h) {
         {r.x, y, r.w, r.h},
         ui::withAlpha(ui::mixColour(ui::colour(ui::role::card), ui::colour(ui::role::control), h),
                       homeSurfaceTop),
-        ui::withAlpha(ui::colour(ui::role::card), homeSurfaceBottom), radii(12 * s),
+        ui::withAlpha(ui::colour(ui::role::card), homeSurfaceBottom), draw::radii(12 * s),
         ui::scaleAlpha(ui::colour(ui::role::ink), 0.07f + 0.05f * h), ui::pixelScale(), 0);
     return y;
 }
@@ -189,7 +186,7 @@ void cardFocus(ui::Rect r, float y, float f) {
     if (f > 0.01f)
         draw::strokeRoundRect(
             {r.x - 3 * s, y - 3 * s, std::max(0.0f, r.w + 6 * s), std::max(0.0f, r.h + 6 * s)},
-            ui::colourAt(ui::role::accent, f), 2 * s, radii(15 * s));
+            ui::colourAt(ui::role::accent, f), 2 * s, draw::radii(15 * s));
 }
 
 int32_t cityGlyphKind(const CityDiscCard& c) {
@@ -459,7 +456,7 @@ float drawActionArea(launcher::App& app, const Layout& l, float y,
     if (app.gameRunning) {
         const ui::Rect panel{l.x, y, 320 * s, 56 * s};
         draw::roundRect(panel, ui::withAlpha(accent, 0x1f), ui::withAlpha(accent, 0x14),
-                        radii(14 * s), ui::withAlpha(accent, 0x59), ui::pixelScale(), 0);
+                        draw::radii(14 * s), ui::withAlpha(accent, 0x59), ui::pixelScale(), 0);
         draw::circle(l.x + 28 * s, y + 28 * s, 5 * s, accent);
         drawLineOnce(
             1, 17 * s, {l.x + 48 * s, y, 270 * s, 56 * s}, ui::colour(ui::role::text),

@@ -32,10 +32,6 @@ namespace screens {
 
 namespace {
 
-draw::Radii radii(float r) {
-    return {r, r, r, r};
-}
-
 //~ Layout
 
 // The layout of one call, from the page rectangle: the shared frame, the column's width and
@@ -91,8 +87,8 @@ float drawHeader(const launcher::App& app, const Layout& l, double start) {
 void drawRunningRow(launcher::App& app, ui::Rect row, float s) {
     const uint32_t accent = ui::colour(ui::role::accent);
     const ui::Rect panel{row.x, row.y, 300 * s, 56 * s};
-    draw::roundRect(panel, ui::withAlpha(accent, 0x1f), ui::withAlpha(accent, 0x14), radii(14 * s),
-                    ui::withAlpha(accent, 0x59), ui::pixelScale(), 0);
+    draw::roundRect(panel, ui::withAlpha(accent, 0x1f), ui::withAlpha(accent, 0x14),
+                    draw::radii(14 * s), ui::withAlpha(accent, 0x59), ui::pixelScale(), 0);
     const float cx = row.x + 28 * s, cy = row.y + 28 * s;
     draw::shadow({cx - 5 * s, cy - 5 * s, 10 * s, 10 * s}, ui::withAlpha(accent, 0x99), 4 * s,
                  5 * s);

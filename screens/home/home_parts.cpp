@@ -19,14 +19,6 @@
 
 namespace screens {
 
-namespace {
-
-draw::Radii radii(float r) {
-    return {r, r, r, r};
-}
-
-} // namespace
-
 //~ Shared pieces
 
 HomeFrame homeFrame(ui::Rect area) {
@@ -77,8 +69,8 @@ ui::Rect heroButtonRect(ui::Rect base, float px, std::string_view label, uint32_
 void homePanel(ui::Rect r) {
     const uint32_t card = ui::colour(ui::role::card);
     draw::roundRect(r, ui::withAlpha(card, homeSurfaceTop), ui::withAlpha(card, homeSurfaceBottom),
-                    radii(12 * ui::context.scale), ui::scaleAlpha(ui::colour(ui::role::ink), 0.07f),
-                    ui::pixelScale(), 0);
+                    draw::radii(12 * ui::context.scale),
+                    ui::scaleAlpha(ui::colour(ui::role::ink), 0.07f), ui::pixelScale(), 0);
 }
 
 bool homeCard(std::string_view idLabel, ui::Rect r, uint32_t icon, uint32_t colour,
@@ -94,7 +86,7 @@ bool homeCard(std::string_view idLabel, ui::Rect r, uint32_t icon, uint32_t colo
         {r.x, y, r.w, r.h},
         ui::withAlpha(ui::mixColour(ui::colour(ui::role::card), ui::colour(ui::role::control), h),
                       homeSurfaceTop),
-        ui::withAlpha(ui::colour(ui::role::card), homeSurfaceBottom), radii(12 * s),
+        ui::withAlpha(ui::colour(ui::role::card), homeSurfaceBottom), draw::radii(12 * s),
         ui::scaleAlpha(ui::colour(ui::role::ink), 0.07f + 0.05f * h), ui::pixelScale(), 0);
     draw::circle(r.x + 34 * s, y + 36 * s, 16 * s, ui::withAlpha(colour, 0x24));
     ui::drawGlyphCentered(3, 15 * s, r.x + 34 * s, y + 36 * s, colour, icon);
@@ -108,7 +100,7 @@ bool homeCard(std::string_view idLabel, ui::Rect r, uint32_t icon, uint32_t colo
     if (f > 0.01f)
         draw::strokeRoundRect(
             {r.x - 3 * s, y - 3 * s, std::max(0.0f, r.w + 6 * s), std::max(0.0f, r.h + 6 * s)},
-            ui::colourAt(ui::role::accent, f), 2 * s, radii(15 * s));
+            ui::colourAt(ui::role::accent, f), 2 * s, draw::radii(15 * s));
     return in.clicked;
 }
 

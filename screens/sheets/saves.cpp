@@ -48,10 +48,6 @@ void hoverFill(ui::Rect r) {
                                         10 * ui::context.scale, 10 * ui::context.scale});
 }
 
-draw::Radii corners(float r) {
-    return {r, r, r, r};
-}
-
 //~ Saved games
 
 // cached: the slot's thumbnail may be looked up (false for a second row of the same slot,
@@ -65,7 +61,7 @@ void picture(ui::Rect p, int32_t slot, const launcher::Json& save, bool cached) 
         draw::strokeRoundRect(p, ui::scaleAlpha(ui::colour(ui::role::ink), 0.12f), 1, {});
         return;
     }
-    draw::fillRoundRect(p, ui::scaleAlpha(ui::colour(ui::role::ink), 0.05f), corners(6 * s));
+    draw::fillRoundRect(p, ui::scaleAlpha(ui::colour(ui::role::ink), 0.05f), draw::radii(6 * s));
     const float cx = p.x + p.w / 2, cy = p.y + p.h / 2;
     draw::circle(cx, cy, 13 * s, ui::withAlpha(ui::colour(ui::role::accent), 0x24));
     ui::drawTextInRect(1, 13 * s, {cx - 13 * s, p.y, 26 * s, p.h}, ui::colour(ui::role::accent),

@@ -24,10 +24,6 @@ namespace {
 constexpr int32_t sliderDragging = 0; // widget state slot of the dragging flag
 constexpr int32_t sliderPending = 0;  // widget state int of the pending value
 
-draw::Radii all(float r) {
-    return {r, r, r, r};
-}
-
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
@@ -41,7 +37,7 @@ void drawFocusRing(ui::Rect r, float focus, float radius) {
     if (focus <= 0.01f) return;
     draw::strokeRoundRect(grown(r, 3 * s),
                           ui::colourAt(ui::role::accent, std::min(1.0f, focus * 0.85f)), 2 * s,
-                          all(radius));
+                          draw::radii(radius));
 }
 
 } // namespace
@@ -193,14 +189,14 @@ float slider(launcher::App& app, const launcher::Json& item, const RowFacts& row
 
     draw::pushOpacity(row.active ? 1.0f : 0.5f);
     const ui::Rect track{trackLeft, trackTop, trackLength, 4 * s};
-    draw::fillRoundRect(track, ui::scaleAlpha(ui::colour(ui::role::ink), 0.1f), all(2 * s));
+    draw::fillRoundRect(track, ui::scaleAlpha(ui::colour(ui::role::ink), 0.1f), draw::radii(2 * s));
     draw::gradientRect({trackLeft, trackTop, std::max(f * trackLength, 4 * s), 4 * s},
-                       ui::colour(ui::role::accent), ui::colour(ui::role::accentHover), all(2 * s),
-                       1);
+                       ui::colour(ui::role::accent), ui::colour(ui::role::accentHover),
+                       draw::radii(2 * s), 1);
     const float d = sliderFraction(lo, hi, item.get("default").int32());
     const float xd = std::round(trackLeft + d * trackLength);
     draw::fillRoundRect({xd - s, trackTop - 5 * s, 2 * s, 14 * s},
-                        ui::scaleAlpha(ui::colour(ui::role::ink), 0.22f), all(s));
+                        ui::scaleAlpha(ui::colour(ui::role::ink), 0.22f), draw::radii(s));
     const float k = 16 * s * (1 + 0.12f * st.press);
     const float cx = trackLeft + f * trackLength, cy = trackTop + 2 * s;
     const ui::Rect knob{cx - k / 2, cy - k / 2, k, k};
@@ -209,7 +205,7 @@ float slider(launcher::App& app, const launcher::Json& item, const RowFacts& row
     draw::circle(cx, cy, k / 2,
                  ui::mixColour(ui::colour(ui::role::raised), 0xFFFFFFFFu, 0.6f + 0.4f * st.hover));
     draw::strokeRoundRect(knob, ui::withAlpha(ui::colour(ui::role::accent), 0x99), 1.5f * s,
-                          all(k / 2));
+                          draw::radii(k / 2));
     draw::popOpacity();
 
     drawFocusRing(area, st.focus, 8 * s);
@@ -245,12 +241,12 @@ float choices(launcher::App& app, const launcher::Json& item, const RowFacts& ro
         draw::pushOpacity(row.active ? 1.0f : 0.5f);
         uint32_t text;
         if (selected) {
-            draw::roundRect(seg, ui::withAlpha(accent, 41), ui::withAlpha(accent, 31), all(14 * s),
-                            ui::withAlpha(accent, 140), ui::pixelScale(), 0);
+            draw::roundRect(seg, ui::withAlpha(accent, 41), ui::withAlpha(accent, 31),
+                            draw::radii(14 * s), ui::withAlpha(accent, 140), ui::pixelScale(), 0);
             text = accent;
         } else {
             draw::roundRect(seg, ui::scaleAlpha(ink, 0.035f + 0.05f * h),
-                            ui::scaleAlpha(ink, 0.025f + 0.05f * h), all(14 * s),
+                            ui::scaleAlpha(ink, 0.025f + 0.05f * h), draw::radii(14 * s),
                             ui::scaleAlpha(ink, 0.08f), ui::pixelScale(), 0);
             text =
                 ui::mixClamped(ui::colour(ui::role::textSecondary), ui::colour(ui::role::text), h);
