@@ -335,6 +335,21 @@ bool roomForDescriptions(launcher::App& app, const Layout& l, float y) {
 
 // The introduction and the options on one panel (the backdrop behind them is never calm
 // enough for body text); returns the y of the action row.
+// A setting's label at the left of the control column and its toggle at the right, one row 30
+// units high; a change goes into value and the settings are saved. Returns the toggle's rect.
+ui::Rect toggleRow(launcher::App& app, const Layout& l, float y, std::string_view id, float px,
+                   int32_t role, std::string_view label, bool& value) {
+    const float s = l.s;
+    drawLineOnce(0, px, {l.x, y, l.control - 60 * s, 30 * s}, ui::colour(role), label, 0);
+    bool on = value;
+    const ui::Rect rect{l.x + l.control - 44 * s, y, 44 * s, 30 * s};
+    if (ui::toggle(id, rect, on, true)) {
+        value = on;
+        app.saveSettings();
+    }
+    return rect;
+}
+
 float drawOptions(launcher::App& app, const Layout& l, float y, double start, bool described) {
     const float s = l.s;
     beginEntrance(start, 1, 14);
@@ -375,15 +390,9 @@ float drawOptions(launcher::App& app, const Layout& l, float y, double start, bo
     y += 44 * s;
     y += description("#ondrel-hero", &heroes, texts.hero, heroRect, 18 * s, 2 * s);
 
-    drawLineOnce(0, 13 * s, {l.x, y, l.control - 60 * s, 30 * s},
-                 ui::colour(ui::role::textSecondary), "Save Sollara progress to my Sollara card",
-                 0);
-    bool sync = app.saveSync;
-    const ui::Rect syncRect{l.x + l.control - 44 * s, y, 44 * s, 30 * s};
-    if (ui::toggle("#ondrel-save-sync", syncRect, sync, true)) {
-        app.saveSync = sync;
-        app.saveSettings();
-    }
+    const ui::Rect syncRect =
+        toggleRow(app, l, y, "#ondrel-save-sync", 13 * s, ui::role::textSecondary,
+                  "Save Sollara progress to my Sollara card", app.saveSync);
     y += 34 * s;
     y += description("#ondrel-save-sync", nullptr, texts.sync,
                      {l.x, syncRect.y, l.control, syncRect.h}, 14 * s, 6 * s);
@@ -503,14 +512,8 @@ float drawActionArea(launcher::App& app, const Layout& l, float y,
 
     if (app.oneProgramBuilt() && !app.gameRunning) {
         homePanel({l.x - 12 * s, y - 4 * s, l.control + 24 * s, 38 * s});
-        drawLineOnce(0, 14.5f * s, {l.x, y, l.control - 60 * s, 30 * s}, ui::colour(ui::role::text),
-                     "One program (experimental)", 0);
-        bool one = app.oneProgram;
-        if (ui::toggle("#ondrel-one-program", {l.x + l.control - 44 * s, y, 44 * s, 30 * s}, one,
-                       true)) {
-            app.oneProgram = one;
-            app.saveSettings();
-        }
+        toggleRow(app, l, y, "#ondrel-one-program", 14.5f * s, ui::role::text,
+                  "One program (experimental)", app.oneProgram);
         ui::setTooltip(ui::getId("#ondrel-one-program"), {l.x, y, l.control, 30 * s},
                        "Both cities in one window: no window swap at the border. Off: two "
                        "programs, as before");
