@@ -166,29 +166,6 @@ std::string packsCardStatus(const launcher::App& app, bool secondDiscKnown) {
 
 namespace {
 
-// Lift, shadow, body and border of a combined-page card; returns the lifted top.
-float cardBody(ui::Rect r, float h) {
-    const float s = ui::context.scale;
-    const float y = r.y - 2 * s * h;
-    draw::shadow({r.x, y + 10 * s, r.w, r.h},
-                 ui::scaleAlpha(ui::colour(ui::role::shadow), 0.45f + 0.15f * h), 20 * s, 12 * s);
-    draw::roundRect(
-        {r.x, y, r.w, r.h},
-        ui::withAlpha(ui::mixColour(ui::colour(ui::role::card), ui::colour(ui::role::control), h),
-                      homeSurfaceTop),
-        ui::withAlpha(ui::colour(ui::role::card), homeSurfaceBottom), draw::radii(12 * s),
-        ui::scaleAlpha(ui::colour(ui::role::ink), 0.07f + 0.05f * h), ui::pixelScale(), 0);
-    return y;
-}
-
-void cardFocus(ui::Rect r, float y, float f) {
-    const float s = ui::context.scale;
-    if (f > 0.01f)
-        draw::strokeRoundRect(
-            {r.x - 3 * s, y - 3 * s, std::max(0.0f, r.w + 6 * s), std::max(0.0f, r.h + 6 * s)},
-            ui::colourAt(ui::role::accent, f), 2 * s, draw::radii(15 * s));
-}
-
 int32_t cityGlyphKind(const CityDiscCard& c) {
     if (c.checking && !c.built) return StepChecking;
     if (!c.discOk) return StepTodo;
@@ -204,7 +181,7 @@ bool cityDiscCard(const CityDiscCard& city, ui::Rect r) {
     const ui::Interaction in = ui::interact(ui::getIdIndexed(city.id, 77), r, !city.discOk, true);
     const float h = in.state ? in.state->hover : 0;
     const float f = in.state ? in.state->focus : 0;
-    const float y = cardBody(r, h);
+    const float y = homeCardBody(r, h);
     ui::statusGlyph(ui::getIdIndexed(city.id, 78), r.x + 30 * s, y + 30 * s, 11 * s,
                     cityGlyphKind(city), 0);
     drawLineOnce(1, 14.5f * s, {r.x + 52 * s, y + 16 * s, r.w - 70 * s, 28 * s},
@@ -219,7 +196,7 @@ bool cityDiscCard(const CityDiscCard& city, ui::Rect r) {
     if (!city.discOk)
         ui::drawGlyphCentered(3, 13 * s, r.x + r.w - 24 * s, y + 30 * s,
                               ui::colourAt(ui::role::accent, 0.6f + 0.4f * h), ui::iconFolder);
-    cardFocus(r, y, f);
+    homeCardFocus(r, y, f);
     return in.clicked;
 }
 
@@ -230,7 +207,7 @@ bool packsCard(const launcher::App& app, ui::Rect r, bool secondDiscKnown) {
     const ui::Interaction in = ui::interact(ui::getId("#ondrel-packs"), r, true, true);
     const float h = in.state ? in.state->hover : 0;
     const float f = in.state ? in.state->focus : 0;
-    const float y = cardBody(r, h);
+    const float y = homeCardBody(r, h);
     const uint32_t accent = ui::colour(ui::role::accent);
     draw::circle(r.x + 30 * s, y + 30 * s, 14 * s, ui::withAlpha(accent, 0x24));
     ui::drawGlyphCentered(3, 14 * s, r.x + 30 * s, y + 30 * s, accent, ui::iconList);
@@ -240,7 +217,7 @@ bool packsCard(const launcher::App& app, ui::Rect r, bool secondDiscKnown) {
                  ui::colour(ui::role::textSecondary), packsCardStatus(app, secondDiscKnown), 0);
     drawLineOnce(0, 13 * s, {r.x + 52 * s, y + 62 * s, r.w - 66 * s, 20 * s},
                  ui::colour(ui::role::textSecondary), "Made before Play, from your discs", 0);
-    cardFocus(r, y, f);
+    homeCardFocus(r, y, f);
     return in.clicked;
 }
 

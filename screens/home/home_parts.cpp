@@ -73,12 +73,8 @@ void homePanel(ui::Rect r) {
                     ui::scaleAlpha(ui::colour(ui::role::ink), 0.07f), ui::pixelScale(), 0);
 }
 
-bool homeCard(std::string_view idLabel, ui::Rect r, uint32_t icon, uint32_t colour,
-              std::string_view title, std::string_view subtitle) {
+float homeCardBody(ui::Rect r, float h) {
     const float s = ui::context.scale;
-    const ui::Interaction in = ui::interact(ui::getId(idLabel), r, true, true);
-    const float h = in.state ? in.state->hover : 0;
-    const float f = in.state ? in.state->focus : 0;
     const float y = r.y - 2 * s * h;
     draw::shadow({r.x, y + 10 * s, r.w, r.h},
                  ui::scaleAlpha(ui::colour(ui::role::shadow), 0.45f + 0.15f * h), 20 * s, 12 * s);
@@ -88,6 +84,24 @@ bool homeCard(std::string_view idLabel, ui::Rect r, uint32_t icon, uint32_t colo
                       homeSurfaceTop),
         ui::withAlpha(ui::colour(ui::role::card), homeSurfaceBottom), draw::radii(12 * s),
         ui::scaleAlpha(ui::colour(ui::role::ink), 0.07f + 0.05f * h), ui::pixelScale(), 0);
+    return y;
+}
+
+void homeCardFocus(ui::Rect r, float y, float f) {
+    const float s = ui::context.scale;
+    if (f > 0.01f)
+        draw::strokeRoundRect(
+            {r.x - 3 * s, y - 3 * s, std::max(0.0f, r.w + 6 * s), std::max(0.0f, r.h + 6 * s)},
+            ui::colourAt(ui::role::accent, f), 2 * s, draw::radii(15 * s));
+}
+
+bool homeCard(std::string_view idLabel, ui::Rect r, uint32_t icon, uint32_t colour,
+              std::string_view title, std::string_view subtitle) {
+    const float s = ui::context.scale;
+    const ui::Interaction in = ui::interact(ui::getId(idLabel), r, true, true);
+    const float h = in.state ? in.state->hover : 0;
+    const float f = in.state ? in.state->focus : 0;
+    const float y = homeCardBody(r, h);
     draw::circle(r.x + 34 * s, y + 36 * s, 16 * s, ui::withAlpha(colour, 0x24));
     ui::drawGlyphCentered(3, 15 * s, r.x + 34 * s, y + 36 * s, colour, icon);
     drawLineOnce(1, 14.5f * s, {r.x + 60 * s, y + 18 * s, r.w - 80 * s, 22 * s},
@@ -97,10 +111,7 @@ bool homeCard(std::string_view idLabel, ui::Rect r, uint32_t icon, uint32_t colo
     ui::drawGlyphCentered(3, 11 * s, r.x + r.w - 22 * s, y + 36 * s,
                           ui::colourAt(ui::role::textSecondary, 0.4f + 0.6f * h),
                           ui::iconChevronRight);
-    if (f > 0.01f)
-        draw::strokeRoundRect(
-            {r.x - 3 * s, y - 3 * s, std::max(0.0f, r.w + 6 * s), std::max(0.0f, r.h + 6 * s)},
-            ui::colourAt(ui::role::accent, f), 2 * s, draw::radii(15 * s));
+    homeCardFocus(r, y, f);
     return in.clicked;
 }
 
