@@ -11,6 +11,13 @@
 
 namespace platform {
 
+// Virtual-key codes the toolkit and the pages name, as InputState::keyDown and keyPressed index
+// them. A letter or digit key's code is its upper-case ASCII character ('L').
+constexpr int32_t keyBackspace = 0x08, keyTab = 0x09, keyEnter = 0x0D, keyShift = 0x10,
+                  keyControl = 0x11, keyAlt = 0x12, keyEscape = 0x1B, keySpace = 0x20;
+constexpr int32_t keyLeft = 0x25, keyUp = 0x26, keyRight = 0x27, keyDown = 0x28;
+constexpr int32_t keyF1 = 0x70, keyF10 = 0x79, keyF11 = 0x7A, keyF12 = 0x7B;
+
 // A pointer event that reached the window but waits for a later frame, so that each frame sees
 // a button's press and its release, and a release and the move after it, apart (the rules are
 // in platform/window_rules.h). Keys and text pass through the same rules but never wait.
@@ -53,9 +60,9 @@ struct InputState {
     bool needsRedraw = true;
     bool reducedMotion = false;
     bool darkMode = true;
-    float doubleClickTime = 0.5f; // seconds
-    int32_t captionDark = -1;     // -1 none yet, 0 light, 1 dark
-    double lastLeftPress = -1;    // platform::now seconds; -1 after a double click
+    float doubleClickTime = 0.5f;      // seconds
+    int32_t captionDark = -1;          // -1 none yet, 0 light, 1 dark
+    double lastLeftPress = -1;         // platform::now seconds; -1 after a double click
     std::vector<WaitingEvent> waiting; // events for the next frames, in their order
     uint64_t inputFrame = 0;           // beginInputFrame calls so far
     bool handedOn = false; // this frame holds waiting events: new ones wait for the next frame

@@ -4,6 +4,8 @@
 // for the display nor presents: the callers do.
 #pragma once
 
+#include "platform/input.h"
+
 #include <cstdint>
 
 namespace launcher {
@@ -31,7 +33,8 @@ extern FrameState frameState;
 
 // Virtual-key codes of the hot keys with Ctrl+Shift: F11 the overlay, F10 a device reset, F12
 // the frame on the screen to the PNG file that ARO_FRAME_DUMP names.
-constexpr int32_t overlayKey = 0x7A, deviceResetKey = 0x79, frameDumpKey = 0x7B;
+constexpr int32_t overlayKey = platform::keyF11, deviceResetKey = platform::keyF10,
+                  frameDumpKey = platform::keyF12;
 
 void drawFrame();
 // The overlay's four lines, formatted into fixed buffers (tests read them).

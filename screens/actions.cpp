@@ -21,7 +21,7 @@ void play(launcher::App& app, int32_t slot) {
     state.playAfterPacksSlot = -1;
     std::string error;
     if (!app.play(error, slot)) {
-        toast(error, ui::palette[ui::role::danger]);
+        toast(error, ui::colour(ui::role::danger));
         return;
     }
     state.crashDismissed = false;
@@ -43,20 +43,20 @@ void restartLauncher(launcher::App& app) {
         return;
     }
     toast("Could not start the new launcher: " + error + ". Close this one and start it again.",
-          ui::palette[ui::role::danger]);
+          ui::colour(ui::role::danger));
 }
 
 void switchGame(launcher::App& app, const std::string& key) {
     if (app.switchGame(key)) return;
     toast(app.gameRunning ? "Stop the game to switch" : "Switch when the task has finished",
-          ui::palette[ui::role::warning]);
+          ui::colour(ui::role::warning));
 }
 
 void buildAndPlayBoth(launcher::App& app, bool playAfterwards) {
     state.crashDismissed = false;
     if (app.buildAndPlayBoth(playAfterwards)) return;
     toast("Choose both discs first, and wait for a build or the game to end",
-          ui::palette[ui::role::warning]);
+          ui::colour(ui::role::warning));
 }
 
 } // namespace screens

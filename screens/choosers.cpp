@@ -45,7 +45,7 @@ std::vector<platform::FileFilter> modFilters() {
 // A disc the App refused: one toast in the warning colour. The App's notice says the same,
 // so it is marked as shown and does not come again in the success colour.
 void refuseDisc(const launcher::App& app, const launcher::DiscCheck& check) {
-    toast("That isn't a disc the game can use: " + check.message, ui::palette[ui::role::warning]);
+    toast("That isn't a disc the game can use: " + check.message, ui::colour(ui::role::warning));
     state.lastNotice = app.notice;
     state.lastNoticeTime = app.noticeTime;
 }
@@ -54,7 +54,7 @@ void refuseDisc(const launcher::App& app, const launcher::DiscCheck& check) {
 // chosen meanwhile is refused with the reason the disc step shows.
 bool refuseWhileGameRuns(const launcher::App& app) {
     if (discChangeable(app)) return false;
-    toast(discLockedReason, ui::palette[ui::role::warning]);
+    toast(discLockedReason, ui::colour(ui::role::warning));
     return true;
 }
 

@@ -30,10 +30,6 @@
 
 namespace screens {
 
-namespace {
-constexpr int keyEscape = 0x1B, keyF1 = 0x70, keyF12 = 0x7B, keyL = 'L';
-} // namespace
-
 //~ Task kinds
 
 bool taskTakesOver(const launcher::Task& task) {
@@ -99,7 +95,7 @@ void takeDroppedFile(launcher::App& app) {
     if (platform::input.dropped.empty()) return;
     // The running game may be writing the ini file whose iso= line a new disc rewrites.
     if (app.gameRunning) {
-        toast(discLockedReason, ui::palette[ui::role::warning]);
+        toast(discLockedReason, ui::colour(ui::role::warning));
         return;
     }
     const std::filesystem::path path = platform::input.dropped.front();
@@ -108,7 +104,7 @@ void takeDroppedFile(launcher::App& app) {
         if (!check.ok) {
             // The App's notice says the same; mark it shown so it is not toasted twice.
             toast("That isn't a disc the game can use: " + check.message,
-                  ui::palette[ui::role::warning]);
+                  ui::colour(ui::role::warning));
             state.lastNotice = app.notice;
             state.lastNoticeTime = app.noticeTime;
         }
@@ -182,7 +178,7 @@ void followBuildDirCheck(const launcher::App& app) {
 
 void handleKeys(const launcher::App& app) {
     const platform::InputState& in = platform::input;
-    if (in.keyPressed[keyEscape]) {
+    if (in.keyPressed[platform::keyEscape]) {
         if (state.dialog != DialogNone) {
             state.dialog = DialogNone;
         } else if (state.sheet != SheetNone) {
@@ -191,9 +187,10 @@ void handleKeys(const launcher::App& app) {
             state.setupMode = false;
         }
     }
-    if (in.keyPressed[keyF1]) state.sheet = state.sheet == SheetHelp ? SheetNone : SheetHelp;
-    if (in.keyPressed[keyL] && in.ctrl && app.task) state.showDetails = !state.showDetails;
-    if (in.keyPressed[keyF12] && in.ctrl && in.shift) forcedPage = -1;
+    if (in.keyPressed[platform::keyF1])
+        state.sheet = state.sheet == SheetHelp ? SheetNone : SheetHelp;
+    if (in.keyPressed['L'] && in.ctrl && app.task) state.showDetails = !state.showDetails;
+    if (in.keyPressed[platform::keyF12] && in.ctrl && in.shift) forcedPage = -1;
 }
 
 void demoProgress(launcher::App& app) {

@@ -3,6 +3,7 @@
 
 #include "screens/step_states.h"
 #include "ui/context.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
@@ -19,14 +20,13 @@ namespace {
 // Created when the page is first drawn, released at process exit.
 std::unique_ptr<GalleryValues> gallery;
 
-uint32_t colour(int32_t role) {
-    return ui::palette[size_t(role)];
-}
-
 constexpr std::array<uint32_t, 27> stripIcons = {
-    0xE768, 0xE713, 0xE897, 0xE74E, 0xED25, 0xE958, 0xE896, 0xE72C, 0xE73E,
-    0xE711, 0xE7BA, 0xE946, 0xE76C, 0xE8A5, 0xE90F, 0xE950, 0xE823, 0xE895,
-    0xE71B, 0xE7A7, 0xEBE8, 0xEDA2, 0xE8A7, 0xEA37, 0xE7FC, 0xE71A, 0xE8E5,
+    ui::iconPlay,    ui::iconSettings, ui::iconHelp,         ui::iconSave,     ui::iconFolder,
+    ui::iconDisc,    ui::iconDownload, ui::iconRefresh,      ui::iconCheck,    ui::iconCross,
+    ui::iconWarning, ui::iconInfo,     ui::iconChevronRight, ui::iconDocument, ui::iconWrench,
+    ui::iconChip,    ui::iconClock,    ui::iconSync,         ui::iconLink,     ui::iconUndo,
+    ui::iconBug,     ui::iconDrive,    ui::iconOpenOutside,  ui::iconList,     ui::iconGamepad,
+    ui::iconStop,    ui::iconOpenFile,
 };
 
 //- Buttons
@@ -39,11 +39,13 @@ void buttonsSection(float c, float y0, float s) {
         bool enabled;
     };
     static constexpr Sample samples[] = {
-        {"Play", ui::ButtonPrimary, 0xE768, true}, {"Secondary", ui::ButtonSecondary, 0xED25, true},
-        {"Ghost", ui::ButtonGhost, 0xE72C, true},  {"Danger", ui::ButtonDanger, 0xE71A, true},
+        {"Play", ui::ButtonPrimary, ui::iconPlay, true},
+        {"Secondary", ui::ButtonSecondary, ui::iconFolder, true},
+        {"Ghost", ui::ButtonGhost, ui::iconRefresh, true},
+        {"Danger", ui::ButtonDanger, ui::iconStop, true},
         {"Disabled", ui::ButtonPrimary, 0, false},
     };
-    ui::drawSectionLabel(c, y0, colour(ui::role::muted), "BUTTONS", s);
+    ui::drawSectionLabel(c, y0, ui::colour(ui::role::muted), "BUTTONS", s);
     const float y1 = y0 + 24 * s;
     float x = c;
     for (const Sample& b : samples) {
@@ -51,10 +53,11 @@ void buttonsSection(float c, float y0, float s) {
         ui::button(b.label, {x, y1, w, 40 * s}, b.style, b.icon, b.enabled, 0, 1, {});
         x += w + 10 * s;
     }
-    ui::iconButton("#g-icon", 0xE713, {x, y1 + 3 * s, 34 * s, 34 * s}, "An icon button", true, 0);
+    ui::iconButton("#g-icon", ui::iconSettings, {x, y1 + 3 * s, 34 * s, 34 * s}, "An icon button",
+                   true, 0);
     for (size_t i = 0; i < stripIcons.size(); ++i)
         ui::drawGlyphCentered(3, 15 * s, c + (8 + 24 * float(i)) * s, y1 + 72 * s,
-                              colour(ui::role::textSecondary), stripIcons[i]);
+                              ui::colour(ui::role::textSecondary), stripIcons[i]);
 }
 
 //- Controls
@@ -62,7 +65,7 @@ void buttonsSection(float c, float y0, float s) {
 // Returns y3, the top of the option rows.
 float controlsSection(GalleryValues& g, float c, float y2, float s) {
     static const std::vector<std::string> segments = {"Standard", "Quick to build", "Fastest game"};
-    ui::drawSectionLabel(c, y2, colour(ui::role::muted), "CONTROLS", s);
+    ui::drawSectionLabel(c, y2, ui::colour(ui::role::muted), "CONTROLS", s);
     ui::segmented("#g-seg", {c, y2 + 24 * s, 420 * s, 40 * s}, segments, g.segment, true);
     ui::toggle("#g-on", {c + 450 * s, y2 + 29 * s, 44 * s, 30 * s}, g.switchOne, true);
     ui::toggle("#g-off", {c + 510 * s, y2 + 29 * s, 44 * s, 30 * s}, g.switchTwo, true);
@@ -87,14 +90,14 @@ void statusSection(float c, float y4, float s) {
         {StepChecking, "Checking"}, {StepRunning, "Running"}, {StepDone, "Good"},
         {StepAttention, "Warning"}, {StepTodo, "Missing"},    {StepBlocked, "Failed"},
     };
-    ui::drawSectionLabel(c, y4, colour(ui::role::muted), "STATUS", s);
+    ui::drawSectionLabel(c, y4, ui::colour(ui::role::muted), "STATUS", s);
     const float ys = y4 + 24 * s;
     for (int32_t j = 0; j < 6; ++j) {
         const float cx = c + (24 + 96 * float(j)) * s;
         ui::statusGlyph(ui::getIdIndexed("#g-badge", j), cx, ys + 18 * s, 14 * s, badges[j].kind,
                         3);
         ui::drawTextInRect(0, 12 * s, {cx - 44 * s, ys + 40 * s, 88 * s, 18 * s},
-                           colour(ui::role::textSecondary), badges[j].caption, 1);
+                           ui::colour(ui::role::textSecondary), badges[j].caption, 1);
     }
     struct Pill {
         const char* text;
@@ -109,19 +112,19 @@ void statusSection(float c, float y4, float s) {
     };
     for (const Pill& p : pills)
         ui::pill({c + p.dx * s, ys + p.dy * s, ui::pillWidth(p.text), 22 * s}, p.text,
-                 colour(p.role));
+                 ui::colour(p.role));
 }
 
 //- Progress
 
 void progressSection(float c, float y5, float s) {
-    ui::drawSectionLabel(c, y5, colour(ui::role::muted), "PROGRESS", s);
+    ui::drawSectionLabel(c, y5, ui::colour(ui::role::muted), "PROGRESS", s);
     const float yb = y5 + 24 * s, yn = yb + 26 * s;
-    const uint32_t fill = colour(ui::role::accent), end = colour(ui::role::accentHover);
+    const uint32_t fill = ui::colour(ui::role::accent), end = ui::colour(ui::role::accentHover);
     ui::progressBar(ui::getId("#g-bar"), {c, yb, 420 * s, 8 * s}, 0.62f, fill, end);
     ui::progressBar(ui::getId("#g-bar2"), {c + 460 * s, yb, 300 * s, 8 * s}, -1, fill, end);
     const int32_t value = int32_t(int64_t(ui::context.elapsed * 7) % 100);
-    ui::rollingNumber(ui::getId("#g-num"), 2, 48 * s, c, yn + 44 * s, colour(ui::role::text),
+    ui::rollingNumber(ui::getId("#g-num"), 2, 48 * s, c, yn + 44 * s, ui::colour(ui::role::text),
                       value);
     ui::spinner(c + 160 * s, yn + 28 * s, 12 * s, fill, 2.4f * s);
 }
@@ -129,12 +132,13 @@ void progressSection(float c, float y5, float s) {
 //- Card and log
 
 void cardAndLogSection(GalleryValues& g, ui::Rect r, float c, float y7, float s) {
-    ui::drawSectionLabel(c, y7, colour(ui::role::muted), "CARD AND LOG", s);
+    ui::drawSectionLabel(c, y7, ui::colour(ui::role::muted), "CARD AND LOG", s);
     const float yc = y7 + 24 * s;
     ui::card({c, yc, 360 * s, 120 * s}, 0, 0);
     ui::drawTextInRect(1, 14.5f * s, {c + 24 * s, yc + 20 * s, 300 * s, 22 * s},
-                       colour(ui::role::text), "A card", 0);
-    ui::drawParagraph(0, 13 * s, c + 24 * s, yc + 48 * s, 310 * s, colour(ui::role::textSecondary),
+                       ui::colour(ui::role::text), "A card", 0);
+    ui::drawParagraph(0, 13 * s, c + 24 * s, yc + 48 * s, 310 * s,
+                      ui::colour(ui::role::textSecondary),
                       "Raised from the background by a soft shadow, with a hairline edge catching "
                       "the light.",
                       1.45f);

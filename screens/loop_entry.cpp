@@ -48,7 +48,7 @@ void runPendingAction() {
 }
 
 uint32_t backgroundColour() {
-    return ui::palette[ui::role::window];
+    return ui::colour(ui::role::window);
 }
 
 } // namespace screens

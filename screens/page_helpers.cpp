@@ -44,11 +44,11 @@ float pageTitle(ui::Rect area, std::string_view eyebrow, uint32_t eyebrowColour,
         y += 22 * s;
     }
     const ui::PixelMetrics m = ui::fontMetrics(1, 30 * s);
-    ui::drawText(1, 30 * s, area.x - s, y + m.ascent, ui::palette[ui::role::text], title);
+    ui::drawText(1, 30 * s, area.x - s, y + m.ascent, ui::colour(ui::role::text), title);
     y += m.ascent + m.descent + 8 * s;
     if (!description.empty()) {
         const float h = ui::drawParagraph(0, 14.5f * s, area.x, y, std::min(620 * s, area.w),
-                                          ui::palette[ui::role::textSecondary], description, 1.45f);
+                                          ui::colour(ui::role::textSecondary), description, 1.45f);
         y += 4 * s + h;
     }
     return y + 18 * s;
@@ -57,9 +57,9 @@ float pageTitle(ui::Rect area, std::string_view eyebrow, uint32_t eyebrowColour,
 float infoRow(ui::Rect area, std::string_view label, std::string_view value, uint32_t valueColour) {
     const float s = ui::context.scale;
     const float labelWidth = 130 * s;
-    ui::drawTextInRect(0, 13 * s, {area.x, area.y, labelWidth, 24 * s},
-                       ui::palette[ui::role::muted], label, 0);
-    const uint32_t colour = valueColour != 0 ? valueColour : ui::palette[ui::role::text];
+    ui::drawTextInRect(0, 13 * s, {area.x, area.y, labelWidth, 24 * s}, ui::colour(ui::role::muted),
+                       label, 0);
+    const uint32_t colour = valueColour != 0 ? valueColour : ui::colour(ui::role::text);
     const float w = area.w - labelWidth;
     const float h = ui::measureParagraph(0, 14.5f * s, w, value, 1.4f);
     ui::drawParagraph(0, 14.5f * s, area.x + labelWidth, area.y + s, w, colour, value, 1.4f);

@@ -40,7 +40,7 @@ void toast(std::string_view text, uint32_t colour) {
     Toast t;
     t.text = std::string(text);
     t.shownAt = state.inPendingAction ? -1 : ui::context.now;
-    t.colour = colour != 0 ? colour : ui::palette[ui::role::success];
+    t.colour = colour != 0 ? colour : ui::colour(ui::role::success);
     state.toasts.push_back(std::move(t));
     if (state.toasts.size() > 3) state.toasts.erase(state.toasts.begin());
 }

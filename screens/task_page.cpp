@@ -6,7 +6,7 @@
 
 #include "launcher/app.h"
 #include "launcher/problems.h"
-#include "platform/input.h"
+#include "platform/system.h"
 #include "screens/formatting.h"
 #include "screens/page_helpers.h"
 #include "screens/state.h"
@@ -14,6 +14,7 @@
 #include "screens/task_view.h"
 #include "ui/draw.h"
 #include "ui/fonts.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
@@ -26,8 +27,6 @@ namespace screens {
 //~ Page state
 
 namespace {
-
-constexpr int keyEnter = 13;
 
 // The failure card shows at most this many lines of the tool's message (the last one then ends
 // in an ellipsis), so its buttons stay in the window; a longer message is in the log whole.
@@ -46,15 +45,6 @@ struct TaskPageState {
 };
 
 TaskPageState pageState;
-
-uint32_t colour(int32_t role) {
-    return ui::palette[size_t(role)];
-}
-
-// Enter stands for the card's main button unless the focus ring shows or input is blocked.
-bool enterPressed() {
-    return platform::input.keyPressed[keyEnter] && !ui::context.focusVisible && ui::inputEnabled();
-}
 
 // A button of the page, noted for taskPageButtons.
 bool pageButton(std::string_view label, ui::Rect rect, ui::ButtonStyle style, uint32_t icon,
@@ -87,7 +77,7 @@ void header(const launcher::App& app, const launcher::Task& task, TaskOutcome ou
             double t0) {
     const TaskHeader h = taskHeader(app, task, outcome);
     beginEntrance(t0, 0, 14);
-    const float bottom = pageTitle({l.left, l.y, l.cw, 0}, h.eyebrow, colour(h.eyebrowRole),
+    const float bottom = pageTitle({l.left, l.y, l.cw, 0}, h.eyebrow, ui::colour(h.eyebrowRole),
                                    task.title, h.description);
     endEntrance();
     l.y = bottom - 6 * l.s;
@@ -97,7 +87,7 @@ void runningBlock(const launcher::Task& task, double elapsed, Layout& l, double 
     const float s = l.s;
     const std::string activity = taskActivity(task);
     const std::string timeLine = taskTimeLine(task, elapsed);
-    const uint32_t barA = colour(ui::role::accent), barB = colour(ui::role::accentHover);
+    const uint32_t barA = ui::colour(ui::role::accent), barB = ui::colour(ui::role::accentHover);
     beginEntrance(t0, 1, 14);
     if (task.total > 0) {
         const float px = (ui::fontAvailable(5) ? 80 : 64) * s;
@@ -105,26 +95,26 @@ void runningBlock(const launcher::Task& task, double elapsed, Layout& l, double 
         const float baseline = l.y + m.ascent;
         const int32_t percent = int32_t(double(task.progress) * 100 / double(task.total));
         const float numberWidth = ui::rollingNumber(ui::getId("#pct"), 5, px, l.left - 2 * s,
-                                                    baseline, colour(ui::role::text), percent);
+                                                    baseline, ui::colour(ui::role::text), percent);
         const float percentX = l.left + numberWidth + 4 * s;
-        ui::drawText(5, px / 2, percentX, baseline, colour(ui::role::textSecondary), "%");
+        ui::drawText(5, px / 2, percentX, baseline, ui::colour(ui::role::textSecondary), "%");
         // The activity stands 44 s right of the number, or further when the "%" is wider than
         // the room that leaves.
         const float x1 = std::max(l.left + numberWidth + 44 * s,
                                   percentX + ui::measureText(5, px / 2, "%") + 14 * s);
         const float w1 = l.left + l.cw - x1;
-        ui::drawTextInRect(1, 17 * s, {x1, baseline - 46 * s, w1, 26 * s}, colour(ui::role::text),
-                           activity, 0);
-        ui::drawTextInRect(0, 13 * s, {x1, baseline - 18 * s, w1, 20 * s}, colour(ui::role::muted),
-                           timeLine, 0);
+        ui::drawTextInRect(1, 17 * s, {x1, baseline - 46 * s, w1, 26 * s},
+                           ui::colour(ui::role::text), activity, 0);
+        ui::drawTextInRect(0, 13 * s, {x1, baseline - 18 * s, w1, 20 * s},
+                           ui::colour(ui::role::muted), timeLine, 0);
         l.y = baseline + m.descent + 14 * s;
         ui::progressBar(ui::getId("#bar"), {l.left, l.y, l.cw, 8 * s},
                         float(double(task.progress) / double(task.total)), barA, barB);
     } else {
-        ui::drawTextInRect(1, 22 * s, {l.left, l.y, l.cw, 34 * s}, colour(ui::role::text), activity,
-                           0);
+        ui::drawTextInRect(1, 22 * s, {l.left, l.y, l.cw, 34 * s}, ui::colour(ui::role::text),
+                           activity, 0);
         l.y += 42 * s;
-        ui::drawTextInRect(0, 13 * s, {l.left, l.y, l.cw, 20 * s}, colour(ui::role::muted),
+        ui::drawTextInRect(0, 13 * s, {l.left, l.y, l.cw, 20 * s}, ui::colour(ui::role::muted),
                            timeLine, 0);
         l.y += 30 * s;
         ui::progressBar(ui::getId("#bar"), {l.left, l.y, l.cw, 8 * s}, -1, barA, barB);
@@ -162,22 +152,23 @@ bool failureCard(launcher::App& app, const launcher::Task& task, Layout& l) {
 
     beginEntrance(pageState.finishSeenAt, 0, 16);
     draw::pushOffset(shake, 0);
-    ui::card({l.left, l.y, l.cw, h}, colour(17), colour(ui::role::danger));
-    ui::drawGlyphCentered(3, 18 * s, l.left + 32 * s, l.y + 36 * s, colour(ui::role::danger),
-                          0xE7BA);
+    ui::card({l.left, l.y, l.cw, h}, ui::colour(17), ui::colour(ui::role::danger));
+    ui::drawGlyphCentered(3, 18 * s, l.left + 32 * s, l.y + 36 * s, ui::colour(ui::role::danger),
+                          ui::iconWarning);
     ui::drawTextInRect(1, 18 * s, {l.left + 56 * s, l.y + 24 * s, l.cw - 64 * s, 26 * s},
-                       colour(ui::role::text), problem.title, 0);
+                       ui::colour(ui::role::text), problem.title, 0);
     float ty = l.y + 58 * s;
     if (!task.message.empty()) {
         ty += ui::drawParagraph(0, 14.5f * s, l.left + 56 * s, ty, tw,
-                                colour(ui::role::textSecondary), task.message, 1.45f,
+                                ui::colour(ui::role::textSecondary), task.message, 1.45f,
                                 cardMessageLines);
         ty += 8 * s;
     }
-    ui::drawParagraph(0, 15 * s, l.left + 56 * s, ty, tw, colour(ui::role::text), advice, 1.45f);
+    ui::drawParagraph(0, 15 * s, l.left + 56 * s, ty, tw, ui::colour(ui::role::text), advice,
+                      1.45f);
 
     //- The buttons, left to right.
-    const bool enter = enterPressed();
+    const bool enter = ui::enterTakesDefault();
     float x = l.left + 48 * s, remaining = l.cw - 72 * s;
     bool chosen = false;
     TaskAction action = TaskAction::Dismiss;
@@ -207,14 +198,14 @@ bool outcomeCard(launcher::App& app, const launcher::Task& task, TaskOutcome out
     const float s = l.s;
     const bool done = outcome == TaskDone;
     beginEntrance(pageState.finishSeenAt, 0, 12);
-    ui::card({l.left, l.y, l.cw, 116 * s}, done ? colour(ui::role::successTint) : 0, 0);
+    ui::card({l.left, l.y, l.cw, 116 * s}, done ? ui::colour(ui::role::successTint) : 0, 0);
     ui::statusGlyph(ui::getId("#donebadge"), l.left + 46 * s, l.y + 58 * s, 20 * s,
                     done ? StepDone : StepTodo, 0);
     ui::drawParagraph(1, 16 * s, l.left + 88 * s, l.y + 24 * s, l.cw - 300 * s,
-                      colour(ui::role::text), taskDoneText(task, outcome, elapsed), 1.45f);
+                      ui::colour(ui::role::text), taskDoneText(task, outcome, elapsed), 1.45f);
 
     //- The buttons, right to left; the first is the primary one.
-    const bool enter = enterPressed();
+    const bool enter = ui::enterTakesDefault();
     float right = l.left + l.cw - 22 * s, remaining = l.cw - 110 * s;
     bool chosen = false, first = true;
     TaskAction action = TaskAction::Dismiss;
@@ -259,7 +250,7 @@ void stageList(const launcher::Task& task, TaskOutcome outcome, const Layout& l,
         if (last && outcome == TaskStopped) kind = StepTodo;
         if (i > 0)
             draw::fillRoundRect({l.left + 11 * s, rowTop - 12 * s, 2 * s, 14 * s},
-                                ui::scaleAlpha(colour(ui::role::ink), 0.07f), {});
+                                ui::scaleAlpha(ui::colour(ui::role::ink), 0.07f), {});
         ui::statusGlyph(ui::getIdIndexed("#stage", int32_t(i)), l.left + 12 * s, rowTop + 18 * s,
                         10 * s, kind, 0);
         const bool runningLast = last && outcome == TaskRunning;
@@ -267,12 +258,12 @@ void stageList(const launcher::Task& task, TaskOutcome outcome, const Layout& l,
                              : last && outcome == TaskFailed ? ui::role::danger
                                                              : ui::role::textSecondary;
         ui::drawTextInRect(runningLast ? 1 : 0, 14.5f * s,
-                           {l.left + 36 * s, rowTop, l.cw - 134 * s, 36 * s}, colour(role),
+                           {l.left + 36 * s, rowTop, l.cw - 134 * s, 36 * s}, ui::colour(role),
                            stage.title, 0);
         if (stage.ended || runningLast) {
             const double end = stage.ended ? stage.end : ui::context.now;
             ui::drawTextInRect(0, 13 * s, {l.left + l.cw - 104 * s, rowTop, 90 * s, 36 * s},
-                               colour(ui::role::muted),
+                               ui::colour(ui::role::muted),
                                formatDuration(std::max(0.0, end - stage.start)), 2);
         }
     }
@@ -288,14 +279,14 @@ void bottomBar(const launcher::Task& task, TaskOutcome outcome, bool detailsShow
     if (outcome != TaskFailed) {
         const char* label = detailsShown ? "Hide details" : "Show details";
         const float w = std::min(l.cw, ui::buttonWidth(label, true));
-        if (pageButton(label, {l.left, y, w, 40 * s}, ui::ButtonGhost, 0xEA37))
+        if (pageButton(label, {l.left, y, w, 40 * s}, ui::ButtonGhost, ui::iconList))
             state.showDetails = !state.showDetails;
     }
     if (outcome == TaskRunning) {
         const bool stopping = task.cancelled;
         const char* label = stopping ? "Stopping..." : "Cancel";
         const float w = std::min(l.cw, ui::buttonWidth(label, true));
-        if (pageButton(label, {l.left + l.cw - w, y, w, 40 * s}, ui::ButtonSecondary, 0xE71A,
+        if (pageButton(label, {l.left + l.cw - w, y, w, 40 * s}, ui::ButtonSecondary, ui::iconStop,
                        !stopping))
             openDialog(DialogStop);
     }
@@ -307,13 +298,14 @@ void logPanel(const launcher::Task& task, ui::Rect area, const Layout& l, float 
     const float hv = area.y + area.h - l.logTop;
     const ui::Rect panel{area.x, l.logTop, area.w, hv + 20 * s};
     draw::shadow({area.x, l.logTop - 4 * s, area.w, hv + 20 * s},
-                 ui::scaleAlpha(colour(ui::role::shadow), std::min(1.0f, amount) * 0.7f), 16 * s,
-                 16 * s);
-    draw::roundRect(panel, colour(ui::role::track), colour(ui::role::window),
-                    {16 * s, 16 * s, 0, 0}, ui::scaleAlpha(colour(ui::role::ink), 0.06f),
+                 ui::scaleAlpha(ui::colour(ui::role::shadow), std::min(1.0f, amount) * 0.7f),
+                 16 * s, 16 * s);
+    draw::roundRect(panel, ui::colour(ui::role::track), ui::colour(ui::role::window),
+                    {16 * s, 16 * s, 0, 0}, ui::scaleAlpha(ui::colour(ui::role::ink), 0.06f),
                     ui::pixelScale(), 0);
     draw::fillRoundRect({area.x + area.w / 2 - 18 * s, l.logTop + 8 * s, 36 * s, 4 * s},
-                        ui::scaleAlpha(colour(ui::role::ink), 0.12f), {2 * s, 2 * s, 2 * s, 2 * s});
+                        ui::scaleAlpha(ui::colour(ui::role::ink), 0.12f),
+                        {2 * s, 2 * s, 2 * s, 2 * s});
     if (hv - 36 * s > 40 * s)
         ui::logView(ui::getId("#log"),
                     {l.left - 12 * s, l.logTop + 22 * s, l.cw + 24 * s, hv - 36 * s},

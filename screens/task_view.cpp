@@ -7,6 +7,7 @@
 #include "screens/actions.h"
 #include "screens/formatting.h"
 #include "screens/step_states.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 
 #include <algorithm>
@@ -127,29 +128,29 @@ std::vector<TaskButton> taskButtons(const launcher::App& app, const launcher::Ta
     if (outcome == TaskRunning) return b;
     if (outcome == TaskFailed) {
         if (isBuildOrTools(task))
-            b.push_back({"Try again", ButtonPrimary, 0xE72C, TaskAction::TryAgain});
+            b.push_back({"Try again", ButtonPrimary, ui::iconRefresh, TaskAction::TryAgain});
         if (!task.logPath.empty())
-            b.push_back({"Open the log", ButtonSecondary, 0xE8A5, TaskAction::OpenLog});
-        b.push_back({"Make a report", ButtonGhost, 0xEBE8, TaskAction::MakeReport});
+            b.push_back({"Open the log", ButtonSecondary, ui::iconDocument, TaskAction::OpenLog});
+        b.push_back({"Make a report", ButtonGhost, ui::iconBug, TaskAction::MakeReport});
         b.push_back({isBuildOrTools(task) ? "Close" : "OK", ButtonGhost, 0, TaskAction::Dismiss});
         return b;
     }
     const bool done = outcome == TaskDone;
     if (done && task.kind == "build" && playIsNext(app)) {
-        b.push_back({"Play##done", ButtonPrimary, 0xE768, TaskAction::Play});
+        b.push_back({"Play##done", ButtonPrimary, ui::iconPlay, TaskAction::Play});
         b.push_back({"Close##done", ButtonGhost, 0, TaskAction::Dismiss});
         return b;
     }
     if (done && task.kind == "update" && task.result.get("restart").isTrue()) {
-        b.push_back({"Restart##done", ButtonPrimary, 0xE72C, TaskAction::Restart});
+        b.push_back({"Restart##done", ButtonPrimary, ui::iconRefresh, TaskAction::Restart});
         b.push_back({"Later##done", ButtonGhost, 0, TaskAction::Dismiss});
         return b;
     }
     b.push_back({"OK##done", ButtonPrimary, 0, TaskAction::Dismiss, 20});
     if (done && task.kind == "report")
-        b.push_back({"Show the report", ButtonSecondary, 0xED25, TaskAction::ShowReport});
+        b.push_back({"Show the report", ButtonSecondary, ui::iconFolder, TaskAction::ShowReport});
     if (!done && isBuildOrTools(task))
-        b.push_back({"Start again", ButtonSecondary, 0xE72C, TaskAction::StartAgain});
+        b.push_back({"Start again", ButtonSecondary, ui::iconRefresh, TaskAction::StartAgain});
     return b;
 }
 

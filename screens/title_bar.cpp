@@ -15,6 +15,7 @@
 #include "screens/loop_entry.h"
 #include "screens/state.h"
 #include "ui/draw.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
@@ -39,10 +40,10 @@ struct SheetButton {
 
 // From the right end toward the left: on screen Mods, Saves, Settings, Help.
 constexpr SheetButton sheetButtons[] = {
-    {"Help", 0xE897, SheetHelp},
-    {"Settings", 0xE713, SheetSettings},
-    {"Saves", 0xE74E, SheetSaves},
-    {"Mods", 0xEA37, SheetMods},
+    {"Help", ui::iconHelp, SheetHelp},
+    {"Settings", ui::iconSettings, SheetSettings},
+    {"Saves", ui::iconSave, SheetSaves},
+    {"Mods", ui::iconList, SheetMods},
 };
 
 //~ Bar state
@@ -53,10 +54,6 @@ struct TitleBarState {
 };
 
 TitleBarState bar;
-
-uint32_t colour(int32_t role) {
-    return ui::palette[size_t(role)];
-}
 
 platform::Rect toPlatform(ui::Rect r) {
     return {r.x, r.y, r.w, r.h};
@@ -76,8 +73,8 @@ void pillFocusRing(ui::Rect pill, float focus, float s) {
     const ui::Rect r{pill.x - 2 * s, pill.y - 2 * s, std::max(0.0f, pill.w + 4 * s),
                      std::max(0.0f, pill.h + 4 * s)};
     const float radius = 9 * s;
-    draw::strokeRoundRect(r, ui::atAlpha(colour(ui::role::accent), std::min(1.0f, 0.85f * focus)),
-                          2 * s, {radius, radius, radius, radius});
+    draw::strokeRoundRect(r, ui::colourAt(ui::role::accent, std::min(1.0f, 0.85f * focus)), 2 * s,
+                          {radius, radius, radius, radius});
 }
 
 //~ Mark
@@ -93,8 +90,8 @@ void mark(float x0, float cy, float s) {
         const float slices[3][2] = {{-1, 0.18f}, {0.30f, 0.48f}, {0.64f, 1}};
         for (const auto& slice : slices) {
             draw::pushClip({disc.x, cy + slice[0] * r, disc.w, (slice[1] - slice[0]) * r});
-            draw::gradientRect(disc, colour(ui::role::accentHover), colour(ui::role::accent),
-                               {r, r, r, r}, 0);
+            draw::gradientRect(disc, ui::colour(ui::role::accentHover),
+                               ui::colour(ui::role::accent), {r, r, r, r}, 0);
             draw::popClip();
         }
         draw::popOpacity();
@@ -139,12 +136,13 @@ float tabs(launcher::App* app, float x, float y, float h, float barRight, float 
         const ui::Rect pill{t.x, t.y + 8 * s, t.w, h - 16 * s};
         const float tint = std::clamp(0.1f * sel + (enabled ? 0.05f * hover : 0.0f), 0.0f, 1.0f);
         const float radius = 8 * s;
-        draw::fillRoundRect(pill, ui::scaleAlpha(colour(ui::role::ink), tint),
+        draw::fillRoundRect(pill, ui::scaleAlpha(ui::colour(ui::role::ink), tint),
                             {radius, radius, radius, radius});
 
-        uint32_t text = colour(ui::role::muted);
-        if (enabled) text = ui::mixColour(text, colour(ui::role::textSecondary), hover);
-        text = ui::mixColour(text, colour(active ? ui::role::text : ui::role::textSecondary), sel);
+        uint32_t text = ui::colour(ui::role::muted);
+        if (enabled) text = ui::mixColour(text, ui::colour(ui::role::textSecondary), hover);
+        text =
+            ui::mixColour(text, ui::colour(active ? ui::role::text : ui::role::textSecondary), sel);
         ui::drawTextInRect(1, 12.5f * s, {t.x + 10 * s, t.y, t.w - 12 * s, h}, text, tab.label, 0);
         pillFocusRing(pill, in.state->focus, s);
 
@@ -178,17 +176,17 @@ float sheetButtonRow(const launcher::App* app, float right, float left, float y,
         const ui::Rect pill{r.x, r.y + 7 * s, r.w, h - 14 * s};
         const float radius = 8 * s;
         draw::fillRoundRect(pill,
-                            ui::scaleAlpha(colour(ui::role::ink),
+                            ui::scaleAlpha(ui::colour(ui::role::ink),
                                            std::clamp(0.06f * hover + 0.09f * sel, 0.0f, 1.0f)),
                             {radius, radius, radius, radius});
         uint32_t text =
-            ui::mixColour(colour(ui::role::textSecondary), colour(ui::role::text), hover);
-        text = ui::mixColour(text, colour(ui::role::text), sel);
+            ui::mixColour(ui::colour(ui::role::textSecondary), ui::colour(ui::role::text), hover);
+        text = ui::mixColour(text, ui::colour(ui::role::text), sel);
         ui::drawGlyphCentered(3, 13 * s, r.x + 19 * s, r.y + h / 2, text, b.icon);
         ui::drawTextInRect(0, 13 * s, {r.x + 32 * s, r.y, r.w - 38 * s, h}, text, b.label, 0);
         if (b.sheet == SheetSettings && newer) {
-            draw::circle(r.x + 25 * s, r.y + h / 2 - 6 * s, 3.5f * s, colour(ui::role::window));
-            draw::circle(r.x + 25 * s, r.y + h / 2 - 6 * s, 2.5f * s, colour(ui::role::accent));
+            draw::circle(r.x + 25 * s, r.y + h / 2 - 6 * s, 3.5f * s, ui::colour(ui::role::window));
+            draw::circle(r.x + 25 * s, r.y + h / 2 - 6 * s, 2.5f * s, ui::colour(ui::role::accent));
         }
         pillFocusRing(pill, in.state->focus, s);
         if (in.clicked) openSheet(open ? SheetNone : b.sheet);
@@ -209,7 +207,7 @@ void productLabel(const launcher::App* app, float left, float right, float y, fl
     if (right <= left) return;
     const float px = 12.5f * s;
     const float w = std::min(ui::measureText(0, px, label), right - left);
-    ui::drawTextInRect(0, px, {left, y, w, h}, colour(ui::role::muted), label, 0);
+    ui::drawTextInRect(0, px, {left, y, w, h}, ui::colour(ui::role::muted), label, 0);
 }
 
 } // namespace
@@ -223,14 +221,14 @@ bool captionButton(std::string_view idLabel, uint32_t icon, ui::Rect rect, bool 
     if (closeStyle) {
         const uint32_t red = 0x001C2BC4; // red 0xC4, green 0x2B, blue 0x1C
         draw::fillRoundRect(rect, ui::atAlpha(red, std::min(1.0f, hv * (1 - 0.25f * pr))), {});
-        glyph = ui::mixColour(colour(ui::role::textSecondary), 0xFFFFFFFF, hv);
+        glyph = ui::mixColour(ui::colour(ui::role::textSecondary), 0xFFFFFFFF, hv);
     } else {
         draw::fillRoundRect(
-            rect, ui::scaleAlpha(colour(ui::role::ink), std::min(1.0f, 0.07f * hv + 0.05f * pr)),
-            {});
-        glyph = ui::mixColour(colour(ui::role::textSecondary), colour(ui::role::text), hv);
+            rect,
+            ui::scaleAlpha(ui::colour(ui::role::ink), std::min(1.0f, 0.07f * hv + 0.05f * pr)), {});
+        glyph = ui::mixColour(ui::colour(ui::role::textSecondary), ui::colour(ui::role::text), hv);
     }
-    if (!platform::input.active) glyph = colour(ui::role::muted);
+    if (!platform::input.active) glyph = ui::colour(ui::role::muted);
     ui::drawGlyphCentered(3, 10 * ui::context.scale, rect.x + rect.w / 2, rect.y + rect.h / 2,
                           glyph, icon);
     return in.clicked;
@@ -247,7 +245,7 @@ float drawTitleBar(ui::Rect area) {
     ui::pushLayer(2, false);
 
     //- Base line, mark, tabs.
-    draw::fillRoundRect({x, y + h - 1, W, 1}, ui::scaleAlpha(colour(ui::role::ink), 0.04f), {});
+    draw::fillRoundRect({x, y + h - 1, W, 1}, ui::scaleAlpha(ui::colour(ui::role::ink), 0.04f), {});
     const float x0 = x + std::min(W, 16 * s);
     mark(x0, y + h / 2, s);
     const float right = x + W;
@@ -263,19 +261,20 @@ float drawTitleBar(ui::Rect area) {
     };
     const ui::Rect close = nextButton();
     bar.regions.noDrag.push_back(toPlatform(close));
-    if (captionButton("#close", 0xE8BB, close, true) && app) requestClose(*app);
+    if (captionButton("#close", ui::iconClose, close, true) && app) requestClose(*app);
     const ui::Rect max = nextButton();
     bar.regions.maxButton = toPlatform(max);
-    if (captionButton("#max", platform::input.maximised ? 0xE923 : 0xE922, max, false))
+    if (captionButton("#max", platform::input.maximised ? ui::iconRestoreWindow : ui::iconMaximise,
+                      max, false))
         platform::toggleMaximize();
     const ui::Rect min = nextButton();
     bar.regions.noDrag.push_back(toPlatform(min));
-    if (captionButton("#min", 0xE921, min, false)) platform::minimizeWindow();
+    if (captionButton("#min", ui::iconMinimise, min, false)) platform::minimizeWindow();
 
     //- Separator, then the sheet buttons toward the left.
     rx -= std::min(std::max(0.0f, rx - x), 10 * s);
     draw::fillRoundRect({rx, y + 14 * s, 1, h - 28 * s},
-                        ui::scaleAlpha(colour(ui::role::ink), 0.08f), {});
+                        ui::scaleAlpha(ui::colour(ui::role::ink), 0.08f), {});
     rx -= std::min(std::max(0.0f, rx - x), 10 * s);
     const float sheetsStart = sheetButtonRow(app, rx, x, y, h, s);
 

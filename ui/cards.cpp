@@ -18,10 +18,6 @@ namespace {
 
 constexpr float pi = std::numbers::pi_v<float>;
 
-uint32_t roleColour(int32_t k) {
-    return palette[size_t(k)];
-}
-
 // Each channel c + (255 - c) x 0.025, rounded.
 uint32_t lighten(uint32_t c) {
     uint32_t out = 0;
@@ -50,11 +46,11 @@ void partialLine(float x0, float y0, float x1, float y1, float t, float width, u
 void card(Rect rect, uint32_t fill, uint32_t stripe) {
     const float s = context.scale;
     const float r = 12 * s;
-    draw::shadow({rect.x, rect.y + 8 * s, rect.w, rect.h},
-                 scaleAlpha(roleColour(role::shadow), 0.55f), 18 * s, r);
-    if (fill == 0) fill = roleColour(role::card);
-    draw::roundRect(rect, lighten(fill), fill, {r, r, r, r},
-                    scaleAlpha(roleColour(role::ink), 0.06f), pixelScale(), 0);
+    draw::shadow({rect.x, rect.y + 8 * s, rect.w, rect.h}, scaleAlpha(colour(role::shadow), 0.55f),
+                 18 * s, r);
+    if (fill == 0) fill = colour(role::card);
+    draw::roundRect(rect, lighten(fill), fill, {r, r, r, r}, scaleAlpha(colour(role::ink), 0.06f),
+                    pixelScale(), 0);
     if (stripe != 0) {
         // The card's own left edge, corners included, cut to the stripe's width.
         draw::pushClip({rect.x, rect.y, std::min(3 * s, rect.w), rect.h});
@@ -108,23 +104,22 @@ void drawStatusGlyph(int32_t kind, float cx, float cy, float size, float appear,
     draw::pushOpacity(std::min(1.0f, 1.6f * appear));
     switch (kind) {
     case GlyphChecking:
-        draw::arc(cx, cy, radius - s, 1.5f * s, 0, 2 * pi,
-                  withAlpha(roleColour(role::muted), 0x59));
-        spinnerArc(cx, cy, radius - s, roleColour(role::textSecondary), 1.8f * s);
+        draw::arc(cx, cy, radius - s, 1.5f * s, 0, 2 * pi, withAlpha(colour(role::muted), 0x59));
+        spinnerArc(cx, cy, radius - s, colour(role::textSecondary), 1.8f * s);
         break;
     case GlyphDone:
-        draw::circle(cx, cy, radius, withAlpha(roleColour(role::success), 0x29));
-        drawCheckMark(cx, cy, 1.15f * radius, roleColour(role::success), 2 * s, markProgress);
+        draw::circle(cx, cy, radius, withAlpha(colour(role::success), 0x29));
+        drawCheckMark(cx, cy, 1.15f * radius, colour(role::success), 2 * s, markProgress);
         break;
     case GlyphAttention: {
-        uint32_t warning = roleColour(role::warning);
+        uint32_t warning = colour(role::warning);
         draw::circle(cx, cy, radius, withAlpha(warning, 0x29));
         draw::line(cx, cy - 0.42f * radius, cx, cy + 0.08f * radius, 2.2f * s, warning);
         draw::circle(cx, cy + 0.4f * radius, 1.4f * s, warning);
         break;
     }
     case GlyphTodo:
-        draw::arc(cx, cy, radius - s, 1.5f * s, 0, 2 * pi, roleColour(role::muted));
+        draw::arc(cx, cy, radius - s, 1.5f * s, 0, 2 * pi, colour(role::muted));
         if (number > 0) {
             char digits[16];
             auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
@@ -132,17 +127,17 @@ void drawStatusGlyph(int32_t kind, float cx, float cy, float size, float appear,
             const float px = 0.95f * size;
             const PixelMetrics m = fontMetrics(1, px);
             drawText(1, px, cx - measureText(1, px, text) / 2,
-                     std::floor(cy + (m.ascent - m.descent) / 2), roleColour(role::textSecondary),
+                     std::floor(cy + (m.ascent - m.descent) / 2), colour(role::textSecondary),
                      text);
         }
         break;
     case GlyphBlocked:
-        draw::circle(cx, cy, radius, withAlpha(roleColour(role::danger), 0x29));
-        drawCrossMark(cx, cy, 1.2f * radius, roleColour(role::danger), 2 * s, markProgress);
+        draw::circle(cx, cy, radius, withAlpha(colour(role::danger), 0x29));
+        drawCrossMark(cx, cy, 1.2f * radius, colour(role::danger), 2 * s, markProgress);
         break;
     case GlyphRunning:
-        draw::circle(cx, cy, radius, withAlpha(roleColour(role::accent), 0x24));
-        spinnerArc(cx, cy, radius - s, roleColour(role::accent), 2 * s);
+        draw::circle(cx, cy, radius, withAlpha(colour(role::accent), 0x24));
+        spinnerArc(cx, cy, radius - s, colour(role::accent), 2 * s);
         break;
     default: break;
     }

@@ -24,7 +24,6 @@ namespace {
 constexpr uint64_t emptyStackSeed = 0x9e3779b97f4a7c15ull;
 constexpr uint64_t fnvOffset = 0xcbf29ce484222325ull;
 constexpr uint64_t fnvPrime = 0x100000001b3ull;
-constexpr int keyTab = 9, keyEnter = 13, keySpace = 32;
 constexpr double tooltipDelay = 0.55;
 
 const bool statesSized = (context.states.max_load_factor(1.0f), true);
@@ -105,12 +104,12 @@ void drawTooltip() {
     float x0 = std::floor(x + 0.5f), y0 = std::floor(y + 0.5f);
     float x1 = std::floor(x + w + 0.5f), y1 = std::floor(y + h + 0.5f);
     Rect box{x0, y0, x1 - x0, y1 - y0};
-    draw::shadow({box.x, box.y + 4 * s, box.w, box.h}, scaleAlpha(palette[role::shadow], 0.67f),
+    draw::shadow({box.x, box.y + 4 * s, box.w, box.h}, scaleAlpha(colour(role::shadow), 0.67f),
                  10 * s, 8 * s);
     float r = 7 * s;
-    draw::roundRect(box, palette[role::raised], palette[role::raised], {r, r, r, r},
-                    scaleAlpha(palette[role::ink], 0.055f), pixelScale(), 0);
-    drawText(0, px, x0 + 10 * s, y0 + 19 * s, palette[role::text], c.tooltipText);
+    draw::roundRect(box, colour(role::raised), colour(role::raised), {r, r, r, r},
+                    scaleAlpha(colour(role::ink), 0.055f), pixelScale(), 0);
+    drawText(0, px, x0 + 10 * s, y0 + 19 * s, colour(role::text), c.tooltipText);
     draw::popOpacity();
     draw::popClip();
     draw::setLayer(previousLayer);
@@ -185,7 +184,7 @@ void beginFrame(float dt, double now) {
         c.focus = c.focusRequest;
         c.focusRequest = 0;
     }
-    if (in.keyPressed[keyTab] && !c.focusOrderPrev.empty()) {
+    if (in.keyPressed[platform::keyTab] && !c.focusOrderPrev.empty()) {
         const std::vector<uint64_t>& order = c.focusOrderPrev;
         size_t n = order.size();
         auto found = std::find(order.begin(), order.end(), c.focus);
@@ -299,6 +298,11 @@ bool inputEnabled() {
     return context.disabledDepth == 0 && context.layer >= context.modalPrev;
 }
 
+bool enterTakesDefault() {
+    return platform::input.keyPressed[platform::keyEnter] && !context.focusVisible &&
+           inputEnabled();
+}
+
 bool isHovered(Rect rect) {
     return inputEnabled() && mouseOver(rect);
 }
@@ -334,7 +338,8 @@ Interaction interact(uint64_t id, Rect rect, bool focusable, bool enabled) {
     if (c.active == id && !interactive) c.active = 0;
     r.rightPressed = r.hovered && in.pressed[1];
     r.focused = interactive && c.focus == id;
-    if (r.focused && c.focusVisible && (in.keyPressed[keyEnter] || in.keyPressed[keySpace])) {
+    if (r.focused && c.focusVisible &&
+        (in.keyPressed[platform::keyEnter] || in.keyPressed[platform::keySpace])) {
         r.clicked = true;
         st.press = 1;
     }

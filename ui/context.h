@@ -110,6 +110,9 @@ Spring loadSpring(const WidgetState& state, int32_t firstSlot);
 void storeSpring(WidgetState& state, int32_t firstSlot, const Spring& s);
 
 bool inputEnabled();
+// Enter takes the default button of a page or dialog: pressed this frame, input enabled and the
+// focus ring hidden (while it shows, Enter is the focused widget's).
+bool enterTakesDefault();
 bool isHovered(Rect rect);
 void blockHover(Rect rect);
 Interaction interact(uint64_t id, Rect rect, bool focusable, bool enabled);

@@ -16,6 +16,11 @@ struct Radii {
     float tl = 0, tr = 0, br = 0, bl = 0;
 };
 
+// The same radius at all four corners.
+inline Radii radii(float r) {
+    return {r, r, r, r};
+}
+
 struct ClipRect {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };

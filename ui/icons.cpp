@@ -54,12 +54,12 @@ void withWidth(IconPen& pen, float factor, auto&& draw) {
 // Adds the shapes of a built-in icon; false for any other code point.
 bool addFigure(IconPen& pen, uint32_t codePoint) {
     switch (codePoint) {
-    case 0xE70D: path(pen, {{5, 9}, {12, 16}, {19, 9}}); return true;
-    case 0xE711:
+    case iconChevronDown: path(pen, {{5, 9}, {12, 16}, {19, 9}}); return true;
+    case iconCross:
         pen.line(6, 6, 18, 18);
         pen.line(18, 6, 6, 18);
         return true;
-    case 0xE713:
+    case iconSettings:
         pen.ring(12, 12, 3);
         pen.ring(12, 12, 7);
         withWidth(pen, 1.9f, [&] {
@@ -69,53 +69,53 @@ bool addFigure(IconPen& pen, uint32_t codePoint) {
             }
         });
         return true;
-    case 0xE71A: pen.roundedBox(6, 6, 18, 18, 2); return true;
-    case 0xE71B:
+    case iconStop: pen.roundedBox(6, 6, 18, 18, 2); return true;
+    case iconLink:
         pen.bar(6.2f, 17.8f, 10.2f, 13.8f);
         pen.bar(13.8f, 10.2f, 17.8f, 6.2f);
         pen.line(9.6f, 14.4f, 14.4f, 9.6f);
         return true;
-    case 0xE72B:
+    case iconBack:
         pen.line(4.5f, 12, 19.5f, 12);
         path(pen, {{10.5f, 6}, {4.5f, 12}, {10.5f, 18}});
         return true;
-    case 0xE72C:
+    case iconRefresh:
         pen.arc(12, 12, 7.8f, -30, 290);
         pen.line(10.65f, 4.32f, 7.70f, 2.25f);
         pen.line(10.65f, 4.32f, 8.58f, 7.27f);
         return true;
-    case 0xE73E: path(pen, {{4.5f, 12.5f}, {9.5f, 17.5f}, {19.5f, 6.5f}}); return true;
-    case 0xE74E:
+    case iconCheck: path(pen, {{4.5f, 12.5f}, {9.5f, 17.5f}, {19.5f, 6.5f}}); return true;
+    case iconSave:
         path(pen,
              {{4.5f, 4.5f}, {16, 4.5f}, {19.5f, 8}, {19.5f, 19.5f}, {4.5f, 19.5f}, {4.5f, 4.5f}});
         path(pen, {{8, 4.5f}, {8, 9}, {15, 9}, {15, 4.5f}});
         path(pen, {{7.5f, 19.5f}, {7.5f, 14}, {16.5f, 14}, {16.5f, 19.5f}});
         return true;
-    case 0xE768: path(pen, {{7.5f, 4.5f}, {19.5f, 12}, {7.5f, 19.5f}, {7.5f, 4.5f}}); return true;
-    case 0xE76C: path(pen, {{9, 5}, {16, 12}, {9, 19}}); return true;
-    case 0xE7A7:
+    case iconPlay: path(pen, {{7.5f, 4.5f}, {19.5f, 12}, {7.5f, 19.5f}, {7.5f, 4.5f}}); return true;
+    case iconChevronRight: path(pen, {{9, 5}, {16, 12}, {9, 19}}); return true;
+    case iconUndo:
         path(pen, {{9, 4.5f}, {4.5f, 9}, {9, 13.5f}});
         pen.line(4.5f, 9, 14, 9);
         pen.arc(14, 14, 5, 270, 180);
         pen.line(14, 19, 8, 19);
         return true;
-    case 0xE7BA:
+    case iconWarning:
         path(pen, {{12, 3.5f}, {21, 19.5f}, {3, 19.5f}, {12, 3.5f}});
         pen.line(12, 9.5f, 12, 13.5f);
         pen.dot(12, 16.6f);
         return true;
-    case 0xE7FC:
+    case iconGamepad:
         pen.roundedBox(2.5f, 7, 21.5f, 18, 5);
         pen.line(6, 12.5f, 10, 12.5f);
         pen.line(8, 10.5f, 8, 14.5f);
         pen.dot(15.5f, 11.2f);
         pen.dot(17.8f, 13.8f);
         return true;
-    case 0xE823:
+    case iconClock:
         pen.ring(12, 12, 9.5f);
         path(pen, {{12, 6.5f}, {12, 12}, {15.5f, 14.5f}});
         return true;
-    case 0xE895:
+    case iconSync:
         pen.arc(12, 12, 7.8f, 200, 120);
         pen.line(17.98f, 6.99f, 18.25f, 3.80f);
         pen.line(17.98f, 6.99f, 14.79f, 6.71f);
@@ -123,18 +123,18 @@ bool addFigure(IconPen& pen, uint32_t codePoint) {
         pen.line(6.03f, 17.01f, 5.75f, 20.20f);
         pen.line(6.03f, 17.01f, 9.21f, 17.29f);
         return true;
-    case 0xE896:
+    case iconDownload:
         pen.line(12, 3.5f, 12, 15.5f);
         path(pen, {{7, 10.5f}, {12, 15.5f}, {17, 10.5f}});
         pen.line(5, 20, 19, 20);
         return true;
-    case 0xE897:
+    case iconHelp:
         pen.ring(12, 12, 9.5f);
         pen.arc(12, 9.6f, 3, 195, 230);
         pen.line(13.27f, 12.32f, 12, 13.6f);
         pen.dot(12, 16.8f);
         return true;
-    case 0xE8A5:
+    case iconDocument:
         path(pen, {{5.5f, 3.5f},
                    {13.5f, 3.5f},
                    {18.5f, 8.5f},
@@ -145,16 +145,16 @@ bool addFigure(IconPen& pen, uint32_t codePoint) {
         pen.line(9, 13, 15, 13);
         pen.line(9, 16.5f, 15, 16.5f);
         return true;
-    case 0xE8A7:
+    case iconOpenOutside:
         path(pen, {{10.5f, 4.5f}, {4.5f, 4.5f}, {4.5f, 19.5f}, {19.5f, 19.5f}, {19.5f, 13.5f}});
         path(pen, {{13.5f, 4.5f}, {19.5f, 4.5f}, {19.5f, 10.5f}});
         pen.line(19.5f, 4.5f, 11, 13);
         return true;
-    case 0xE8BB:
+    case iconClose:
         pen.line(5, 5, 19, 19);
         pen.line(19, 5, 5, 19);
         return true;
-    case 0xE8E5:
+    case iconOpenFile:
         path(pen,
              {{9, 20.5f}, {5.5f, 20.5f}, {5.5f, 3.5f}, {13.5f, 3.5f}, {18.5f, 8.5f}, {18.5f, 12}});
         path(pen, {{13.5f, 3.5f}, {13.5f, 8.5f}, {18.5f, 8.5f}});
@@ -162,29 +162,29 @@ bool addFigure(IconPen& pen, uint32_t codePoint) {
         pen.line(15, 14, 12.74f, 16.26f);
         pen.line(15, 14, 17.26f, 16.26f);
         return true;
-    case 0xE90F:
+    case iconWrench:
         pen.arc(15.5f, 8.5f, 4.2f, 0, 270);
         pen.line(15.5f, 4.3f, 15.5f, 7);
         pen.line(19.7f, 8.5f, 17, 8.5f);
         withWidth(pen, 1.8f, [&] { pen.line(12.6f, 11.4f, 5, 19); });
         return true;
-    case 0xE921: pen.line(4.5f, 12, 19.5f, 12); return true;
-    case 0xE922: pen.roundedBox(4.5f, 4.5f, 19.5f, 19.5f, 1.5f); return true;
-    case 0xE923:
+    case iconMinimise: pen.line(4.5f, 12, 19.5f, 12); return true;
+    case iconMaximise: pen.roundedBox(4.5f, 4.5f, 19.5f, 19.5f, 1.5f); return true;
+    case iconRestoreWindow:
         pen.roundedBox(4.5f, 8, 16, 19.5f, 1.5f);
         path(pen, {{8, 4.5f}, {18, 4.5f}, {19.5f, 6}, {19.5f, 16}});
         return true;
-    case 0xE943:
+    case iconCode:
         path(pen, {{8, 7}, {3, 12}, {8, 17}});
         path(pen, {{16, 7}, {21, 12}, {16, 17}});
         pen.line(13.8f, 5, 10.2f, 19);
         return true;
-    case 0xE946:
+    case iconInfo:
         pen.ring(12, 12, 9.5f);
         pen.line(12, 10.8f, 12, 17);
         pen.dot(12, 7.4f);
         return true;
-    case 0xE950:
+    case iconChip:
         pen.roundedBox(6.5f, 6.5f, 17.5f, 17.5f, 1.5f);
         pen.filledBox(9.5f, 9.5f, 14.5f, 14.5f, 0.8f);
         for (float at : {9.5f, 14.5f}) {
@@ -194,18 +194,18 @@ bool addFigure(IconPen& pen, uint32_t codePoint) {
             pen.line(17.5f, at, 21, at);
         }
         return true;
-    case 0xE958:
+    case iconDisc:
         pen.ring(12, 12, 9.5f);
         pen.ring(12, 12, 2.5f);
         pen.arc(12, 12, 6.2f, 200, 55);
         return true;
-    case 0xEA37:
+    case iconList:
         for (float y : {6.5f, 12.0f, 17.5f}) {
             pen.dot(4.5f, y);
             pen.line(8.5f, y, 20, y);
         }
         return true;
-    case 0xEBE8:
+    case iconBug:
         pen.roundedBox(7.5f, 8.5f, 16.5f, 20.5f, 4.5f);
         pen.arc(12, 8.5f, 3, 180, 180);
         pen.line(12, 12, 12, 20);
@@ -216,12 +216,12 @@ bool addFigure(IconPen& pen, uint32_t codePoint) {
         pen.line(10.2f, 5.8f, 8.5f, 3.5f);
         pen.line(13.8f, 5.8f, 15.5f, 3.5f);
         return true;
-    case 0xED25:
+    case iconFolder:
         path(pen,
              {{3, 18.5f}, {3, 5.5f}, {9.5f, 5.5f}, {11.5f, 8}, {21, 8}, {21, 18.5f}, {3, 18.5f}});
         pen.line(3, 11, 21, 11);
         return true;
-    case 0xEDA2:
+    case iconDrive:
         pen.roundedBox(3, 7, 21, 17, 2.5f);
         pen.line(6.5f, 12, 12, 12);
         pen.dot(17, 12);
@@ -388,10 +388,13 @@ bool rasterizeIcon(uint32_t codePoint, int32_t pixelSize, platform::GlyphBitmap&
 
 const std::vector<uint32_t>& iconCodePoints() {
     static const std::vector<uint32_t> points = {
-        0xE70D, 0xE711, 0xE713, 0xE71A, 0xE71B, 0xE72B, 0xE72C, 0xE73E, 0xE74E,
-        0xE768, 0xE76C, 0xE7A7, 0xE7BA, 0xE7FC, 0xE823, 0xE895, 0xE896, 0xE897,
-        0xE8A5, 0xE8A7, 0xE8BB, 0xE8E5, 0xE90F, 0xE921, 0xE922, 0xE923, 0xE943,
-        0xE946, 0xE950, 0xE958, 0xEA37, 0xEBE8, 0xED25, 0xEDA2};
+        iconChevronDown,   iconCross,    iconSettings, iconStop,     iconLink,
+        iconBack,          iconRefresh,  iconCheck,    iconSave,     iconPlay,
+        iconChevronRight,  iconUndo,     iconWarning,  iconGamepad,  iconClock,
+        iconSync,          iconDownload, iconHelp,     iconDocument, iconOpenOutside,
+        iconClose,         iconOpenFile, iconWrench,   iconMinimise, iconMaximise,
+        iconRestoreWindow, iconCode,     iconInfo,     iconChip,     iconDisc,
+        iconList,          iconBug,      iconFolder,   iconDrive};
     return points;
 }
 

@@ -10,6 +10,42 @@
 
 namespace ui {
 
+// The built-in icons' code points, named for what they show.
+constexpr uint32_t iconChevronDown = 0xE70D;   // a chevron pointing down
+constexpr uint32_t iconCross = 0xE711;         // a small cross
+constexpr uint32_t iconSettings = 0xE713;      // a gear
+constexpr uint32_t iconStop = 0xE71A;          // a square
+constexpr uint32_t iconLink = 0xE71B;          // two links of a chain
+constexpr uint32_t iconBack = 0xE72B;          // an arrow pointing left
+constexpr uint32_t iconRefresh = 0xE72C;       // a circular arrow
+constexpr uint32_t iconCheck = 0xE73E;         // a check mark
+constexpr uint32_t iconSave = 0xE74E;          // a floppy disk
+constexpr uint32_t iconPlay = 0xE768;          // a triangle pointing right
+constexpr uint32_t iconChevronRight = 0xE76C;  // a chevron pointing right
+constexpr uint32_t iconUndo = 0xE7A7;          // an arrow turning back
+constexpr uint32_t iconWarning = 0xE7BA;       // a triangle with an exclamation mark
+constexpr uint32_t iconGamepad = 0xE7FC;       // a game controller
+constexpr uint32_t iconClock = 0xE823;         // a clock face
+constexpr uint32_t iconSync = 0xE895;          // two arrows in a circle
+constexpr uint32_t iconDownload = 0xE896;      // an arrow down onto a line
+constexpr uint32_t iconHelp = 0xE897;          // a question mark in a circle
+constexpr uint32_t iconDocument = 0xE8A5;      // a page with lines
+constexpr uint32_t iconOpenOutside = 0xE8A7;   // an arrow out of a box
+constexpr uint32_t iconClose = 0xE8BB;         // a large cross
+constexpr uint32_t iconOpenFile = 0xE8E5;      // a page with an arrow up
+constexpr uint32_t iconWrench = 0xE90F;        // a wrench
+constexpr uint32_t iconMinimise = 0xE921;      // a line
+constexpr uint32_t iconMaximise = 0xE922;      // a box
+constexpr uint32_t iconRestoreWindow = 0xE923; // two overlapping boxes
+constexpr uint32_t iconCode = 0xE943;          // angle brackets and a slash
+constexpr uint32_t iconInfo = 0xE946;          // an i in a circle
+constexpr uint32_t iconChip = 0xE950;          // a chip with pins
+constexpr uint32_t iconDisc = 0xE958;          // a disc
+constexpr uint32_t iconList = 0xEA37;          // a bulleted list
+constexpr uint32_t iconBug = 0xEBE8;           // a bug
+constexpr uint32_t iconFolder = 0xED25;        // a folder
+constexpr uint32_t iconDrive = 0xEDA2;         // a drive with a light
+
 struct IconPoint {
     float x = 0, y = 0; // bitmap pixels
 };

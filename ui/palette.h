@@ -1,9 +1,10 @@
 // The live palette: 34 colour words by role, blended every frame from four presets (two accent
-// sets, light and dark) by the screens' frame root; read directly by widgets and pages. Also
-// the colour-word helpers that derive a colour from a role (alpha byte, mixing).
+// sets, light and dark) by the screens' frame root; read by widgets and pages through
+// colour(role). Also the colour-word helpers that derive a colour from a role (alpha byte, mixing).
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace ui {
@@ -55,6 +56,11 @@ extern Palette palette;     // the live colours; set A dark before the first ble
 extern float paletteDark;   // the dark factor of the last blend, as passed; 1 at start
 extern float paletteAccent; // the accent factor of the last blend, as passed; 0 at start
 
+// The live colour of a role.
+inline uint32_t colour(int32_t role) {
+    return palette[size_t(role)];
+}
+
 // The presets in order: set A light, set A dark, set B light, set B dark.
 const Palette& palettePreset(int32_t index);
 
@@ -77,6 +83,10 @@ inline uint32_t withAlpha(uint32_t colour, uint32_t alpha) {
 // The colour at alpha v (0..1): withAlpha(colour, alphaByte(v)).
 inline uint32_t atAlpha(uint32_t colour, float v) {
     return withAlpha(colour, alphaByte(v));
+}
+// The live colour of a role at alpha v (0..1).
+inline uint32_t colourAt(int32_t role, float v) {
+    return atAlpha(colour(role), v);
 }
 // The colour with its alpha byte multiplied by f (rounded, kept within 0..255).
 uint32_t scaleAlpha(uint32_t colour, float f);

@@ -18,7 +18,7 @@ void progressBar(uint64_t id, Rect rect, float fraction, uint32_t a, uint32_t b)
     float& shownFraction = st.values[0];
     const float r = rect.h / 2;
     const draw::Radii round{r, r, r, r};
-    draw::fillRoundRect(rect, scaleAlpha(palette[role::ink], 0.06f), round);
+    draw::fillRoundRect(rect, scaleAlpha(colour(role::ink), 0.06f), round);
     const float c = float(context.elapsed);
 
     if (fraction < 0) {

@@ -30,9 +30,9 @@ bool contains(std::string_view line, std::string_view word) {
 
 uint32_t lineColour(std::string_view line) {
     if (contains(line, "error") || contains(line, "ERROR") || contains(line, "FAILED"))
-        return palette[role::danger];
-    if (!line.empty() && line[0] == '[') return palette[role::textSecondary];
-    return palette[role::muted];
+        return colour(role::danger);
+    if (!line.empty() && line[0] == '[') return colour(role::textSecondary);
+    return colour(role::muted);
 }
 
 } // namespace
@@ -107,7 +107,7 @@ void endScroll(uint64_t id, float contentBottom, bool barWhileMore) {
         float hv = thumb.state->hover;
         float r = (2 + hv) * s;
         draw::fillRoundRect({bx - hv * s, ty, 4 * s + 2 * hv * s, th},
-                            scaleAlpha(palette[role::ink], st.barAlpha * (0.16f + 0.14f * hv)),
+                            scaleAlpha(colour(role::ink), st.barAlpha * (0.16f + 0.14f * hv)),
                             {r, r, r, r});
     }
 }
@@ -120,8 +120,8 @@ bool isScrolledToEnd(uint64_t id) {
 void logView(uint64_t id, Rect rect, const std::deque<std::string>& lines) {
     const float s = context.scale;
     const float r = 10 * s;
-    draw::roundRect(rect, palette[role::logBackground], palette[role::logBackground], {r, r, r, r},
-                    scaleAlpha(palette[role::ink], 0.05f), pixelScale(), 0);
+    draw::roundRect(rect, colour(role::logBackground), colour(role::logBackground), {r, r, r, r},
+                    scaleAlpha(colour(role::ink), 0.05f), pixelScale(), 0);
     const float px = 12.5f * s;
     const float lh = std::ceil(19 * s);
     const Rect inner{rect.x + 14 * s, rect.y + 10 * s, std::max(0.0f, rect.w - 28 * s),

@@ -76,7 +76,7 @@ void restoreSignals() {
 // The modifiers held once a key event has been taken.
 Modifiers heldWith(const InputState& in, uint32_t code, bool isDown) {
     auto held = [&](uint32_t modifier) { return code == modifier ? isDown : in.keyDown[modifier]; };
-    return Modifiers{held(0x11), held(0x10), held(0x12)};
+    return Modifiers{held(keyControl), held(keyShift), held(keyAlt)};
 }
 
 void deliver(const standin::Event& e) {
@@ -262,8 +262,8 @@ void pumpMessages() {
         input.closeRequested = true;
         input.needsRedraw = true;
     }
-    settleModifiers(input,
-                    Modifiers{input.keyDown[0x11], input.keyDown[0x10], input.keyDown[0x12]});
+    settleModifiers(input, Modifiers{input.keyDown[keyControl], input.keyDown[keyShift],
+                                     input.keyDown[keyAlt]});
 }
 
 void waitForEvents(double seconds) {

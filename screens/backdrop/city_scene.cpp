@@ -156,7 +156,7 @@ void drawTmoScene(SceneView& view, float progress) {
                  0.35f * r, 1.6f * r);
     draw::shadow({sx - 1.18f * r, sy - 1.18f * r, 2.36f * r, 2.36f * r}, ui::withAlpha(c[17], 0x4D),
                  0.12f * r, 1.18f * r);
-    draw::gradientRect({sx - r, sy - r, 2 * r, 2 * r}, c[15], c[16], radii(r), 0);
+    draw::gradientRect({sx - r, sy - r, 2 * r, 2 * r}, c[15], c[16], draw::radii(r), 0);
 
     //- The city, then the water.
     drawTmoSceneLayer(view, style, true, 0);
@@ -197,10 +197,10 @@ void drawTmoScene(SceneView& view, float progress) {
             ui::withAlpha(mix(c[15], c[18], std::min(1.0f, 0.4f + 0.06f * fi)),
                           ui::alphaByte((0.75f - 0.07f * fi) * (0.55f + 0.45f * dark)));
         draw::fillRoundRect({roundAway(x0), roundAway(y), roundAway(L * split - gap / 2), gh},
-                            colour, radii(gh / 2));
+                            colour, draw::radii(gh / 2));
         draw::fillRoundRect({roundAway(x0 + L * split + gap / 2), roundAway(y),
                              roundAway(L * (1 - split) - gap / 2), gh},
-                            colour, radii(gh / 2));
+                            colour, draw::radii(gh / 2));
         y += 1.9f * gh + 0.55f * fi * gh;
     }
 

@@ -135,16 +135,17 @@ void drawScene(ui::Rect rect, float homeness, bool animate, const SceneInputs& i
     const float s = uiScale(), x = homeness;
 
     //- Base wash, horizon glow and the two soft glows.
-    draw::gradientRect({0, 0, W, H}, role(ui::role::sceneBase), role(ui::role::window), square, 0);
+    draw::gradientRect({0, 0, W, H}, ui::colour(ui::role::sceneBase), ui::colour(ui::role::window),
+                       square, 0);
     if (x > 0.01f) {
-        const uint32_t glow = role(ui::role::sceneSkylineLight);
+        const uint32_t glow = ui::colour(ui::role::sceneSkylineLight);
         draw::gradientRect({0, Y - 0.42f * H, W, 0.42f * H + s}, ui::atAlpha(glow, 0),
                            ui::atAlpha(glow, std::min(x, 1.0f)), square, 0);
     }
     draw::shadow({0.62f * W, -0.25f * H, 0.5f * W, 0.55f * H},
-                 roleAt(ui::role::accent, 0.05f * x + 0.09f), 0.22f * m, 0.2f * m);
+                 ui::colourAt(ui::role::accent, 0.05f * x + 0.09f), 0.22f * m, 0.2f * m);
     draw::shadow({-0.2f * W, 0.65f * H, 0.55f * W, 0.5f * H},
-                 roleAlpha(ui::role::accentHover, 0x0F), 0.25f * m, 0.2f * m);
+                 ui::withAlpha(ui::colour(ui::role::accentHover), 0x0F), 0.25f * m, 0.2f * m);
     if (!(x > 0.01f)) return;
 
     //- The scenes, faded by the home-ness, the accent and the combined factor.
@@ -255,7 +256,7 @@ void drawStars(const SceneView& view) {
         for (const Star& star : stars.stars) {
             float twinkle = sceneSin(star.speed * t + star.phase);
             float strength = star.strength * (0.55f + 0.45f * twinkle) * dark;
-            draw::circle(star.x, star.y, star.r, roleAt(ui::role::text, strength));
+            draw::circle(star.x, star.y, star.r, ui::colourAt(ui::role::text, strength));
         }
     });
 }
@@ -264,14 +265,14 @@ void drawSun(const SceneView& view, float cx, float cy, float r) {
     const float W = view.width, Y = view.horizon, t = view.clock;
     //- Glows and the disc's colours.
     draw::shadow({cx - 1.3f * r, cy - 1.2f * r, 2.6f * r, 2.4f * r},
-                 roleAlpha(ui::role::accentHover, 0x29), 0.6f * r, r);
+                 ui::withAlpha(ui::colour(ui::role::accentHover), 0x29), 0.6f * r, r);
     draw::shadow({cx - 1.05f * r, cy - 1.05f * r, 2.1f * r, 2.1f * r},
-                 roleAlpha(ui::role::accent, 0x38), 0.18f * r, r);
-    const uint32_t crest = mix(role(ui::role::onAccent), 0xFFFFFFFFu, clamp01(view.accent));
-    const uint32_t top = mix(role(ui::role::accentHover), crest, 0.22f);
-    const uint32_t bottom = role(ui::role::accent);
+                 ui::withAlpha(ui::colour(ui::role::accent), 0x38), 0.18f * r, r);
+    const uint32_t crest = mix(ui::colour(ui::role::onAccent), 0xFFFFFFFFu, clamp01(view.accent));
+    const uint32_t top = mix(ui::colour(ui::role::accentHover), crest, 0.22f);
+    const uint32_t bottom = ui::colour(ui::role::accent);
     auto disc = [&] {
-        draw::gradientRect({cx - r, cy - r, 2 * r, 2 * r}, top, bottom, radii(r), 0);
+        draw::gradientRect({cx - r, cy - r, 2 * r, 2 * r}, top, bottom, draw::radii(r), 0);
     };
 
     //- Whole above the cut, then seven stripes sliding down to the horizon.
@@ -378,7 +379,7 @@ void drawLight(const SceneView& view, int32_t n, const Hash& hs, const SkyDimmin
     const float fadeFrom = 0.3f * life, fadeScale = 1 / (0.7f * life), perLength = 1 / L;
     const float alongX = dx * L, alongY = dy * L, minStep = 2.5f * s;
     const float sizeAt0 = 1.4f * s * f, sizePerAge = 0.45f * s * f, sink = 0.12f * s;
-    const uint32_t lights = role(ui::role::sceneLights);
+    const uint32_t lights = ui::colour(ui::role::sceneLights);
     // The step is 0.55 z of the puff at u, at least 2.5s; z shrinks along the trail by the
     // same share of each step, carried as its own sum so each puff waits only on the last.
     const float reachPerStep = 0.55f * sizePerAge * D * perLength;
@@ -412,11 +413,11 @@ void drawLight(const SceneView& view, int32_t n, const Hash& hs, const SkyDimmin
     //- The light itself, with a strobe on the dark palette.
     if (age < D) {
         const float hx = sx + p * L * dx, hy = sy + p * L * dy;
-        draw::circle(hx, hy, 1.1f * s * f, roleAlpha(ui::role::sceneLights, 0xE6));
+        draw::circle(hx, hy, 1.1f * s * f, ui::withAlpha(ui::colour(ui::role::sceneLights), 0xE6));
         if (dark > 0.01f && std::fmod(hs(0xE8F69DC8) + t, 1.3f) < 0.08f) {
             draw::shadow({hx - 3 * s, hy - 3 * s, 6 * s, 6 * s},
-                         roleAt(ui::role::text, 0.5f * dark), 1.5f * s, 3 * s);
-            draw::circle(hx, hy, s * f, roleAt(ui::role::text, dark));
+                         ui::colourAt(ui::role::text, 0.5f * dark), 1.5f * s, 3 * s);
+            draw::circle(hx, hy, s * f, ui::colourAt(ui::role::text, dark));
         }
     }
 }
@@ -459,16 +460,17 @@ void drawDriftingShapes(const SceneView& view, float sunX, float sunR) {
         if (!(A > 0.01f)) continue;
         const float bh = std::max(2.5f * s, m * (0.0045f + 0.0035f * hs(0x30041ACC)));
         const int32_t streak = ui::role::sceneShapes;
-        draw::shadow({x - 0.1f * l, y - bh, 1.2f * l, 3 * bh}, roleAt(streak, 0.25f * A), 1.2f * bh,
-                     bh);
-        draw::fillRoundRect({x, y, l, bh}, roleAt(streak, 0.92f * A), radii(bh / 2));
+        draw::shadow({x - 0.1f * l, y - bh, 1.2f * l, 3 * bh}, ui::colourAt(streak, 0.25f * A),
+                     1.2f * bh, bh);
+        draw::fillRoundRect({x, y, l, bh}, ui::colourAt(streak, 0.92f * A), draw::radii(bh / 2));
         if (hs(0x47B34478) < 0.6f)
             draw::fillRoundRect({x + l * (0.1f + 0.3f * hs(0xCD9F0EE3)), y - 1.7f * bh,
                                  l * (0.3f + 0.25f * hs(0x538AD94E)), 0.7f * bh},
-                                roleAt(streak, 0.85f * A), radii(0.35f * bh));
+                                ui::colourAt(streak, 0.85f * A), draw::radii(0.35f * bh));
         if (dark > 0.01f)
             draw::fillRoundRect({x + 0.08f * l, y + bh - s, 0.84f * l, s},
-                                roleAt(ui::role::accentHover, 0.3f * A * dark), radii(s / 2));
+                                ui::colourAt(ui::role::accentHover, 0.3f * A * dark),
+                                draw::radii(s / 2));
     }
 }
 
@@ -502,7 +504,7 @@ size_t drawWindowCells(const SceneView& view, ui::Rect building, int32_t seed, f
             if (sceneHash(uint32_t(epoch) * 7919u + kb) > 0.3f) continue;
             float alpha = (0.6f + 0.4f * sceneHash(kc)) * base;
             fillPlaced(view, {x0 + cw * float(i), top, 2 * s * k, 2.6f * s * k},
-                       roleAt(ui::role::sceneWindows, alpha));
+                       ui::colourAt(ui::role::sceneWindows, alpha));
         }
     }
     return size_t(columns) * size_t(rows);
@@ -514,9 +516,10 @@ ui::Rect drawSkylineBuildings(const SceneView& view, bool lit, float tint, uint3
     const float W = view.width, m = view.minSide, Y = view.horizon;
     const float s = uiScale();
     const uint32_t far =
-        mix(mix(role(ui::role::sceneTower), role(ui::role::sceneSkylineLight), 0.55f),
-            role(ui::role::sceneSkyline), tint);
-    const uint32_t tower = mix(role(ui::role::sceneTower), role(ui::role::sceneSkyline), tint);
+        mix(mix(ui::colour(ui::role::sceneTower), ui::colour(ui::role::sceneSkylineLight), 0.55f),
+            ui::colour(ui::role::sceneSkyline), tint);
+    const uint32_t tower =
+        mix(ui::colour(ui::role::sceneTower), ui::colour(ui::role::sceneSkyline), tint);
     // A building and, when lit, its windows: drawn, or as a piece while lit.
     auto building = [&](uint32_t tag, auto&& body, ui::Rect r, int32_t seed, float cellScale,
                         float brightness) {
@@ -605,9 +608,9 @@ void drawSkyline(const SceneView& view, bool lit, float tint) {
     //- The beacon on the tallest tower's mast.
     if (lit && std::fmod(t, 1.6f) < 0.18f) {
         float bx = tallest.x + tallest.w / 2, by = tallest.y - 0.3f * tallest.h - s;
-        draw::shadow({bx - 4 * s, by - 4 * s, 8 * s, 8 * s}, roleAlpha(ui::role::accentHover, 0x99),
-                     2.5f * s, 4 * s);
-        draw::circle(bx, by, 1.5f * s, role(ui::role::accentHover));
+        draw::shadow({bx - 4 * s, by - 4 * s, 8 * s, 8 * s},
+                     ui::withAlpha(ui::colour(ui::role::accentHover), 0x99), 2.5f * s, 4 * s);
+        draw::circle(bx, by, 1.5f * s, ui::colour(ui::role::accentHover));
     }
 }
 
@@ -621,8 +624,8 @@ void drawLitWindows(const SceneView& view, ui::Rect building, int32_t seed, floa
 void drawWater(SceneView& view, float sunX, float sunR) {
     const float W = view.width, H = view.height, Y = view.horizon, t = view.clock;
     const float s = uiScale(), wh = H - Y;
-    const uint32_t water = role(ui::role::sceneSkyline), deep = role(ui::role::window);
-    const uint32_t accent = role(ui::role::accent), hover = role(ui::role::accentHover);
+    const uint32_t water = ui::colour(ui::role::sceneSkyline), deep = ui::colour(ui::role::window);
+    const uint32_t accent = ui::colour(ui::role::accent), hover = ui::colour(ui::role::accentHover);
 
     //- The water and the skyline's reflection.
     draw::gradientRect({0, Y, W, wh}, water, deep, square, 0);
@@ -647,7 +650,7 @@ void drawWater(SceneView& view, float sunX, float sunR) {
         const float x = sunX - gl / 2 + 5 * s * sceneSin(0.7f * t + 2.3f * fi);
         const uint32_t colour = ui::withAlpha(mix(hover, accent, std::min(1.0f, fi / 9)),
                                               ui::alphaByte(0.34f - 0.032f * fi));
-        draw::fillRoundRect({x, roundAway(y), gl, 2.5f * s}, colour, radii(1.25f * s));
+        draw::fillRoundRect({x, roundAway(y), gl, 2.5f * s}, colour, draw::radii(1.25f * s));
     }
 
     //- Wave lines running from the horizon to the bottom every 20 s.

@@ -77,21 +77,6 @@ inline float swayAt(const SceneSway& sway, const SceneTurn& turn) {
 inline uint32_t mix(uint32_t a, uint32_t b, float u) {
     return ui::mixColour(a, b, u);
 }
-inline uint32_t role(int32_t k) {
-    return ui::palette[size_t(k)];
-}
-// Role k with the alpha byte of v.
-inline uint32_t roleAt(int32_t k, float v) {
-    return ui::atAlpha(role(k), v);
-}
-// Role k with a fixed alpha byte.
-inline uint32_t roleAlpha(int32_t k, uint32_t alpha) {
-    return ui::withAlpha(role(k), alpha);
-}
-
-inline draw::Radii radii(float r) {
-    return {r, r, r, r};
-}
 constexpr draw::Radii square{};
 
 // The rectangle as drawn: mirrored about the horizon while the view is.

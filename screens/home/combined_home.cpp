@@ -7,7 +7,6 @@
 
 #include "gamedata/disc_identify.h"
 #include "launcher/app.h"
-#include "platform/input.h"
 #include "screens/actions.h"
 #include "screens/backdrop/emblem.h"
 #include "screens/choosers.h"
@@ -21,6 +20,7 @@
 #include "ui/context.h"
 #include "ui/draw.h"
 #include "ui/fonts.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 
@@ -31,20 +31,7 @@ namespace screens {
 
 namespace {
 
-constexpr int keyEnter = 13;
-constexpr uint32_t iconPlay = 0xE768;
-constexpr uint32_t iconBuild = 0xE90F;
-constexpr uint32_t iconRefresh = 0xE72C;
-constexpr uint32_t iconDisc = 0xED25;
-constexpr uint32_t iconPacks = 0xEA37;
 const char* const dot = "  \xC2\xB7  ";
-
-draw::Radii radii(float r) {
-    return {r, r, r, r};
-}
-uint32_t role(int32_t r) {
-    return ui::palette[size_t(r)];
-}
 
 void fillBuild(CityDiscCard& c, const launcher::Json& report) {
     c.built = report.get("build").get("built").isTrue();
@@ -122,7 +109,7 @@ OndrelDecision ondrelDecision(const std::array<CityDiscCard, 2>& cities, bool to
         if (cities[0].current && cities[1].current) {
             d.move = OndrelPlay;
             d.label = "Play";
-            d.icon = iconPlay;
+            d.icon = ui::iconPlay;
             if (!packsNotice.empty()) {
                 d.caption = packsNotice;
                 d.captionRole = ui::role::warning;
@@ -138,7 +125,7 @@ OndrelDecision ondrelDecision(const std::array<CityDiscCard, 2>& cities, bool to
                                         : (cities[0].current ? cities[1].title : cities[0].title);
         d.move = bothBuilt ? OndrelPlay : OndrelBuildAndPlay;
         d.label = bothBuilt ? "Play" : "Build and play";
-        d.icon = bothBuilt ? iconPlay : iconBuild;
+        d.icon = bothBuilt ? ui::iconPlay : ui::iconWrench;
         d.secondLabel = bothBuilt ? "Update the build" : "Build only";
         d.tooltip = "Builds " + subject + ", one after the other, and stays here.";
         if (!bothBuilt)
@@ -155,7 +142,7 @@ OndrelDecision ondrelDecision(const std::array<CityDiscCard, 2>& cities, bool to
     d.move = OndrelChooseDisc;
     d.chooseId = next.id;
     d.label = "Choose " + next.title + " disc";
-    d.icon = iconDisc;
+    d.icon = ui::iconFolder;
     if (cities[0].discOk || cities[1].discOk)
         d.caption = next.title + "'s disc is next. Or drop its .iso on this window.";
     else
@@ -179,28 +166,6 @@ std::string packsCardStatus(const launcher::App& app, bool secondDiscKnown) {
 
 namespace {
 
-// Lift, shadow, body and border of a combined-page card; returns the lifted top.
-float cardBody(ui::Rect r, float h) {
-    const float s = ui::context.scale;
-    const float y = r.y - 2 * s * h;
-    draw::shadow({r.x, y + 10 * s, r.w, r.h},
-                 ui::scaleAlpha(role(ui::role::shadow), 0.45f + 0.15f * h), 20 * s, 12 * s);
-    draw::roundRect({r.x, y, r.w, r.h},
-                    ui::withAlpha(ui::mixColour(role(ui::role::card), role(ui::role::control), h),
-                                  homeSurfaceTop),
-                    ui::withAlpha(role(ui::role::card), homeSurfaceBottom), radii(12 * s),
-                    ui::scaleAlpha(role(ui::role::ink), 0.07f + 0.05f * h), ui::pixelScale(), 0);
-    return y;
-}
-
-void cardFocus(ui::Rect r, float y, float f) {
-    const float s = ui::context.scale;
-    if (f > 0.01f)
-        draw::strokeRoundRect(
-            {r.x - 3 * s, y - 3 * s, std::max(0.0f, r.w + 6 * s), std::max(0.0f, r.h + 6 * s)},
-            ui::atAlpha(role(ui::role::accent), f), 2 * s, radii(15 * s));
-}
-
 int32_t cityGlyphKind(const CityDiscCard& c) {
     if (c.checking && !c.built) return StepChecking;
     if (!c.discOk) return StepTodo;
@@ -216,22 +181,22 @@ bool cityDiscCard(const CityDiscCard& city, ui::Rect r) {
     const ui::Interaction in = ui::interact(ui::getIdIndexed(city.id, 77), r, !city.discOk, true);
     const float h = in.state ? in.state->hover : 0;
     const float f = in.state ? in.state->focus : 0;
-    const float y = cardBody(r, h);
+    const float y = homeCardBody(r, h);
     ui::statusGlyph(ui::getIdIndexed(city.id, 78), r.x + 30 * s, y + 30 * s, 11 * s,
                     cityGlyphKind(city), 0);
     drawLineOnce(1, 14.5f * s, {r.x + 52 * s, y + 16 * s, r.w - 70 * s, 28 * s},
-                 role(ui::role::text), city.title, 0);
+                 ui::colour(ui::role::text), city.title, 0);
     drawLineOnce(0, 13 * s, {r.x + 52 * s, y + 42 * s, r.w - 70 * s, 20 * s},
-                 role(ui::role::textSecondary),
+                 ui::colour(ui::role::textSecondary),
                  std::string("Disc") + dot +
                      (city.discOk ? city.discLine : "Not chosen yet: click to choose"),
                  0);
     drawLineOnce(0, 13 * s, {r.x + 52 * s, y + 62 * s, r.w - 70 * s, 20 * s},
-                 role(ui::role::textSecondary), std::string("Game") + dot + city.gameLine, 0);
+                 ui::colour(ui::role::textSecondary), std::string("Game") + dot + city.gameLine, 0);
     if (!city.discOk)
         ui::drawGlyphCentered(3, 13 * s, r.x + r.w - 24 * s, y + 30 * s,
-                              ui::atAlpha(role(ui::role::accent), 0.6f + 0.4f * h), iconDisc);
-    cardFocus(r, y, f);
+                              ui::colourAt(ui::role::accent, 0.6f + 0.4f * h), ui::iconFolder);
+    homeCardFocus(r, y, f);
     return in.clicked;
 }
 
@@ -242,17 +207,17 @@ bool packsCard(const launcher::App& app, ui::Rect r, bool secondDiscKnown) {
     const ui::Interaction in = ui::interact(ui::getId("#ondrel-packs"), r, true, true);
     const float h = in.state ? in.state->hover : 0;
     const float f = in.state ? in.state->focus : 0;
-    const float y = cardBody(r, h);
-    const uint32_t accent = role(ui::role::accent);
+    const float y = homeCardBody(r, h);
+    const uint32_t accent = ui::colour(ui::role::accent);
     draw::circle(r.x + 30 * s, y + 30 * s, 14 * s, ui::withAlpha(accent, 0x24));
-    ui::drawGlyphCentered(3, 14 * s, r.x + 30 * s, y + 30 * s, accent, iconPacks);
+    ui::drawGlyphCentered(3, 14 * s, r.x + 30 * s, y + 30 * s, accent, ui::iconList);
     drawLineOnce(1, 14.5f * s, {r.x + 52 * s, y + 16 * s, r.w - 70 * s, 28 * s},
-                 role(ui::role::text), "Ondrel packs", 0);
+                 ui::colour(ui::role::text), "Ondrel packs", 0);
     drawLineOnce(0, 13 * s, {r.x + 52 * s, y + 42 * s, r.w - 66 * s, 20 * s},
-                 role(ui::role::textSecondary), packsCardStatus(app, secondDiscKnown), 0);
+                 ui::colour(ui::role::textSecondary), packsCardStatus(app, secondDiscKnown), 0);
     drawLineOnce(0, 13 * s, {r.x + 52 * s, y + 62 * s, r.w - 66 * s, 20 * s},
-                 role(ui::role::textSecondary), "Made before Play, from your discs", 0);
-    cardFocus(r, y, f);
+                 ui::colour(ui::role::textSecondary), "Made before Play, from your discs", 0);
+    homeCardFocus(r, y, f);
     return in.clicked;
 }
 
@@ -273,19 +238,19 @@ float headerBottom(const Layout& l) {
 float drawHeader(const Layout& l, double start) {
     const float s = l.s;
     beginEntrance(start, 0, 14);
-    draw::shadow({l.x, l.yt + 8 * s, 78 * s, 78 * s}, ui::scaleAlpha(role(ui::role::shadow), 0.5f),
-                 16 * s, 16 * s);
+    draw::shadow({l.x, l.yt + 8 * s, 78 * s, 78 * s},
+                 ui::scaleAlpha(ui::colour(ui::role::shadow), 0.5f), 16 * s, 16 * s);
     drawOndrelEmblem({l.x, l.yt, 78 * s, 78 * s}, true);
     const float xt = l.x + 78 * s + 22 * s;
-    ui::drawSectionLabel(xt, l.yt + 4 * s, role(ui::role::accent),
+    ui::drawSectionLabel(xt, l.yt + 4 * s, ui::colour(ui::role::accent),
                          "KAVRO ONDREL ZUZOZIZODI  \xC2\xB7  EXPERIMENTAL", s);
     const float px = (ui::fontAvailable(5) ? 58 : 50) * s;
     const float y1 = l.yt + 24 * s;
     const ui::PixelMetrics m = ui::fontMetrics(5, px);
     const float tw = ui::measureText(5, px, "Kavro Ondrel");
     draw::shadow({xt, y1 + 0.35f * m.ascent, tw, 0.6f * m.ascent},
-                 ui::withAlpha(role(ui::role::accent), 0x29), 26 * s, 10 * s);
-    ui::drawText(5, px, xt - 2 * s, y1 + m.ascent, role(ui::role::text), "Kavro Ondrel");
+                 ui::withAlpha(ui::colour(ui::role::accent), 0x29), 26 * s, 10 * s);
+    ui::drawText(5, px, xt - 2 * s, y1 + m.ascent, ui::colour(ui::role::text), "Kavro Ondrel");
     endEntrance();
     return headerBottom(l);
 }
@@ -347,14 +312,29 @@ bool roomForDescriptions(launcher::App& app, const Layout& l, float y) {
 
 // The introduction and the options on one panel (the backdrop behind them is never calm
 // enough for body text); returns the y of the action row.
+// A setting's label at the left of the control column and its toggle at the right, one row 30
+// units high; a change goes into value and the settings are saved. Returns the toggle's rect.
+ui::Rect toggleRow(launcher::App& app, const Layout& l, float y, std::string_view id, float px,
+                   int32_t role, std::string_view label, bool& value) {
+    const float s = l.s;
+    drawLineOnce(0, px, {l.x, y, l.control - 60 * s, 30 * s}, ui::colour(role), label, 0);
+    bool on = value;
+    const ui::Rect rect{l.x + l.control - 44 * s, y, 44 * s, 30 * s};
+    if (ui::toggle(id, rect, on, true)) {
+        value = on;
+        app.saveSettings();
+    }
+    return rect;
+}
+
 float drawOptions(launcher::App& app, const Layout& l, float y, double start, bool described) {
     const float s = l.s;
     beginEntrance(start, 1, 14);
     const float lastGap = (described ? 18 : 16) * s;
     homePanel({l.x - 16 * s, y - 12 * s, l.wp + 32 * s,
                optionsHeight(app, l, described) - lastGap + 22 * s});
-    y += drawParagraphOnce(0, 16 * s, l.x, y, l.wp, role(ui::role::textSecondary), introText(app),
-                           1.45f) +
+    y += drawParagraphOnce(0, 16 * s, l.x, y, l.wp, ui::colour(ui::role::textSecondary),
+                           introText(app), 1.45f) +
          14 * s;
     const OptionTexts texts = optionTexts(app);
     // Under its control, or its tooltip: over the whole control, whichever of its parts (a
@@ -372,7 +352,7 @@ float drawOptions(launcher::App& app, const Layout& l, float y, double start, bo
             }
             return gapWithout;
         }
-        return drawParagraphOnce(0, 13 * s, l.x, y, l.wp, role(ui::role::textSecondary), text,
+        return drawParagraphOnce(0, 13 * s, l.x, y, l.wp, ui::colour(ui::role::textSecondary), text,
                                  1.45f) +
                gap;
     };
@@ -387,14 +367,9 @@ float drawOptions(launcher::App& app, const Layout& l, float y, double start, bo
     y += 44 * s;
     y += description("#ondrel-hero", &heroes, texts.hero, heroRect, 18 * s, 2 * s);
 
-    drawLineOnce(0, 13 * s, {l.x, y, l.control - 60 * s, 30 * s}, role(ui::role::textSecondary),
-                 "Save Sollara progress to my Sollara card", 0);
-    bool sync = app.saveSync;
-    const ui::Rect syncRect{l.x + l.control - 44 * s, y, 44 * s, 30 * s};
-    if (ui::toggle("#ondrel-save-sync", syncRect, sync, true)) {
-        app.saveSync = sync;
-        app.saveSettings();
-    }
+    const ui::Rect syncRect =
+        toggleRow(app, l, y, "#ondrel-save-sync", 13 * s, ui::role::textSecondary,
+                  "Save Sollara progress to my Sollara card", app.saveSync);
     y += 34 * s;
     y += description("#ondrel-save-sync", nullptr, texts.sync,
                      {l.x, syncRect.y, l.control, syncRect.h}, 14 * s, 6 * s);
@@ -418,7 +393,8 @@ void spinnerLine(const Layout& l, float y, uint32_t colour, int32_t slot, float 
     const float s = l.s;
     ui::spinner(l.x + 14 * s, y + 28 * s, 9 * s, colour, 2.5f * s);
     drawLineOnce(slot, px, {l.x + 36 * s, y, w, 56 * s},
-                 slot == 1 ? role(ui::role::text) : role(ui::role::textSecondary), text, 0);
+                 slot == 1 ? ui::colour(ui::role::text) : ui::colour(ui::role::textSecondary), text,
+                 0);
 }
 
 // The disc and build decision's buttons; sets the caption.
@@ -444,13 +420,13 @@ void drawDecision(launcher::App& app, const Layout& l, ui::Rect row,
         const float w = ui::buttonWidth(d.secondLabel, true, 0, 1);
         const ui::Rect b{hero.x + hero.w + 14 * s, row.y + 28 * s - 20 * s, w, 40 * s};
         const bool idle = !app.task || app.task->finished;
-        if (ui::button(d.secondLabel, b, ui::ButtonSecondary, iconBuild, idle, 0, 1) && !flag &&
-            !ready)
+        if (ui::button(d.secondLabel, b, ui::ButtonSecondary, ui::iconWrench, idle, 0, 1) &&
+            !flag && !ready)
             buildAndPlayBoth(app, false);
         ui::setTooltip(ui::getId(d.secondLabel), b, d.tooltip);
     }
     caption = d.caption;
-    captionColour = role(d.captionRole);
+    captionColour = ui::colour(d.captionRole);
 }
 
 float drawActionArea(launcher::App& app, const Layout& l, float y,
@@ -458,19 +434,18 @@ float drawActionArea(launcher::App& app, const Layout& l, float y,
     const float s = l.s;
     const ui::Rect row{l.x, y, 232 * s, 56 * s};
     std::string caption;
-    uint32_t captionColour = role(ui::role::textSecondary);
-    const bool enter =
-        platform::input.keyPressed[keyEnter] && !ui::context.focusVisible && ui::inputEnabled();
-    const uint32_t accent = role(ui::role::accent);
+    uint32_t captionColour = ui::colour(ui::role::textSecondary);
+    const bool enter = ui::enterTakesDefault();
+    const uint32_t accent = ui::colour(ui::role::accent);
     const bool scenario = ondrelDemoFlag() || state.demo == "ondrelready";
 
     if (app.gameRunning) {
         const ui::Rect panel{l.x, y, 320 * s, 56 * s};
         draw::roundRect(panel, ui::withAlpha(accent, 0x1f), ui::withAlpha(accent, 0x14),
-                        radii(14 * s), ui::withAlpha(accent, 0x59), ui::pixelScale(), 0);
+                        draw::radii(14 * s), ui::withAlpha(accent, 0x59), ui::pixelScale(), 0);
         draw::circle(l.x + 28 * s, y + 28 * s, 5 * s, accent);
         drawLineOnce(
-            1, 17 * s, {l.x + 48 * s, y, 270 * s, 56 * s}, role(ui::role::text),
+            1, 17 * s, {l.x + 48 * s, y, 270 * s, 56 * s}, ui::colour(ui::role::text),
             std::string("Both cities") + dot + formatDuration(ui::context.now - app.gameStart), 0);
         stopGameButton(app, panel);
         caption = "Sollara appears on the horizon after about a minute. The launcher comes back "
@@ -483,20 +458,21 @@ float drawActionArea(launcher::App& app, const Layout& l, float y,
     } else if (!scenario && ((cities[0].checking && !cities[0].built) ||
                              (cities[1].checking && !cities[1].built) || app.doctorRunning ||
                              app.otherDoctorRunning)) {
-        spinnerLine(l, y, role(ui::role::textSecondary), 0, 14.5f * s, 300 * s,
+        spinnerLine(l, y, ui::colour(ui::role::textSecondary), 0, 14.5f * s, 300 * s,
                     "Checking both cities");
     } else if (!scenario && app.reportReady && !app.current.report.isObject()) {
-        const ui::Rect hero = ondrelHeroButtonRect(row, l.bigSize, "Check again", iconRefresh);
-        if (ui::button("Check again", hero, ui::ButtonPrimary, iconRefresh, true, l.bigSize, 5) ||
+        const ui::Rect hero = ondrelHeroButtonRect(row, l.bigSize, "Check again", ui::iconRefresh);
+        if (ui::button("Check again", hero, ui::ButtonPrimary, ui::iconRefresh, true, l.bigSize,
+                       5) ||
             enter)
             app.runDoctor();
         caption = "The check of this PC gave no answer.";
-        captionColour = role(ui::role::dangerText);
+        captionColour = ui::colour(ui::role::dangerText);
     } else if (!scenario && cpuTooOld(app)) {
-        drawLineOnce(1, 16 * s, {l.x, y, 480 * s, 56 * s}, role(ui::role::danger),
+        drawLineOnce(1, 16 * s, {l.x, y, 480 * s, 56 * s}, ui::colour(ui::role::danger),
                      "This PC's processor is too old", 0);
         caption = "The game needs a newer processor (AVX2). Tesmire Ondrel tab says more.";
-        captionColour = role(ui::role::dangerText);
+        captionColour = ui::colour(ui::role::dangerText);
     } else {
         drawDecision(app, l, row, cities, enter, caption, captionColour);
     }
@@ -513,14 +489,8 @@ float drawActionArea(launcher::App& app, const Layout& l, float y,
 
     if (app.oneProgramBuilt() && !app.gameRunning) {
         homePanel({l.x - 12 * s, y - 4 * s, l.control + 24 * s, 38 * s});
-        drawLineOnce(0, 14.5f * s, {l.x, y, l.control - 60 * s, 30 * s}, role(ui::role::text),
-                     "One program (experimental)", 0);
-        bool one = app.oneProgram;
-        if (ui::toggle("#ondrel-one-program", {l.x + l.control - 44 * s, y, 44 * s, 30 * s}, one,
-                       true)) {
-            app.oneProgram = one;
-            app.saveSettings();
-        }
+        toggleRow(app, l, y, "#ondrel-one-program", 14.5f * s, ui::role::text,
+                  "One program (experimental)", app.oneProgram);
         ui::setTooltip(ui::getId("#ondrel-one-program"), {l.x, y, l.control, 30 * s},
                        "Both cities in one window: no window swap at the border. Off: two "
                        "programs, as before");

@@ -9,7 +9,6 @@
 #include "screens/home/home.h"
 
 #include "launcher/app.h"
-#include "platform/input.h"
 #include "platform/system.h"
 #include "screens/actions.h"
 #include "screens/formatting.h"
@@ -22,6 +21,7 @@
 #include "ui/context.h"
 #include "ui/draw.h"
 #include "ui/fonts.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 
@@ -31,23 +31,6 @@
 namespace screens {
 
 namespace {
-
-constexpr int keyEnter = 13;
-constexpr uint32_t iconPlay = 0xE768;
-constexpr uint32_t iconRefresh = 0xE72C;
-constexpr uint32_t iconChevron = 0xE76C;
-constexpr uint32_t iconBuild = 0xE90F;
-constexpr uint32_t iconSettings = 0xE713;
-constexpr uint32_t iconLog = 0xE8A5;
-constexpr uint32_t iconSaves = 0xE74E;
-
-draw::Radii radii(float r) {
-    return {r, r, r, r};
-}
-
-uint32_t role(int32_t r) {
-    return ui::palette[size_t(r)];
-}
 
 //~ Layout
 
@@ -64,17 +47,13 @@ Layout layoutFor(ui::Rect r) {
     return l;
 }
 
-bool enterShortcut() {
-    return platform::input.keyPressed[keyEnter] && !ui::context.focusVisible && ui::inputEnabled();
-}
-
 //~ Header
 
 // Returns the y of the action row's top.
 float drawHeader(const launcher::App& app, const Layout& l, double start) {
     const float s = l.s;
     beginEntrance(start, 0, 14);
-    ui::drawSectionLabel(l.x, l.y0, role(ui::role::accent), "KAVRODROME", s);
+    ui::drawSectionLabel(l.x, l.y0, ui::colour(ui::role::accent), "KAVRODROME", s);
     endEntrance();
 
     beginEntrance(start, 1, 14);
@@ -84,8 +63,8 @@ float drawHeader(const launcher::App& app, const Layout& l, double start) {
     const char* title = app.gameTitle();
     const float tw = ui::measureText(5, px, title);
     draw::shadow({l.x, y1 + 0.35f * m.ascent, tw, 0.6f * m.ascent},
-                 ui::withAlpha(role(ui::role::accent), 0x29), 26 * s, 10 * s);
-    ui::drawText(5, px, l.x - 2 * s, y1 + m.ascent, role(ui::role::text), title);
+                 ui::withAlpha(ui::colour(ui::role::accent), 0x29), 26 * s, 10 * s);
+    ui::drawText(5, px, l.x - 2 * s, y1 + m.ascent, ui::colour(ui::role::text), title);
     endEntrance();
 
     beginEntrance(start, 2, 14);
@@ -96,8 +75,9 @@ float drawHeader(const launcher::App& app, const Layout& l, double start) {
     // the dark theme, too lit) for body text standing on it.
     const float tagW = std::min(ui::measureText(0, 16 * s, tagline), l.w);
     draw::shadow({l.x - 8 * s, y2 + 2 * s, tagW + 16 * s, 22 * s},
-                 ui::withAlpha(role(ui::role::window), 0xb3), 12 * s, 11 * s);
-    drawLineOnce(0, 16 * s, {l.x, y2, l.w, 26 * s}, role(ui::role::textSecondary), tagline, 0);
+                 ui::withAlpha(ui::colour(ui::role::window), 0xb3), 12 * s, 11 * s);
+    drawLineOnce(0, 16 * s, {l.x, y2, l.w, 26 * s}, ui::colour(ui::role::textSecondary), tagline,
+                 0);
     endEntrance();
     return y2 + 48 * s;
 }
@@ -105,15 +85,15 @@ float drawHeader(const launcher::App& app, const Layout& l, double start) {
 //~ Action area
 
 void drawRunningRow(launcher::App& app, ui::Rect row, float s) {
-    const uint32_t accent = role(ui::role::accent);
+    const uint32_t accent = ui::colour(ui::role::accent);
     const ui::Rect panel{row.x, row.y, 300 * s, 56 * s};
-    draw::roundRect(panel, ui::withAlpha(accent, 0x1f), ui::withAlpha(accent, 0x14), radii(14 * s),
-                    ui::withAlpha(accent, 0x59), ui::pixelScale(), 0);
+    draw::roundRect(panel, ui::withAlpha(accent, 0x1f), ui::withAlpha(accent, 0x14),
+                    draw::radii(14 * s), ui::withAlpha(accent, 0x59), ui::pixelScale(), 0);
     const float cx = row.x + 28 * s, cy = row.y + 28 * s;
     draw::shadow({cx - 5 * s, cy - 5 * s, 10 * s, 10 * s}, ui::withAlpha(accent, 0x99), 4 * s,
                  5 * s);
     draw::circle(cx, cy, 5 * s, accent);
-    drawLineOnce(1, 17 * s, {row.x + 48 * s, row.y, 244 * s, 56 * s}, role(ui::role::text),
+    drawLineOnce(1, 17 * s, {row.x + 48 * s, row.y, 244 * s, 56 * s}, ui::colour(ui::role::text),
                  "Playing  \xC2\xB7  " + formatDuration(ui::context.now - app.gameStart), 0);
     stopGameButton(app, panel);
 }
@@ -124,9 +104,9 @@ float drawActionArea(launcher::App& app, const Layout& l, float y3) {
     const ui::Rect row{l.x, y3, 232 * s, 56 * s};
     std::string caption;
     // Body text in the colours that reach 4.5:1 on the caption's panel in both themes.
-    uint32_t captionColour = role(ui::role::textSecondary);
+    uint32_t captionColour = ui::colour(ui::role::textSecondary);
     float rowsBottom = y3 + 56 * s;
-    const bool enter = enterShortcut();
+    const bool enter = ui::enterTakesDefault();
     auto hero = [&](std::string_view label, uint32_t icon, bool enabled) {
         return ui::button(label, heroButtonRect(row, l.bigSize, label, icon), ui::ButtonPrimary,
                           icon, enabled, l.bigSize, 5);
@@ -139,25 +119,27 @@ float drawActionArea(launcher::App& app, const Layout& l, float y3) {
         break;
     case HomePacks: packsProgressLine(app, row, caption); break;
     case HomeChecking: {
-        const ui::Rect b = heroButtonRect(row, l.bigSize, "Play", iconPlay);
-        ui::button("Play", b, ui::ButtonPrimary, iconPlay, false, l.bigSize, 5);
-        ui::spinner(b.x + b.w + 26 * s, y3 + 28 * s, 8 * s, role(ui::role::textSecondary), 2 * s);
+        const ui::Rect b = heroButtonRect(row, l.bigSize, "Play", ui::iconPlay);
+        ui::button("Play", b, ui::ButtonPrimary, ui::iconPlay, false, l.bigSize, 5);
+        ui::spinner(b.x + b.w + 26 * s, y3 + 28 * s, 8 * s, ui::colour(ui::role::textSecondary),
+                    2 * s);
         drawLineOnce(0, 14.5f * s, {b.x + b.w + 44 * s, y3, 200 * s, 56 * s},
-                     role(ui::role::textSecondary), "Checking", 0);
+                     ui::colour(ui::role::textSecondary), "Checking", 0);
         if (app.reportFromCache) caption = buildInfoLine(app);
         break;
     }
     case HomeCheckAgain:
-        if (hero("Check again", iconRefresh, !app.doctorRunning) || enter) app.runDoctor();
+        if (hero("Check again", ui::iconRefresh, !app.doctorRunning) || enter) app.runDoctor();
         caption = "The check of this PC gave no answer.";
-        captionColour = role(ui::role::dangerText);
+        captionColour = ui::colour(ui::role::dangerText);
         break;
     case HomePlayOrUpdate: {
-        if (hero("Play", iconPlay, true) || enter) play(app, 0);
+        if (hero("Play", ui::iconPlay, true) || enter) play(app, 0);
         const float bw = ui::buttonWidth("Update the build", true, 0, 1, "NEW");
         const ui::Rect u{l.x, y3 + 56 * s + 14 * s, bw, 40 * s};
         const bool idle = !app.task || app.task->finished;
-        if (ui::button("Update the build", u, ui::ButtonSecondary, iconBuild, idle, 0, 1, "NEW"))
+        if (ui::button("Update the build", u, ui::ButtonSecondary, ui::iconWrench, idle, 0, 1,
+                       "NEW"))
             app.build();
         ui::setTooltip(ui::getId("Update the build"), u, updateBuildTooltip(app));
         caption = buildInfoLine(app);
@@ -165,15 +147,15 @@ float drawActionArea(launcher::App& app, const Layout& l, float y3) {
         break;
     }
     case HomePlay:
-        if (hero("Play", iconPlay, true) || enter) play(app, 0);
+        if (hero("Play", ui::iconPlay, true) || enter) play(app, 0);
         caption = buildInfoLine(app);
         if (!app.packsNotice.empty()) {
             caption = app.packsNotice;
-            captionColour = role(ui::role::warning);
+            captionColour = ui::colour(ui::role::warning);
         }
         break;
     case HomeContinueSetup:
-        if (hero("Continue setup", iconChevron, true)) openSetupStep(-1);
+        if (hero("Continue setup", ui::iconChevronRight, true)) openSetupStep(-1);
         break;
     }
 
@@ -196,13 +178,13 @@ void drawGameSettingsRow(const Layout& l, float& y) {
     const float hw = ui::measureText(0, 13 * s, hint);
     homePanel({l.x, y - 8 * s, gw + hw + 30 * s, 42 * s});
     const ui::Rect b{l.x + 4 * s, y - 4 * s, gw, 34 * s};
-    if (ui::button("Game settings", b, ui::ButtonGhost, iconSettings, true, 0, 1))
+    if (ui::button("Game settings", b, ui::ButtonGhost, ui::iconSettings, true, 0, 1))
         openSheet(SheetGameSettings);
     ui::setTooltip(ui::getId("Game settings"), b,
                    "Draw distance, resolution, frame rate, sound, controls: before the game "
                    "starts");
     drawLineOnce(0, 13 * s, {b.x + gw + 8 * s, y - 4 * s, hw + 26 * s, 34 * s},
-                 role(ui::role::textSecondary), hint, 0);
+                 ui::colour(ui::role::textSecondary), hint, 0);
     y += 40 * s;
 }
 
@@ -211,13 +193,13 @@ float drawCrashBanner(launcher::App& app, const Layout& l, float y) {
     const float s = l.s;
     const std::string text = app.gameExitMessage();
     const float h = ui::measureParagraph(0, 14.5f * s, l.w - 40 * s, text, 1.45f) + 70 * s;
-    ui::card({l.x, y, l.w, h}, role(ui::role::accentTint), role(ui::role::danger));
-    ui::drawParagraph(0, 14.5f * s, l.x + 22 * s, y + 16 * s, l.w - 40 * s, role(ui::role::text),
-                      text, 1.45f);
+    ui::card({l.x, y, l.w, h}, ui::colour(ui::role::accentTint), ui::colour(ui::role::danger));
+    ui::drawParagraph(0, 14.5f * s, l.x + 22 * s, y + 16 * s, l.w - 40 * s,
+                      ui::colour(ui::role::text), text, 1.45f);
     const float by = y + h - 44 * s;
     const float ow = ui::buttonWidth("Open the log", true, 0, 1);
-    if (ui::button("Open the log", {l.x + 16 * s, by, ow, 34 * s}, ui::ButtonGhost, iconLog, true,
-                   0, 1))
+    if (ui::button("Open the log", {l.x + 16 * s, by, ow, 34 * s}, ui::ButtonGhost,
+                   ui::iconDocument, true, 0, 1))
         platform::openPath(app.gameLog);
     const float dw = ui::buttonWidth("Dismiss", false, 0, 1);
     if (ui::button("Dismiss", {l.x + 16 * s + ow + 6 * s, by, dw, 34 * s}, ui::ButtonGhost, 0, true,
@@ -232,10 +214,10 @@ float drawCheckErrorCard(const launcher::App& app, const Layout& l, float y) {
     const float tw = l.w - 40 * s;
     const float h = std::min(
         ui::measureParagraph(4, 12 * s, tw, app.current.checkError, 1.4f) + 32 * s, 160 * s);
-    ui::card({l.x, y, l.w, h}, role(ui::role::accentTint), role(ui::role::danger));
+    ui::card({l.x, y, l.w, h}, ui::colour(ui::role::accentTint), ui::colour(ui::role::danger));
     draw::pushClip(
         {l.x + 4 * s, y + 4 * s, std::max(0.0f, l.w - 8 * s), std::max(0.0f, h - 8 * s)});
-    ui::drawParagraph(4, 12 * s, l.x + 22 * s, y + 16 * s, tw, role(ui::role::textSecondary),
+    ui::drawParagraph(4, 12 * s, l.x + 22 * s, y + 16 * s, tw, ui::colour(ui::role::textSecondary),
                       app.current.checkError, 1.4f);
     draw::popClip();
     return y + h;
@@ -252,22 +234,22 @@ void drawCards(const launcher::App& app, const Layout& l, float y, double start)
 
     beginEntrance(start, 5, 20);
     const uint32_t setupColour =
-        role(gameStepState(app) == StepDone ? ui::role::success : ui::role::warning);
-    if (homeCard("#card-setup", {l.x, top, cw, 74 * s}, iconBuild, setupColour, "Setup",
+        ui::colour(gameStepState(app) == StepDone ? ui::role::success : ui::role::warning);
+    if (homeCard("#card-setup", {l.x, top, cw, 74 * s}, ui::iconWrench, setupColour, "Setup",
                  setupCardSubtitle(app)))
         openSetupStep(-1);
     endEntrance();
 
     beginEntrance(start, 6, 20);
-    if (homeCard("#card-saves", {l.x + cw + 16 * s, top, cw, 74 * s}, iconSaves,
-                 role(ui::role::accent), "Saves", savesCardSubtitle(app)))
+    if (homeCard("#card-saves", {l.x + cw + 16 * s, top, cw, 74 * s}, ui::iconSave,
+                 ui::colour(ui::role::accent), "Saves", savesCardSubtitle(app)))
         openSheet(SheetSaves);
     endEntrance();
 
     beginEntrance(start, 7, 20);
     const UpdatesCard u = updatesCard(app);
     if (homeCard("#card-updates", {l.x + 2 * (cw + 16 * s), top, cw, 74 * s}, u.icon,
-                 role(u.colourRole), u.title, u.subtitle))
+                 ui::colour(u.colourRole), u.title, u.subtitle))
         openSheet(SheetSettings);
     endEntrance();
 }

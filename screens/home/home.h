@@ -53,6 +53,10 @@ constexpr uint32_t homeSurfaceTop = 0xeb, homeSurfaceBottom = 0xe0;
 // A panel under text that would otherwise stand on the backdrop: the card colour in those
 // alphas, 12-unit corners, the ink hairline at 7 % of its alpha.
 void homePanel(ui::Rect r);
+// A card's shadow, body and border, lifted by its hover h (0..1); returns the lifted top.
+float homeCardBody(ui::Rect r, float h);
+// A card's focus ring around the lifted card, at the focus f (0..1); nothing below 0.01.
+void homeCardFocus(ui::Rect r, float y, float f);
 // One clickable card with an icon disc, a title, a subtitle and a chevron.
 bool homeCard(std::string_view idLabel, ui::Rect r, uint32_t icon, uint32_t colour,
               std::string_view title, std::string_view subtitle);

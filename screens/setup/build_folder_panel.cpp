@@ -13,6 +13,7 @@
 #include "ui/buttons.h"
 #include "ui/cards.h"
 #include "ui/context.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 
@@ -22,10 +23,6 @@ namespace screens {
 
 namespace {
 
-uint32_t colour(int32_t role) {
-    return ui::palette[size_t(role)];
-}
-
 // A wrapped paragraph at most 640 units wide; y moves below it.
 void paragraph(float x, float w, float& y, uint32_t c, std::string_view text) {
     const float s = ui::context.scale;
@@ -34,7 +31,7 @@ void paragraph(float x, float w, float& y, uint32_t c, std::string_view text) {
 
 void heading(float x, float w, float& y, std::string_view text) {
     const float s = ui::context.scale;
-    ui::drawTextInRect(1, 15.5f * s, {x, y, w, 24 * s}, colour(ui::role::text), text, 0);
+    ui::drawTextInRect(1, 15.5f * s, {x, y, w, 24 * s}, ui::colour(ui::role::text), text, 0);
 }
 
 } // namespace
@@ -59,9 +56,9 @@ void buildFolderPanel(ui::Rect area, float& y) {
     const char* pillText = custom ? "CHOSEN" : "DEFAULT";
     const float pw = ui::pillWidth(pillText);
     ui::pill({x + w - pw, y + s, pw, 22 * s}, pillText,
-             colour(custom ? ui::role::accent : ui::role::muted));
+             ui::colour(custom ? ui::role::accent : ui::role::muted));
     y += 28 * s;
-    paragraph(x, w, y, colour(ui::role::muted),
+    paragraph(x, w, y, ui::colour(ui::role::muted),
               "The built game, its settings and logs: about 1 to 3 GB.");
     y += infoRow({x, y, w, 0}, "Location", launcher::pathToUtf8(app.buildFolder));
     if (haveReport)
@@ -73,7 +70,8 @@ void buildFolderPanel(ui::Rect area, float& y) {
     float bx = x;
     const float h = 38 * s;
     float bw = ui::buttonWidth("Choose another folder", true);
-    if (ui::button("Choose another folder", {bx, y, bw, h}, ui::ButtonSecondary, 0xED25, enabled))
+    if (ui::button("Choose another folder", {bx, y, bw, h}, ui::ButtonSecondary, ui::iconFolder,
+                   enabled))
         chooseBuildDir(app.buildFolder.parent_path());
     bx += bw + 8 * s;
     if (custom) {
@@ -89,24 +87,24 @@ void buildFolderPanel(ui::Rect area, float& y) {
         platform::openFolder(app.buildFolder);
     y += 48 * s;
     if (app.gameRunning)
-        paragraph(x, w, y, colour(ui::role::warning), "Quit the game to change it.");
+        paragraph(x, w, y, ui::colour(ui::role::warning), "Quit the game to change it.");
 
     //- Source folder
     y += 14 * s;
     heading(x, w, y, "Source folder");
     y += 28 * s;
-    paragraph(x, w, y, colour(ui::role::muted),
+    paragraph(x, w, y, ui::colour(ui::role::muted),
               "The launcher, its scripts and the recompiled code (0.2 GB). Move it by moving "
               "the whole folder.");
     y += infoRow({x, y, w, 0}, "Location", launcher::pathToUtf8(app.gameFolder));
     if (haveReport) {
         const launcher::Json& memory = app.current.report.get("memory");
         y += infoRow({x, y, w, 0}, "PC memory", memory.get("message").str(),
-                     colour(memory.get("ok").isTrue() ? ui::role::text : ui::role::warning));
+                     ui::colour(memory.get("ok").isTrue() ? ui::role::text : ui::role::warning));
     }
     y += 6 * s;
     bw = ui::buttonWidth("Open in Explorer", true);
-    if (ui::button("Open in Explorer", {x, y, bw, h}, ui::ButtonGhost, 0xE8A7))
+    if (ui::button("Open in Explorer", {x, y, bw, h}, ui::ButtonGhost, ui::iconOpenOutside))
         platform::openFolder(app.gameFolder);
     y += 52 * s;
 
@@ -121,7 +119,7 @@ void buildFolderPanel(ui::Rect area, float& y) {
         const launcher::Json warnings =
             folder.get("warnings").objectsWith("message", launcher::Json::String);
         for (size_t i = 0; i < warnings.size(); ++i)
-            notice(x, w, y, colour(ui::role::warning), "Worth fixing",
+            notice(x, w, y, ui::colour(ui::role::warning), "Worth fixing",
                    warnings.at(i).get("message").str());
     }
 }

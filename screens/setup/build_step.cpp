@@ -8,6 +8,7 @@
 #include "ui/buttons.h"
 #include "ui/cards.h"
 #include "ui/context.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 
@@ -32,10 +33,6 @@ constexpr BuildType buildTypes[3] = {
      "Adds about 30 minutes: the game is played once, hidden, to tune the build."},
 };
 
-uint32_t colour(int32_t role) {
-    return ui::palette[size_t(role)];
-}
-
 bool built(const launcher::App& app) {
     return app.current.report.get("build").get("built").isTrue();
 }
@@ -49,11 +46,11 @@ float paragraph(float x, float w, float y, uint32_t c, std::string_view text) {
 }
 
 void buildFooter(launcher::App& app, ui::Rect& row) {
-    if (footerButton(row, buildButtonLabel(app), ui::ButtonPrimary, 0xE90F, buildButtonEnabled(app),
-                     true))
+    if (footerButton(row, buildButtonLabel(app), ui::ButtonPrimary, ui::iconWrench,
+                     buildButtonEnabled(app), true))
         app.build();
     const bool running = app.doctorRunning;
-    if (footerButton(row, running ? "Checking..." : "Check again", ui::ButtonGhost, 0xE72C,
+    if (footerButton(row, running ? "Checking..." : "Check again", ui::ButtonGhost, ui::iconRefresh,
                      !running, false))
         app.runDoctor();
 }
@@ -90,7 +87,7 @@ float stepBuild(launcher::App& app, ui::Rect body, ui::Rect& footer, bool footer
     }
     const float s = ui::context.scale;
     const float x = body.x, w = body.w;
-    float y = pageTitle(body, "STEP 4 OF 4", colour(ui::role::accent), "Build the game",
+    float y = pageTitle(body, "STEP 4 OF 4", ui::colour(ui::role::accent), "Build the game",
                         "Zuzozizodi from your disc and compiled into " + app.gameExeName() +
                             ", on this PC.");
     if (!app.reportReady) return checkingLine(x, w, y);
@@ -105,9 +102,9 @@ float stepBuild(launcher::App& app, ui::Rect body, ui::Rect& footer, bool footer
     const int32_t pillRole = isCurrent ? ui::role::success
                              : isBuilt ? ui::role::warning
                                        : ui::role::textSecondary;
-    ui::pill({x, y, ui::pillWidth(pillText), 22 * s}, pillText, colour(pillRole));
+    ui::pill({x, y, ui::pillWidth(pillText), 22 * s}, pillText, ui::colour(pillRole));
     y += 34 * s;
-    const uint32_t text = colour(ui::role::text);
+    const uint32_t text = ui::colour(ui::role::text);
     if (isCurrent) {
         y = paragraph(x, w, y, text,
                       "Built from this version (" + buildInfoLine(app) + "). Press Play.");
@@ -115,7 +112,7 @@ float stepBuild(launcher::App& app, ui::Rect body, ui::Rect& footer, bool footer
         const launcher::Json reasons =
             app.current.report.get("build").get("reasons").elementsOf(launcher::Json::String);
         for (size_t i = 0; i < reasons.size(); ++i)
-            y = paragraph(x, w, y, colour(ui::role::textSecondary),
+            y = paragraph(x, w, y, ui::colour(ui::role::textSecondary),
                           "\xE2\x80\xA2  " + reasons.at(i).str());
         y = paragraph(x, w, y, text,
                       "Updating takes minutes: only what changed is compiled again.");
@@ -140,7 +137,7 @@ float stepBuild(launcher::App& app, ui::Rect body, ui::Rect& footer, bool footer
         app.saveSettings();
     }
     y += 50 * s;
-    const uint32_t muted = colour(ui::role::muted);
+    const uint32_t muted = ui::colour(ui::role::muted);
     y = paragraph(x, w, y, muted, buildTypes[std::clamp(selected, 0, 2)].description);
     y += 10 * s;
     return paragraph(x, w, y, muted,

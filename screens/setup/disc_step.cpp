@@ -11,6 +11,7 @@
 #include "ui/cards.h"
 #include "ui/context.h"
 #include "ui/draw.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 
@@ -22,10 +23,6 @@ namespace screens {
 const char* const discLockedReason = "Quit the game to change the disc.";
 
 namespace {
-
-uint32_t colour(int32_t role) {
-    return ui::palette[size_t(role)];
-}
 
 bool verified(const launcher::App& app) {
     return app.current.discSet && app.current.discCheck.ok;
@@ -40,25 +37,26 @@ float paragraph(float x, float w, float y, uint32_t c, std::string_view text) {
 void discFooter(launcher::App& app, ui::Rect& row) {
     const bool changeable = discChangeable(app);
     if (verified(app)) {
-        if (footerButton(row, "Continue", ui::ButtonPrimary, 0xE76C, true, true))
+        if (footerButton(row, "Continue", ui::ButtonPrimary, ui::iconChevronRight, true, true))
             state.stepOverride = -1;
         if (footerButton(row, "Choose another", ui::ButtonSecondary, 0, changeable, true))
             chooseIso();
-    } else if (footerButton(row, "Choose your .iso", ui::ButtonPrimary, 0xE8E5, changeable, true)) {
+    } else if (footerButton(row, "Choose your .iso", ui::ButtonPrimary, ui::iconOpenFile,
+                            changeable, true)) {
         chooseIso();
     }
-    if (footerButton(row, "Copy from a DVD drive", ui::ButtonGhost, 0xE958,
+    if (footerButton(row, "Copy from a DVD drive", ui::ButtonGhost, ui::iconDisc,
                      noUnfinishedTask(app) && changeable, false)) {
         app.drives = launcher::Json{};
         app.listDiscDrives();
         state.drivesOpen = true;
     }
-    if (footerButton(row, "Search again", ui::ButtonGhost, 0xE72C, changeable, false)) {
+    if (footerButton(row, "Search again", ui::ButtonGhost, ui::iconRefresh, changeable, false)) {
         app.tryFoundDiscs();
         if (!verified(app))
             toast(std::string("No ") + app.gameTitle() +
                       " .iso in Downloads, Desktop, Documents or this folder.",
-                  colour(ui::role::warning));
+                  ui::colour(ui::role::warning));
     }
 }
 
@@ -83,19 +81,19 @@ void dropZone(launcher::App& app, ui::Rect zone) {
     const bool ok = verified(app);
     const float dc = std::clamp(d, 0.0f, 1.0f);
     if (d > 0.01f)
-        draw::shadow(
-            z, ui::atAlpha(colour(ui::role::accent), std::clamp(0.2f * d + pulse, 0.0f, 1.0f)),
-            18 * s, 14 * s);
+        draw::shadow(z, ui::colourAt(ui::role::accent, std::clamp(0.2f * d + pulse, 0.0f, 1.0f)),
+                     18 * s, 14 * s);
     const uint32_t border =
         d < 0.5f && ok
-            ? ui::withAlpha(colour(ui::role::success), 0x59)
-            : ui::mixClamped(ui::scaleAlpha(colour(ui::role::ink),
+            ? ui::withAlpha(ui::colour(ui::role::success), 0x59)
+            : ui::mixClamped(ui::scaleAlpha(ui::colour(ui::role::ink),
                                             std::clamp(0.1f + 0.06f * in.state->hover, 0.0f, 1.0f)),
-                             colour(ui::role::accent), dc);
+                             ui::colour(ui::role::accent), dc);
     const float r = 14 * s;
     draw::roundRect(
-        z, ui::mixClamped(colour(ui::role::dropTop), colour(ui::role::dropTopActive), dc),
-        ui::mixClamped(colour(ui::role::dropBottom), colour(ui::role::dropBottomActive), dc),
+        z, ui::mixClamped(ui::colour(ui::role::dropTop), ui::colour(ui::role::dropTopActive), dc),
+        ui::mixClamped(ui::colour(ui::role::dropBottom), ui::colour(ui::role::dropBottomActive),
+                       dc),
         {r, r, r, r}, border, (1.5f + 0.5f * d) * s, 0);
 
     //- The disc icon, coloured by what the zone holds
@@ -103,21 +101,21 @@ void dropZone(launcher::App& app, ui::Rect zone) {
                              : ok                  ? ui::role::success
                              : app.current.discSet ? ui::role::danger
                                                    : ui::role::textSecondary;
-    const uint32_t ic = colour(iconRole);
+    const uint32_t ic = ui::colour(iconRole);
     const float icx = z.x + 64 * s, icy = z.y + z.h / 2;
     draw::circle(icx, icy, 34 * s, ui::withAlpha(ic, 0x1A));
-    ui::drawGlyphCentered(3, 30 * s, icx, icy, ic, 0xE958);
+    ui::drawGlyphCentered(3, 30 * s, icx, icy, ic, ui::iconDisc);
 
     //- The text column
     const float tx = z.x + 120 * s, tw = z.w - 144 * s;
-    const uint32_t text = colour(ui::role::text);
+    const uint32_t text = ui::colour(ui::role::text);
     if (d > 0.5f) {
         ui::drawTextInRect(1, 18 * s, {tx, z.y, tw, z.h}, text, "Drop it to use it", 0);
     } else if (!app.current.discSet) {
         ui::drawTextInRect(1, 17 * s, {tx, z.y + 36 * s, tw, 26 * s}, text,
                            "Drop your .iso onto this window", 0);
         ui::drawTextInRect(0, 14.5f * s, {tx, z.y + 66 * s, tw, 22 * s},
-                           colour(ui::role::textSecondary),
+                           ui::colour(ui::role::textSecondary),
                            "Or choose it, or copy it from a disc in a DVD drive.", 0);
     } else {
         const char* pillText = discPillText(app);
@@ -125,13 +123,14 @@ void dropZone(launcher::App& app, ui::Rect zone) {
         ui::drawTextInRect(1, 16 * s, {tx, z.y + 30 * s, tw - pw - 12 * s, 24 * s}, text,
                            launcher::pathToUtf8(app.current.disc.filename()), 0);
         ui::pill({z.x + z.w - pw - 22 * s, z.y + 31 * s, pw, 22 * s}, pillText,
-                 colour(ok ? ui::role::success : ui::role::danger));
-        ui::drawTextInRect(0, 13 * s, {tx, z.y + 56 * s, tw, 20 * s}, colour(ui::role::muted),
+                 ui::colour(ok ? ui::role::success : ui::role::danger));
+        ui::drawTextInRect(0, 13 * s, {tx, z.y + 56 * s, tw, 20 * s}, ui::colour(ui::role::muted),
                            launcher::pathToUtf8(app.current.disc.parent_path()), 0);
         std::string message = app.current.discCheck.message;
         if (ok && app.current.discFoundAutomatically) message += "  -  found automatically";
         ui::drawParagraph(0, 13 * s, tx, z.y + 80 * s, tw,
-                          colour(ok ? ui::role::textSecondary : ui::role::danger), message, 1.45f);
+                          ui::colour(ok ? ui::role::textSecondary : ui::role::danger), message,
+                          1.45f);
     }
 
     if (in.clicked) chooseIso();
@@ -142,10 +141,10 @@ void dropZone(launcher::App& app, ui::Rect zone) {
 float drivesPanel(launcher::App& app, float x, float w, float y) {
     const float s = ui::context.scale;
     const bool changeable = discChangeable(app);
-    ui::drawTextInRect(1, 15.5f * s, {x, y, w, 24 * s}, colour(ui::role::text),
+    ui::drawTextInRect(1, 15.5f * s, {x, y, w, 24 * s}, ui::colour(ui::role::text),
                        "Copy from a DVD drive", 0);
     y += 28 * s;
-    y = paragraph(x, w, y, colour(ui::role::textSecondary),
+    y = paragraph(x, w, y, ui::colour(ui::role::textSecondary),
                   "Put the disc in a DVD drive of this PC. It is copied to an .iso (about 3.9 "
                   "GB, a few minutes) and used from then on.");
     const launcher::Task* task = app.task.get();
@@ -153,7 +152,7 @@ float drivesPanel(launcher::App& app, float x, float w, float y) {
     if (task && !task->finished && task->kind == "rip_list") {
         y = checkingLine(x, w, y);
     } else if (rows.empty()) {
-        y = paragraph(x, w, y, colour(ui::role::warning), "No DVD drive found on this PC.");
+        y = paragraph(x, w, y, ui::colour(ui::role::warning), "No DVD drive found on this PC.");
     } else {
         for (const DriveRow& row : rows) {
             if (ui::radioRow("drive" + row.name, {x, y, w, 54 * s}, row.name, row.subtitle,
@@ -221,10 +220,12 @@ float stepDisc(launcher::App& app, ui::Rect body, ui::Rect& footer, bool footerP
             : "Your own copy of Kavro: Sollara Ondrel for the PS2 (USA, SLUS-29217) as a disc "
               "image. The game is recompiled from it and reads its files from it while you "
               "play. A Tesmire Ondrel disc works too: the launcher switches to that game.";
-    float y = pageTitle(body, "STEP 2 OF 4", colour(ui::role::accent), "Your disc", description);
+    float y =
+        pageTitle(body, "STEP 2 OF 4", ui::colour(ui::role::accent), "Your disc", description);
     dropZone(app, {x, y, w, 132 * s});
     y += (132 + 18) * s;
-    if (!discChangeable(app)) y = paragraph(x, w, y, colour(ui::role::warning), discLockedReason);
+    if (!discChangeable(app))
+        y = paragraph(x, w, y, ui::colour(ui::role::warning), discLockedReason);
     if (state.drivesOpen) y = drivesPanel(app, x, w, y);
     return y;
 }

@@ -6,7 +6,6 @@
 #include "screens/setup/setup.h"
 
 #include "launcher/app.h"
-#include "platform/input.h"
 #include "screens/page_helpers.h"
 #include "screens/setup/build_folder_panel.h"
 #include "screens/state.h"
@@ -15,6 +14,7 @@
 #include "ui/cards.h"
 #include "ui/context.h"
 #include "ui/draw.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/scroll.h"
 #include "ui/text.h"
@@ -29,16 +29,11 @@ int32_t stepSlideDirection = 1;
 
 namespace {
 
-constexpr int keyEnter = 13;
 constexpr double stepHoldSeconds = 0.9;
 constexpr double slideSeconds = 0.42;
 
 using StepBody = float (*)(launcher::App&, ui::Rect, ui::Rect&, bool);
 constexpr StepBody stepBodies[4] = {stepWhereBuilt, stepDisc, stepBuildTools, stepBuild};
-
-uint32_t colour(int32_t role) {
-    return ui::palette[size_t(role)];
-}
 
 } // namespace
 
@@ -188,7 +183,7 @@ void setupStep(launcher::App& app, int32_t step, ui::Rect card) {
     const float footerTop = bodyTop + rest;
 
     draw::fillRoundRect({card.x, footerTop, card.w, ui::pixelScale()},
-                        ui::scaleAlpha(colour(ui::role::ink), 0.05f), {});
+                        ui::scaleAlpha(ui::colour(ui::role::ink), 0.05f), {});
     const float footerInWindow = footerTop + draw::list.offset.y;
     if (state.footerTop <= 0 || footerInWindow < state.footerTop) state.footerTop = footerInWindow;
 
@@ -222,13 +217,14 @@ void setupStep(launcher::App& app, int32_t step, ui::Rect card) {
 
 float stepWhereBuilt(launcher::App& app, ui::Rect body, ui::Rect& footer, bool footerPass) {
     if (footerPass) {
-        if (footerButton(footer, "Looks good", ui::ButtonPrimary, 0xE73E, app.reportReady, true)) {
+        if (footerButton(footer, "Looks good", ui::ButtonPrimary, ui::iconCheck, app.reportReady,
+                         true)) {
             state.buildFolderConfirmed = true;
             state.stepOverride = -1;
         }
         return 0;
     }
-    float y = pageTitle(body, "STEP 1 OF 4", colour(ui::role::accent), "Where it's built",
+    float y = pageTitle(body, "STEP 1 OF 4", ui::colour(ui::role::accent), "Where it's built",
                         "The game is compiled into a folder of its own. It can go on another "
                         "drive with more room; a short local folder works best.");
     buildFolderPanel(body, y);
@@ -252,9 +248,7 @@ bool footerButton(ui::Rect& row, std::string_view label, int32_t style, uint32_t
         row.w -= taken;
     }
     bool activated = ui::button(label, r, ui::ButtonStyle(style), icon, enabled);
-    if (style == ui::ButtonPrimary && enabled && ui::inputEnabled() && !ui::context.focusVisible &&
-        platform::input.keyPressed[keyEnter])
-        activated = true;
+    if (style == ui::ButtonPrimary && enabled && ui::enterTakesDefault()) activated = true;
     return activated;
 }
 
@@ -266,14 +260,14 @@ void factRow(float x, float width, float& y, std::string_view idLabel, StepState
     const float rowH = std::max(44 * s, h + 20 * s);
     ui::statusGlyph(ui::getId(idLabel), x + 14 * s, y + 22 * s, 11 * s, kind);
     ui::drawTextInRect(1, 14.5f * s, {x + 40 * s, y + 11 * s, 140 * s, 22 * s},
-                       colour(ui::role::text), title, 0);
+                       ui::colour(ui::role::text), title, 0);
     const bool bad = kind == StepTodo || kind == StepBlocked;
     ui::drawParagraph(0, 14.5f * s, x + 180 * s, y + 12 * s, valueW,
-                      colour(bad ? ui::role::danger : ui::role::textSecondary), value, 1.4f);
+                      ui::colour(bad ? ui::role::danger : ui::role::textSecondary), value, 1.4f);
     y += rowH;
     const float px = ui::pixelScale();
     draw::fillRoundRect({x + 40 * s, y - px, width - 40 * s, px},
-                        ui::scaleAlpha(colour(ui::role::ink), 0.05f), {});
+                        ui::scaleAlpha(ui::colour(ui::role::ink), 0.05f), {});
 }
 
 void notice(float x, float width, float& y, uint32_t tint, std::string_view title,
@@ -285,28 +279,30 @@ void notice(float x, float width, float& y, uint32_t tint, std::string_view titl
     const float r = 10 * s;
     draw::roundRect({x, y, width, boxH}, ui::withAlpha(tint, 0x14), ui::withAlpha(tint, 0x0D),
                     {r, r, r, r}, ui::withAlpha(tint, 0x40), ui::pixelScale(), 0);
-    const uint32_t icon = tint == colour(ui::role::danger) ? 0xE711 : 0xE7BA;
+    const uint32_t icon = tint == ui::colour(ui::role::danger) ? ui::iconCross : ui::iconWarning;
     ui::drawGlyphCentered(3, 15 * s, x + 24 * s, y + 28 * s, tint, icon);
-    ui::drawTextInRect(1, 14.5f * s, {x + 44 * s, y + 16 * s, tw, 22 * s}, colour(ui::role::text),
-                       title, 0);
-    ui::drawParagraph(0, 14.5f * s, x + 44 * s, y + 40 * s, tw, colour(ui::role::textSecondary),
+    ui::drawTextInRect(1, 14.5f * s, {x + 44 * s, y + 16 * s, tw, 22 * s},
+                       ui::colour(ui::role::text), title, 0);
+    ui::drawParagraph(0, 14.5f * s, x + 44 * s, y + 40 * s, tw, ui::colour(ui::role::textSecondary),
                       body, 1.45f);
     y += boxH + 12 * s;
 }
 
 void checkAgainNotice(launcher::App& app, ui::Rect area, float& y) {
     const float s = ui::context.scale;
-    notice(area.x, area.w, y, colour(ui::role::danger), "Couldn't check", app.current.checkError);
+    notice(area.x, area.w, y, ui::colour(ui::role::danger), "Couldn't check",
+           app.current.checkError);
     const float bw = ui::buttonWidth("Check again", true);
     const char* label = app.doctorRunning ? "Checking...##notice" : "Check again##notice";
-    if (ui::button(label, {area.x, y, bw, 38 * s}, ui::ButtonSecondary, 0xE72C, !app.doctorRunning))
+    if (ui::button(label, {area.x, y, bw, 38 * s}, ui::ButtonSecondary, ui::iconRefresh,
+                   !app.doctorRunning))
         app.runDoctor();
     y += 50 * s;
 }
 
 float checkingLine(float x, float w, float y) {
     const float s = ui::context.scale;
-    const uint32_t c = colour(ui::role::textSecondary);
+    const uint32_t c = ui::colour(ui::role::textSecondary);
     ui::spinner(x + 9 * s, y + 11 * s, 7 * s, c, 1.8f * s);
     ui::drawTextInRect(0, 14.5f * s, {x + 26 * s, y, w, 22 * s}, c, "Checking this PC...", 0);
     return y + 34 * s;

@@ -54,10 +54,6 @@ uint32_t lightened(uint32_t c) {
     return out;
 }
 
-uint32_t colour(int32_t role) {
-    return ui::palette[size_t(role)];
-}
-
 } // namespace
 
 void drawRail(launcher::App& app, float colX, float colW, float y0) {
@@ -92,13 +88,13 @@ void drawRail(launcher::App& app, float colX, float colW, float y0) {
     ui::spring(fill, float(railFillTarget(app)), 120, 0.9f);
     ui::storeSpring(fillState, 0, fill);
     const float fillEnd = colX + 40 * s + fill.position * seg;
-    const uint32_t success = colour(ui::role::success);
+    const uint32_t success = ui::colour(ui::role::success);
     for (int32_t i = 0; i < 3; ++i) {
         const float a = nodeX[i] + labelW[i] / 2 + 18 * s;
         const float b = nodeX[i + 1] - labelW[i + 1] / 2 - 18 * s;
         if (b <= a) continue;
         const ui::Rect track{a, lineY - s, b - a, 2 * s};
-        draw::fillRoundRect(track, ui::scaleAlpha(colour(ui::role::ink), 0.08f), {s, s, s, s});
+        draw::fillRoundRect(track, ui::scaleAlpha(ui::colour(ui::role::ink), 0.08f), {s, s, s, s});
         if (states[0] == StepDone && fillEnd > a) {
             const float end = std::min(fillEnd, b);
             draw::gradientRect({a, lineY - s, end - a, 2 * s}, success, lightened(success),
@@ -122,10 +118,10 @@ void drawRail(launcher::App& app, float colX, float colW, float y0) {
                        shapes[k].p[c].y + (shapes[k + 1].p[c].y - shapes[k].p[c].y) * f};
         cx += moving.p[c].x / 4;
     }
-    draw::quad(moving.p[0], moving.p[1], moving.p[2], moving.p[3], colour(ui::role::accent));
+    draw::quad(moving.p[0], moving.p[1], moving.p[2], moving.p[3], ui::colour(ui::role::accent));
 
     //- Labels: clickable, tinted by hover and by the highlight's nearness
-    const uint32_t onAccent = colour(ui::role::onAccent);
+    const uint32_t onAccent = ui::colour(ui::role::onAccent);
     for (int32_t i = 0; i < 4; ++i) {
         const float near = std::clamp(1 - std::fabs(cx - nodeX[i]) / (seg / 2), 0.0f, 1.0f);
         const ui::Interaction in =
@@ -137,18 +133,18 @@ void drawRail(launcher::App& app, float colX, float colW, float y0) {
         const float hover = in.state->hover;
         if (i != target && hover > 0.01f) {
             const Quad& h = shapes[i];
-            draw::quad(
-                h.p[0], h.p[1], h.p[2], h.p[3],
-                ui::scaleAlpha(colour(ui::role::ink), std::min(1.0f, hover * 0.05f * (1 - near))));
+            draw::quad(h.p[0], h.p[1], h.p[2], h.p[3],
+                       ui::scaleAlpha(ui::colour(ui::role::ink),
+                                      std::min(1.0f, hover * 0.05f * (1 - near))));
         }
         const uint32_t titleColour = ui::mixClamped(
-            ui::mixClamped(colour(ui::role::textSecondary), colour(ui::role::text), hover),
+            ui::mixClamped(ui::colour(ui::role::textSecondary), ui::colour(ui::role::text), hover),
             onAccent, near);
         ui::drawTextInRect(titleSlot, titlePx, {nodeX[i] - seg / 2, y0 + 6 * s, seg, 26 * s},
                            titleColour, stepTitle(i), 1);
-        const uint32_t statusColour =
-            ui::mixClamped(colour(states[i] == StepAttention ? ui::role::warning : ui::role::muted),
-                           ui::withAlpha(onAccent, 0xE0), near);
+        const uint32_t statusColour = ui::mixClamped(
+            ui::colour(states[i] == StepAttention ? ui::role::warning : ui::role::muted),
+            ui::withAlpha(onAccent, 0xE0), near);
         ui::drawTextInRect(0, statusPx, {nodeX[i] - seg / 2, y0 + 34 * s, seg, 18 * s},
                            statusColour, statusTexts[i], 1);
         const float focus = in.state->focus;
@@ -156,8 +152,8 @@ void drawRail(launcher::App& app, float colX, float colW, float y0) {
             const ui::Rect ring{hit[i].x - 4 * s, hit[i].y - 4 * s,
                                 std::max(0.0f, hit[i].w + 8 * s), std::max(0.0f, hit[i].h + 8 * s)};
             const float r = 6 * s;
-            draw::strokeRoundRect(ring, ui::atAlpha(colour(ui::role::text), std::min(1.0f, focus)),
-                                  2 * s, {r, r, r, r});
+            draw::strokeRoundRect(ring, ui::colourAt(ui::role::text, std::min(1.0f, focus)), 2 * s,
+                                  {r, r, r, r});
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "screens/step_states.h"
 #include "ui/buttons.h"
 #include "ui/context.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 
@@ -18,10 +19,6 @@
 namespace screens {
 
 namespace {
-
-uint32_t colour(int32_t role) {
-    return ui::palette[size_t(role)];
-}
 
 bool needsInstall(const launcher::App& app) {
     return checkAnswered(app) && !app.current.report.get("compiler").get("ok").isTrue() &&
@@ -36,7 +33,7 @@ StepState rowState(const launcher::App& app, const launcher::Json& ok, StepState
 
 void recheckButton(launcher::App& app, ui::Rect& row) {
     const bool running = app.doctorRunning;
-    if (footerButton(row, running ? "Checking..." : "Check again", ui::ButtonGhost, 0xE72C,
+    if (footerButton(row, running ? "Checking..." : "Check again", ui::ButtonGhost, ui::iconRefresh,
                      !running, false))
         app.runDoctor();
 }
@@ -45,17 +42,18 @@ void toolsFooter(launcher::App& app, ui::Rect& row) {
     const float s = ui::context.scale;
     if (!needsInstall(app)) {
         const bool enabled = checkAnswered(app) && !cpuTooOld(app) && !app.reportFromCache;
-        if (footerButton(row, "Continue", ui::ButtonPrimary, 0xE76C, enabled, true))
+        if (footerButton(row, "Continue", ui::ButtonPrimary, ui::iconChevronRight, enabled, true))
             state.stepOverride = -1;
     } else {
         const char* label = installButtonLabel(app);
-        if (footerButton(row, label, ui::ButtonPrimary, 0xE896, noUnfinishedTask(app), true))
+        if (footerButton(row, label, ui::ButtonPrimary, ui::iconDownload, noUnfinishedTask(app),
+                         true))
             app.installBuildTools();
         const std::string code = app.current.report.get("compiler").get("code").str();
         if (code != "old_clang" && code != "no_clang") {
             const float nw = std::min(row.w, 84 * s);
             ui::drawTextInRect(0, 13 * s, {row.x + row.w - nw, row.y, nw, row.h},
-                               colour(ui::role::muted), "about 6 GB", 2);
+                               ui::colour(ui::role::muted), "about 6 GB", 2);
             row.w -= nw;
         }
     }
@@ -91,7 +89,8 @@ float stepBuildTools(launcher::App& app, ui::Rect body, ui::Rect& footer, bool f
               "Nothing of the game is downloaded - only the compiler."
             : "The game is compiled on your PC with clang (llvm-mingw), which the first build "
               "downloads by itself. Nothing of the game is downloaded - only the compiler.";
-    float y = pageTitle(body, "STEP 3 OF 4", colour(ui::role::accent), "Build tools", description);
+    float y =
+        pageTitle(body, "STEP 3 OF 4", ui::colour(ui::role::accent), "Build tools", description);
     if (!app.reportReady) return checkingLine(x, w, y);
     if (!app.doctorRunning && !report.isObject()) {
         checkAgainNotice(app, body, y);
@@ -101,12 +100,12 @@ float stepBuildTools(launcher::App& app, ui::Rect body, ui::Rect& footer, bool f
     //- What blocks the build
     if (!app.reportFromCache && cpuTooOld(app)) {
         const launcher::Problem& p = launcher::findProblem("cpu_unsupported");
-        notice(x, w, y, colour(ui::role::danger), p.title,
+        notice(x, w, y, ui::colour(ui::role::danger), p.title,
                joinSentences(cpu.get("message").str(), p.hint));
     }
     if (needsInstall(app)) {
         const launcher::Problem& p = launcher::findProblem(compiler.get("code").str());
-        notice(x, w, y, colour(ui::role::warning), p.title,
+        notice(x, w, y, ui::colour(ui::role::warning), p.title,
                joinSentences(compiler.get("message").str(),
                              "The launcher can run Microsoft's installer with the right options "
                              "ticked; Windows asks for permission first, and the installer shows "
@@ -135,10 +134,10 @@ float stepBuildTools(launcher::App& app, ui::Rect body, ui::Rect& footer, bool f
 
     if (!downloads.get("ok").isTrue() && !app.reportFromCache) {
         const float bw = ui::buttonWidth("Get Git", true);
-        if (ui::button("Get Git", {x, y, bw, 38 * s}, ui::ButtonSecondary, 0xE8A7)) {
+        if (ui::button("Get Git", {x, y, bw, 38 * s}, ui::ButtonSecondary, ui::iconOpenOutside)) {
             std::string error;
             if (!platform::openUrl("https://git-scm.com/download/win", error))
-                toast(error, colour(ui::role::danger));
+                toast(error, ui::colour(ui::role::danger));
         }
         y += 50 * s;
     }

@@ -6,7 +6,6 @@
 
 #include "base/paths.h"
 #include "launcher/app.h"
-#include "platform/input.h"
 #include "screens/choosers.h"
 #include "screens/formatting.h"
 #include "screens/state.h"
@@ -23,8 +22,6 @@
 namespace screens {
 
 namespace {
-
-constexpr int keyEnter = 13;
 
 bool taskUnfinished(const launcher::App& app) {
     return app.task && !app.task->finished;
@@ -82,12 +79,12 @@ DialogContent dialogContent(int32_t dialog) {
         const bool ok = checkOk(check);
         const bool current = check.get("current").isTrue();
         c.title = !ok ? "Can't build there" : current ? "Already building there" : "Build here?";
-        c.paragraphs.push_back({checkedPath(check), ui::palette[ui::role::text]});
+        c.paragraphs.push_back({checkedPath(check), ui::colour(ui::role::text)});
         if (!ok) {
             std::string problem = check.get("problem").str();
             if (problem.empty() && checkedPath(check).empty())
                 problem = "the check named no folder";
-            c.paragraphs.push_back({"Because " + problem + ".", ui::palette[ui::role::danger]});
+            c.paragraphs.push_back({"Because " + problem + ".", ui::colour(ui::role::danger)});
         } else {
             std::string text;
             if (check.get("default").isTrue()) text += "The default, next to the source. ";
@@ -98,7 +95,7 @@ DialogContent dialogContent(int32_t dialog) {
             const launcher::Json warnings =
                 check.get("warnings").elementsOf(launcher::Json::String);
             for (size_t i = 0; i < warnings.size(); ++i)
-                c.paragraphs.push_back({warnings.at(i).str(), ui::palette[ui::role::warning]});
+                c.paragraphs.push_back({warnings.at(i).str(), ui::colour(ui::role::warning)});
             if (!current) {
                 std::string note = "The game is built again there (10 to 60 minutes, once); "
                                    "your game settings and disc choice come along.";
@@ -176,7 +173,7 @@ void dialogs(ui::Rect area) {
     const int32_t previousLayer = draw::setLayer(1);
     ui::pushLayer(3, state.dialog != DialogNone);
 
-    draw::fillRoundRect(area, ui::scaleAlpha(ui::palette[ui::role::scrim], state.dialogFade), {});
+    draw::fillRoundRect(area, ui::scaleAlpha(ui::colour(ui::role::scrim), state.dialogFade), {});
     if (ui::interact(ui::getId("#dialogscrim"), area, false, true).clicked)
         state.dialog = DialogNone;
 
@@ -223,17 +220,17 @@ int32_t dialogBox(ui::Rect area, float t, std::string_view title,
     draw::pushOpacity(std::clamp(1.4f * t, 0.0f, 1.0f));
     const float r = 16 * s;
     draw::shadow({card.x, card.y + 16 * s, card.w, card.h},
-                 ui::scaleAlpha(ui::palette[ui::role::shadow], 0.9f), 34 * s, r);
-    draw::roundRect(card, ui::palette[ui::role::control], ui::palette[ui::role::card], {r, r, r, r},
-                    ui::scaleAlpha(ui::palette[ui::role::ink], 0.08f), ui::pixelScale(), 0);
+                 ui::scaleAlpha(ui::colour(ui::role::shadow), 0.9f), 34 * s, r);
+    draw::roundRect(card, ui::colour(ui::role::control), ui::colour(ui::role::card), {r, r, r, r},
+                    ui::scaleAlpha(ui::colour(ui::role::ink), 0.08f), ui::pixelScale(), 0);
 
     const float left = card.x + 32 * s;
     const ui::PixelMetrics m = ui::fontMetrics(1, 21 * s);
-    ui::drawText(1, 21 * s, left, card.y + 30 * s + m.ascent, ui::palette[ui::role::text], title);
+    ui::drawText(1, 21 * s, left, card.y + 30 * s + m.ascent, ui::colour(ui::role::text), title);
     float y = card.y + 72 * s;
     for (size_t i = 0; i < paragraphs.size(); ++i) {
         const uint32_t colour =
-            paragraphs[i].colour != 0 ? paragraphs[i].colour : ui::palette[ui::role::textSecondary];
+            paragraphs[i].colour != 0 ? paragraphs[i].colour : ui::colour(ui::role::textSecondary);
         ui::drawParagraph(0, 15 * s, left, y, w, colour, paragraphs[i].text, 1.45f);
         y += heights[i] + 10 * s;
     }
@@ -251,10 +248,8 @@ int32_t dialogBox(ui::Rect area, float t, std::string_view title,
                 result = button.result;
             remaining -= std::min(remaining, 10 * s);
         }
-        // Enter takes the first button, unless the focus ring shows (Enter is the focused
-        // widget's then) or that button is disabled.
-        if (result < 0 && t > 0.5f && platform::input.keyPressed[keyEnter] &&
-            !ui::context.focusVisible && ui::inputEnabled() && buttons.front().enabled)
+        // Enter takes the first button unless it is disabled.
+        if (result < 0 && t > 0.5f && ui::enterTakesDefault() && buttons.front().enabled)
             result = buttons.front().result;
     }
     draw::popOpacity();

@@ -13,6 +13,7 @@
 #include "ui/cards.h"
 #include "ui/context.h"
 #include "ui/draw.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 
@@ -26,7 +27,6 @@ namespace screens {
 
 namespace {
 
-constexpr uint32_t iconRestart = 0xE72C, iconReset = 0xE7A7, iconDocument = 0xE8A5;
 constexpr const char* groupNames[] = {"Display", "World", "Audio", "Controls", "Game"};
 constexpr int32_t groupCount = 5;
 
@@ -40,10 +40,6 @@ struct PageState {
 };
 
 PageState page;
-
-uint32_t roleColour(int32_t role) {
-    return ui::palette[size_t(role)];
-}
 
 std::string upperAscii(std::string text) {
     for (char& c : text)
@@ -161,7 +157,7 @@ void applyEnvSetting(launcher::App& app) {
                               ? "The game has no setting " + setting.key
                               : "The game doesn't take " + setting.numberText + " for " +
                                     item.get("label").str(),
-                          roleColour(ui::role::danger));
+                          ui::colour(ui::role::danger));
 }
 
 //~ States before the settings
@@ -172,7 +168,7 @@ bool notLoaded(launcher::App& app, ui::Rect area, float& y) {
     launcher::GameSettings& gameSettings = app.gameSettings;
     const std::string& status = gameSettings.status;
     if (status == "missing") {
-        paragraph(area, y, 14.5f * s, 1.45f, roleColour(ui::role::warning),
+        paragraph(area, y, 14.5f * s, 1.45f, ui::colour(ui::role::warning),
                   std::string("Build ") + app.gameTitle() +
                       " first: the settings come from the game itself (" +
                       launcher::pathToUtf8(gameSettings.exePath) + ").",
@@ -180,16 +176,16 @@ bool notLoaded(launcher::App& app, ui::Rect area, float& y) {
         return true;
     }
     if (!status.empty()) {
-        paragraph(area, y, 14.5f * s, 1.45f, roleColour(ui::role::danger), status, 8 * s);
+        paragraph(area, y, 14.5f * s, 1.45f, ui::colour(ui::role::danger), status, 8 * s);
         const char* label = "Ask the game again";
         if (ui::button(label, {area.x, y, ui::buttonWidth(label, true), 38 * s},
-                       ui::ButtonSecondary, iconRestart, !app.gameRunning))
+                       ui::ButtonSecondary, ui::iconRefresh, !app.gameRunning))
             gameSettings.reload(gameSettings.exePath, true);
         y += 48 * s;
         return true;
     }
     if (!gameSettings.schema.isObject()) {
-        const uint32_t secondary = roleColour(ui::role::textSecondary);
+        const uint32_t secondary = ui::colour(ui::role::textSecondary);
         ui::spinner(area.x + 9 * s, y + 11 * s, 7 * s, secondary, 1.8f * s);
         ui::drawTextInRect(0, 14.5f * s, {area.x + 26 * s, y, area.w, 22 * s}, secondary,
                            "Asking the game for its settings...", 0);
@@ -218,9 +214,9 @@ float gameSettingsPage(launcher::App& app, ui::Rect area) {
     if (gameSettings.asking()) ui::requestFrame();
 
     //- Heading and introduction
-    ui::drawSectionLabel(area.x, y, roleColour(ui::role::accent), upperAscii(app.gameTitle()), s);
+    ui::drawSectionLabel(area.x, y, ui::colour(ui::role::accent), upperAscii(app.gameTitle()), s);
     y += 24 * s;
-    paragraph(area, y, 14.5f * s, 1.45f, roleColour(ui::role::textSecondary),
+    paragraph(area, y, 14.5f * s, 1.45f, ui::colour(ui::role::textSecondary),
               "The game's own settings, as " + app.gameExeName() +
                   " lists them. Changes apply the next time the game starts. While playing, press "
                   "F2 to change them live (F5 trainer, F6 free camera); key bindings and presets "
@@ -231,7 +227,7 @@ float gameSettingsPage(launcher::App& app, ui::Rect area) {
     applyEnvSetting(app);
     const bool running = app.gameRunning;
     if (running)
-        paragraph(area, y, 14.5f * s, 1.45f, roleColour(ui::role::warning),
+        paragraph(area, y, 14.5f * s, 1.45f, ui::colour(ui::role::warning),
                   "The game is running: change its settings there with F2 (it would overwrite "
                   "changes made here). Quit it to change them here.",
                   8 * s);
@@ -252,7 +248,7 @@ float gameSettingsPage(launcher::App& app, ui::Rect area) {
     }
     std::vector<std::string> shownKeys;
     for (const std::string& heading : headings) {
-        ui::drawSectionLabel(area.x, y, roleColour(ui::role::muted), upperAscii(heading), s);
+        ui::drawSectionLabel(area.x, y, ui::colour(ui::role::muted), upperAscii(heading), s);
         y += 24 * s;
         for (size_t i = 0; i < settings.size(); ++i) {
             const launcher::Json& item = settings.at(i);
@@ -263,14 +259,14 @@ float gameSettingsPage(launcher::App& app, ui::Rect area) {
         y += 6 * s;
     }
     if (headings.empty())
-        paragraph(area, y, 14.5f * s, 1.45f, roleColour(ui::role::muted),
+        paragraph(area, y, 14.5f * s, 1.45f, ui::colour(ui::role::muted),
                   "Nothing here for this game.", 8 * s);
 
     //- Status line and separator
     if (!page.status.text.empty() && page.status.group == page.group)
         paragraph(area, y, 13 * s, 1.35f, page.status.colour, page.status.text, 8 * s);
     draw::fillRoundRect({area.x, y + 4 * s, area.w, 1},
-                        ui::scaleAlpha(roleColour(ui::role::ink), 0.06f), {});
+                        ui::scaleAlpha(ui::colour(ui::role::ink), 0.06f), {});
 
     //- Reset and the ini file
     const float row = y + 22 * s;
@@ -279,7 +275,7 @@ float gameSettingsPage(launcher::App& app, ui::Rect area) {
         page.resetArmed ? "Reset " + name + ": sure?" : "Reset " + name + " to defaults";
     const float resetWidth = ui::buttonWidth(resetLabel, true);
     if (ui::button(resetLabel, {area.x, row, resetWidth, 38 * s},
-                   page.resetArmed ? ui::ButtonDanger : ui::ButtonGhost, iconReset, !running)) {
+                   page.resetArmed ? ui::ButtonDanger : ui::ButtonGhost, ui::iconUndo, !running)) {
         if (!page.resetArmed) {
             page.resetArmed = true;
         } else {
@@ -287,16 +283,16 @@ float gameSettingsPage(launcher::App& app, ui::Rect area) {
             std::string error;
             if (gameSettings.resetToDefaults(shownKeys, error))
                 setGameSettingsStatus(name + ": back to the game's defaults.",
-                                      roleColour(ui::role::success));
+                                      ui::colour(ui::role::success));
             else
-                setGameSettingsStatus(error, roleColour(ui::role::danger));
+                setGameSettingsStatus(error, ui::colour(ui::role::danger));
         }
     }
     const bool iniExists = iniOpenable(gameSettings.iniPath);
     const char* openLabel = "Open aro.ini";
     if (ui::button(openLabel,
                    {area.x + resetWidth + 8 * s, row, ui::buttonWidth(openLabel, true), 38 * s},
-                   ui::ButtonGhost, iconDocument, iniExists))
+                   ui::ButtonGhost, ui::iconDocument, iniExists))
         platform::openPath(gameSettings.iniPath);
     y = row + 48 * s;
 
@@ -305,7 +301,7 @@ float gameSettingsPage(launcher::App& app, ui::Rect area) {
         "Saved in " + launcher::pathToUtf8(gameSettings.iniPath) +
         ", the file the game reads and writes. A dot marks a setting changed from the game's "
         "default; hover a name for its whole description.";
-    return y + ui::drawParagraph(0, 13 * s, area.x, y, area.w, roleColour(ui::role::muted), footer,
+    return y + ui::drawParagraph(0, 13 * s, area.x, y, area.w, ui::colour(ui::role::muted), footer,
                                  1.35f);
 }
 

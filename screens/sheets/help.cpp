@@ -11,14 +11,13 @@
 #include "ui/buttons.h"
 #include "ui/context.h"
 #include "ui/draw.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 
 namespace screens {
 
 namespace {
-
-constexpr uint32_t iconReport = 0xEBE8, iconDocument = 0xE8A5, iconSettings = 0xE713;
 
 struct KeyRow {
     const char* key;
@@ -48,12 +47,12 @@ template <size_t N> void keyRows(const KeyRow (&rows)[N], float x0, float cw, fl
         const float capW = ui::measureText(1, 12 * s, row.key) + 16 * s;
         const ui::Rect cap{x0, y + 3 * s, capW, 22 * s};
         const float r = 5 * s;
-        draw::roundRect(cap, ui::palette[ui::role::control], ui::palette[ui::role::control],
-                        {r, r, r, r}, ui::scaleAlpha(ui::palette[ui::role::ink], 0.10f),
+        draw::roundRect(cap, ui::colour(ui::role::control), ui::colour(ui::role::control),
+                        {r, r, r, r}, ui::scaleAlpha(ui::colour(ui::role::ink), 0.10f),
                         ui::pixelScale(), 0);
-        ui::drawTextInRect(1, 12 * s, cap, ui::palette[ui::role::text], row.key, 1);
+        ui::drawTextInRect(1, 12 * s, cap, ui::colour(ui::role::text), row.key, 1);
         ui::drawTextInRect(0, 13 * s, {x0 + 84 * s, y, cw - 84 * s, 28 * s},
-                           ui::palette[ui::role::textSecondary], row.text, 0);
+                           ui::colour(ui::role::textSecondary), row.text, 0);
         y += 32 * s;
     }
 }
@@ -74,16 +73,16 @@ std::vector<HelpFile> helpFiles(const launcher::App& app) {
 float helpSheet(launcher::App& app, ui::Rect column) {
     const float s = ui::context.scale;
     const float x0 = column.x, cw = column.w;
-    const uint32_t muted = ui::palette[ui::role::muted];
+    const uint32_t muted = ui::colour(ui::role::muted);
     float y = column.y;
 
     //- Report
     sheetSection(x0, y, "REPORT A PROBLEM");
-    sheetParagraph(x0, cw, y, ui::palette[ui::role::textSecondary],
+    sheetParagraph(x0, cw, y, ui::colour(ui::role::textSecondary),
                    "Makes a zip of the build's and the game's logs and what this PC has - no game "
                    "files, no saves - to attach to your bug report.");
     if (ui::button("Make a report", {x0, y, ui::buttonWidth("Make a report", true), 38 * s},
-                   ui::ButtonPrimary, iconReport, !app.task || app.task->finished)) {
+                   ui::ButtonPrimary, ui::iconBug, !app.task || app.task->finished)) {
         state.sheet = SheetNone;
         app.makeReport();
     }
@@ -102,8 +101,8 @@ float helpSheet(launcher::App& app, ui::Rect column) {
     sheetDivider(x0, cw, y);
     sheetSection(x0, y, "FILES");
     for (const HelpFile& f : helpFiles(app)) {
-        if (ui::button(f.label, {x0 - 4 * s, y, cw + 8 * s, 36 * s}, ui::ButtonGhost, iconDocument,
-                       f.exists))
+        if (ui::button(f.label, {x0 - 4 * s, y, cw + 8 * s, 36 * s}, ui::ButtonGhost,
+                       ui::iconDocument, f.exists))
             platform::openPath(f.path);
         y += 40 * s;
     }
@@ -119,7 +118,7 @@ float helpSheet(launcher::App& app, ui::Rect column) {
                    "On a gamepad: Back + Start for the settings, Back + RB for the trainer, Back "
                    "+ LB for the free camera.");
     if (ui::button("Game settings", {x0, y, ui::buttonWidth("Game settings", true), 38 * s},
-                   ui::ButtonGhost, iconSettings))
+                   ui::ButtonGhost, ui::iconSettings))
         openSheet(SheetGameSettings);
     y += 48 * s;
 

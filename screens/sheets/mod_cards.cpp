@@ -29,12 +29,8 @@ struct CardContext {
     bool enabled, loaderOn, idle, showValues;
 };
 
-uint32_t colour(int32_t role) {
-    return ui::palette[role];
-}
-
 float small(float x, float y, float w, int32_t role, const std::string& text) {
-    return ui::drawParagraph(0, 13 * ui::context.scale, x, y, w, colour(role), text, 1.35f);
+    return ui::drawParagraph(0, 13 * ui::context.scale, x, y, w, ui::colour(role), text, 1.35f);
 }
 
 std::string sourceLine(const Json& mod) {
@@ -83,14 +79,14 @@ void entryRow(const CardContext& c, const Json& entry, float& T) {
     const float p = ui::pillWidth(pill.label);
     const bool setAside = entry.get("off").isTrue();
     ui::pill({c.x0, T + 2 * s, p, 20 * s}, pill.label,
-             colour(!c.enabled || setAside ? ui::role::muted : pill.role));
+             ui::colour(!c.enabled || setAside ? ui::role::muted : pill.role));
     const bool canMove = entryCanMove(entry);
     const float cw = canMove ? ui::buttonWidth("Change slot", false, 13 * s) : 0;
     const std::string first =
         shownPcName(entry) + "  \xE2\x86\x92  " + entry.get("targetName").str();
     ui::drawTextInRect(1, 14.5f * s, {c.x0 + p + 8 * s, T, c.iw - p - cw - 16 * s, 24 * s},
-                       colour(entryTarget(entry) >= 0 ? ui::role::text : ui::role::warning), first,
-                       0);
+                       ui::colour(entryTarget(entry) >= 0 ? ui::role::text : ui::role::warning),
+                       first, 0);
     if (canMove && ui::button("Change slot", {c.x0 + c.iw - cw, T - 2 * s, cw, 28 * s},
                               ui::ButtonGhost, 0, c.idle && c.app.mods.isObject(), 13 * s))
         openSlotPicker(c.app.mods, c.mod, entry);
@@ -132,7 +128,7 @@ float modCard(launcher::App& app, const Json& mod, ui::Rect page, float Y) {
     const bool folderOriginal = mod.get("sources").size() >= 2;
 
     ui::drawTextInRect(1, 15.5f * s, {x0, Y + 12 * s, iw - 60 * s, 24 * s},
-                       colour(c.enabled ? ui::role::text : ui::role::textSecondary),
+                       ui::colour(c.enabled ? ui::role::text : ui::role::textSecondary),
                        mod.get("name").str(), 0);
     bool on = c.enabled; // this frame's copy: the next listing sets the switch again
     if (ui::toggle("#on", {x0 + iw - 44 * s, Y + 10 * s, 44 * s, 28 * s}, on, c.idle))
@@ -150,7 +146,7 @@ float modCard(launcher::App& app, const Json& mod, ui::Rect page, float Y) {
                 : "Original changed (" + joinTexts(mod.get("changed")) +
                       "): it isn't the file you added. Find the added one again, or add the new "
                       "one as a new mod.";
-        T += ui::drawParagraph(1, 13 * s, x0, T, iw, colour(ui::role::danger), warning, 1.35f) +
+        T += ui::drawParagraph(1, 13 * s, x0, T, iw, ui::colour(ui::role::danger), warning, 1.35f) +
              4 * s;
         const float findW = ui::buttonWidth("Find it again...", false, 13 * s);
         const ui::Rect findRect{x0 - 6 * s, T, findW, 30 * s};
@@ -222,7 +218,7 @@ float modCard(launcher::App& app, const Json& mod, ui::Rect page, float Y) {
     T += 34 * s;
 
     const float h = T - Y + 6 * s;
-    const uint32_t ink = colour(ui::role::ink);
+    const uint32_t ink = ui::colour(ui::role::ink);
     const float r = 12 * s;
     draw::roundRect({page.x, Y, page.w, h}, ui::scaleAlpha(ink, c.enabled ? 0.035f : 0.015f),
                     ui::scaleAlpha(ink, c.enabled ? 0.02f : 0.01f), {r, r, r, r},

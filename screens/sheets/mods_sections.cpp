@@ -18,6 +18,7 @@
 #include "ui/cards.h"
 #include "ui/context.h"
 #include "ui/draw.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 
@@ -29,12 +30,6 @@ using launcher::Json;
 
 namespace {
 
-constexpr uint32_t iconBack = 0xE72B, iconFile = 0xE8E5, iconFolder = 0xED25, iconOpen = 0xE8A7;
-
-uint32_t colour(int32_t role) {
-    return ui::palette[role];
-}
-
 //~ Helpers
 
 void sectionStart(float x, float w, float& y, const std::string& label) {
@@ -44,7 +39,7 @@ void sectionStart(float x, float w, float& y, const std::string& label) {
 
 void paragraph(float x, float w, float& y, int32_t role, const std::string& text) {
     const float s = ui::context.scale;
-    y += ui::drawParagraph(0, 14.5f * s, x, y, w, colour(role), text, 1.45f) + 8 * s;
+    y += ui::drawParagraph(0, 14.5f * s, x, y, w, ui::colour(role), text, 1.45f) + 8 * s;
 }
 
 bool sizedButton(const std::string& label, float x, float y, float h, ui::ButtonStyle style,
@@ -61,7 +56,7 @@ void headerAndAdding(launcher::App& app, float x, float w, float& y) {
     const bool idle = modsIdle(app);
     const bool firstGame = app.gameId == "tmo";
     ui::drawSectionLabel(
-        x, y, colour(ui::role::muted),
+        x, y, ui::colour(ui::role::muted),
         firstGame ? "MODS  \xC2\xB7  TESMIRE ONDREL" : "MODS  \xC2\xB7  SOLLARA ONDREL", s);
     y += 24 * s;
     paragraph(x, w, y, ui::role::textSecondary,
@@ -82,8 +77,8 @@ void headerAndAdding(launcher::App& app, float x, float w, float& y) {
 
     // "Add mods as"
     ModsPageState& m = modsState;
-    ui::drawTextInRect(0, 14.5f * s, {x, y, 150 * s, 30 * s}, colour(ui::role::text), "Add mods as",
-                       0);
+    ui::drawTextInRect(0, 14.5f * s, {x, y, 150 * s, 30 * s}, ui::colour(ui::role::text),
+                       "Add mods as", 0);
     float importW = 0;
     if (sizedButton("Import", x + 150 * s, y, 30 * s,
                     m.addInPlace ? ui::ButtonGhost : ui::ButtonPrimary, 0, idle, 13 * s, &importW))
@@ -110,16 +105,17 @@ void headerAndAdding(launcher::App& app, float x, float w, float& y) {
     const ui::Rect fileRect{x, y, fileW, 38 * s};
     const ui::Rect folderRect{x + fileW + 8 * s, y, folderW, 38 * s};
     const ui::Rect openRect{folderRect.x + folderW + 8 * s, y, openW, 38 * s};
-    if (ui::button(fileLabel, fileRect, ui::ButtonPrimary, iconFile, idle))
+    if (ui::button(fileLabel, fileRect, ui::ButtonPrimary, ui::iconOpenFile, idle))
         chooseModFile(m.addInPlace);
     ui::setTooltip(ui::getId(fileLabel), fileRect,
                    "A .zip, a .slm (SL Mod Manager), tuning.cfg, guns.dat, a readme, .dff / "
                    ".txd, .kvt");
-    if (ui::button(folderLabel, folderRect, ui::ButtonGhost, iconFolder, idle))
+    if (ui::button(folderLabel, folderRect, ui::ButtonGhost, ui::iconFolder, idle))
         chooseModFolder(m.addInPlace);
     ui::setTooltip(ui::getId(folderLabel), folderRect,
                    "Loose files: a .dff with its .txd, handling lines...");
-    if (ui::button("Open the folder", openRect, ui::ButtonGhost, iconOpen, !folder.empty()))
+    if (ui::button("Open the folder", openRect, ui::ButtonGhost, ui::iconOpenOutside,
+                   !folder.empty()))
         openListedFolder(app, folder);
     y += 48 * s;
     paragraph(x, w, y, ui::role::muted,
@@ -128,9 +124,9 @@ void headerAndAdding(launcher::App& app, float x, float w, float& y) {
 
     // Busy, error or notice
     if (modsTaskRunning(app)) {
-        ui::spinner(x + 9 * s, y + 11 * s, 7 * s, colour(ui::role::textSecondary), 1.8f * s);
+        ui::spinner(x + 9 * s, y + 11 * s, 7 * s, ui::colour(ui::role::textSecondary), 1.8f * s);
         ui::drawTextInRect(0, 14.5f * s, {x + 26 * s, y, w, 22 * s},
-                           colour(ui::role::textSecondary), app.task->title + "...", 0);
+                           ui::colour(ui::role::textSecondary), app.task->title + "...", 0);
         y += 34 * s;
     } else if (!app.modsError.empty()) {
         paragraph(x, w, y, ui::role::danger, app.modsError);
@@ -145,7 +141,7 @@ void loaderAndFirstGame(launcher::App& app, float x, float w, float& y, bool loa
     const float s = ui::context.scale;
     const bool idle = modsIdle(app);
     const bool listed = app.mods.isObject();
-    ui::drawTextInRect(0, 14.5f * s, {x, y, w - 60 * s, 30 * s}, colour(ui::role::text),
+    ui::drawTextInRect(0, 14.5f * s, {x, y, w - 60 * s, 30 * s}, ui::colour(ui::role::text),
                        "Mod loader", 0);
     bool on = loaderOn; // this frame's copy: the next listing sets the switch again
     if (ui::toggle("#mod-loader", {x + w - 44 * s, y, 44 * s, 30 * s}, on, idle && listed))
@@ -171,7 +167,7 @@ void loaderAndFirstGame(launcher::App& app, float x, float w, float& y, bool loa
               "N (pistol = 99 + 100, shotgun = 275 + 276; mods.py sounds <your iso> lists them). "
               "It plays at the original sound's rate and is cut to its length; speech can't be "
               "replaced.");
-    if (sizedButton("Open the music folder", x, y, 38 * s, ui::ButtonGhost, iconOpen,
+    if (sizedButton("Open the music folder", x, y, 38 * s, ui::ButtonGhost, ui::iconOpenOutside,
                     !folder.empty()))
         openMusicFolder(app, folder);
     y += 48 * s;
@@ -228,19 +224,19 @@ void modifiedRow(launcher::App& app, const Json& slot, float x, float w, float& 
     const bool conflict = slot.get("conflict").isTrue();
     const KindPill pill = kindPill(slot.get("kind").str());
     ui::pill({x, y + 2 * s, ui::pillWidth(pill.label), 20 * s}, pill.label,
-             colour(conflict ? ui::role::warning : pill.role));
-    ui::drawTextInRect(1, 14.5f * s, {x + 78 * s, y, 190 * s, 24 * s}, colour(ui::role::text),
+             ui::colour(conflict ? ui::role::warning : pill.role));
+    ui::drawTextInRect(1, 14.5f * s, {x + 78 * s, y, 190 * s, 24 * s}, ui::colour(ui::role::text),
                        slot.get("targetName").str(), 0);
     const float h =
         ui::drawParagraph(0, 13 * s, x + 276 * s, y + 3 * s, w - 276 * s,
-                          colour(conflict ? ui::role::warning : ui::role::textSecondary),
+                          ui::colour(conflict ? ui::role::warning : ui::role::textSecondary),
                           contributorsText(slot), 1.35f);
     y += h + 4 * s;
     const bool settled = !conflict && slot.get("resolved").isTrue();
     if (conflict || settled) {
         const std::string winner = winnerName(slot);
         y += ui::drawParagraph(0, 14.5f * s, x + 78 * s, y, w - 78 * s,
-                               colour(conflict ? ui::role::warning : ui::role::muted),
+                               ui::colour(conflict ? ui::role::warning : ui::role::muted),
                                conflict ? winner + " wins now (it is loaded later). Use only:"
                                         : "Settled: " + winner + " has it. Switch to:",
                                1.45f) +
@@ -302,7 +298,7 @@ void modifiedAndApplied(launcher::App& app, float x, float w, float& y) {
 float slotPicker(launcher::App& app, float x, float y, float w) {
     const float s = ui::context.scale;
     const ModsPageState& m = modsState;
-    if (sizedButton("Back", x - 4 * s, y, 34 * s, ui::ButtonGhost, iconBack, true))
+    if (sizedButton("Back", x - 4 * s, y, 34 * s, ui::ButtonGhost, ui::iconBack, true))
         closeSlotPicker();
     y += 46 * s;
     const bool vehicle = m.pickerFamily == "vehicle";
@@ -321,16 +317,16 @@ float slotPicker(launcher::App& app, float x, float y, float w) {
         const ui::Interaction in = ui::interact(ui::getId("slot"), row, true, true);
         const bool highlighted = id == modsState.highlightedSlot;
         const uint32_t back =
-            highlighted ? ui::withAlpha(colour(ui::role::accent), 0x24)
-                        : ui::scaleAlpha(colour(ui::role::ink), in.hovered ? 0.05f : 0.0f);
+            highlighted ? ui::withAlpha(ui::colour(ui::role::accent), 0x24)
+                        : ui::scaleAlpha(ui::colour(ui::role::ink), in.hovered ? 0.05f : 0.0f);
         const float r = 8 * s;
         draw::fillRoundRect(row, back, {r, r, r, r});
         if (in.state && in.state->focus > 0.01f) ui::focusRing(row, r, in.state->focus);
         ui::drawTextInRect(1, 14.5f * s, {x + 2 * s, y, w - 130 * s, 34 * s},
-                           colour(highlighted ? ui::role::accent : ui::role::text),
+                           ui::colour(highlighted ? ui::role::accent : ui::role::text),
                            slot.get("label").str(), 0);
         ui::drawTextInRect(0, 13 * s, {x + w - 140 * s, y, 138 * s, 34 * s},
-                           colour(ui::role::muted),
+                           ui::colour(ui::role::muted),
                            slot.get("class").str() + "  \xC2\xB7  " + std::to_string(id), 2);
         ui::popId();
         if (in.clicked && !modsState.pickerMod.empty()) slotChosen(app, id);

@@ -18,6 +18,7 @@
 #include "ui/cards.h"
 #include "ui/context.h"
 #include "ui/draw.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/text.h"
 
@@ -29,8 +30,6 @@
 namespace screens {
 
 namespace {
-
-constexpr uint32_t iconPlay = 0xE768, iconSaves = 0xE74E, iconFolder = 0xED25, iconRestore = 0xE7A7;
 
 //~ Helpers
 
@@ -44,13 +43,9 @@ bool taskRunning(const launcher::App& app, const char* kind) {
 
 void hoverFill(ui::Rect r) {
     if (ui::isHovered(r))
-        draw::fillRoundRect(r, ui::scaleAlpha(ui::palette[ui::role::ink], 0.035f),
+        draw::fillRoundRect(r, ui::scaleAlpha(ui::colour(ui::role::ink), 0.035f),
                             draw::Radii{10 * ui::context.scale, 10 * ui::context.scale,
                                         10 * ui::context.scale, 10 * ui::context.scale});
-}
-
-draw::Radii corners(float r) {
-    return {r, r, r, r};
 }
 
 //~ Saved games
@@ -63,13 +58,13 @@ void picture(ui::Rect p, int32_t slot, const launcher::Json& save, bool cached) 
         cached ? thumbnailFor(slot, save.get("shot").str(), save.get("shot_time").num()) : nullptr;
     if (t && t->ready) {
         drawThumbnail(p, t->pixels);
-        draw::strokeRoundRect(p, ui::scaleAlpha(ui::palette[ui::role::ink], 0.12f), 1, {});
+        draw::strokeRoundRect(p, ui::scaleAlpha(ui::colour(ui::role::ink), 0.12f), 1, {});
         return;
     }
-    draw::fillRoundRect(p, ui::scaleAlpha(ui::palette[ui::role::ink], 0.05f), corners(6 * s));
+    draw::fillRoundRect(p, ui::scaleAlpha(ui::colour(ui::role::ink), 0.05f), draw::radii(6 * s));
     const float cx = p.x + p.w / 2, cy = p.y + p.h / 2;
-    draw::circle(cx, cy, 13 * s, ui::withAlpha(ui::palette[ui::role::accent], 0x24));
-    ui::drawTextInRect(1, 13 * s, {cx - 13 * s, p.y, 26 * s, p.h}, ui::palette[ui::role::accent],
+    draw::circle(cx, cy, 13 * s, ui::withAlpha(ui::colour(ui::role::accent), 0x24));
+    ui::drawTextInRect(1, 13 * s, {cx - 13 * s, p.y, 26 * s, p.h}, ui::colour(ui::role::accent),
                        std::to_string(slot), 1);
 }
 
@@ -85,15 +80,15 @@ void saveRow(launcher::App& app, const launcher::Json& save, int32_t i, bool fir
     const float tx = x0 + 110 * s, tw = cw - 210 * s;
     std::string title = save.get("name").str();
     if (title.empty()) title = "Slot " + std::to_string(slot);
-    ui::drawTextInRect(1, 14.5f * s, {tx, y + 12 * s, tw, 22 * s}, ui::palette[ui::role::text],
+    ui::drawTextInRect(1, 14.5f * s, {tx, y + 12 * s, tw, 22 * s}, ui::colour(ui::role::text),
                        title, 0);
-    ui::drawTextInRect(0, 13 * s, {tx, y + 35 * s, tw, 20 * s}, ui::palette[ui::role::muted],
+    ui::drawTextInRect(0, 13 * s, {tx, y + 35 * s, tw, 20 * s}, ui::colour(ui::role::muted),
                        saveDetailLine(slot, save.get("time").num()), 0);
 
     if (saveSlotPlayable(slot)) {
         const float bw = ui::buttonWidth("Play", true);
         const ui::Rect b{r.x + r.w - 10 * s - bw, y + 15 * s, bw, 36 * s};
-        if (ui::button("Play", b, ui::ButtonGhost, iconPlay, playIsNext(app))) {
+        if (ui::button("Play", b, ui::ButtonGhost, ui::iconPlay, playIsNext(app))) {
             state.sheet = SheetNone;
             play(app, slot);
         }
@@ -111,16 +106,16 @@ void backupRow(launcher::App& app, const launcher::Json& backup, int32_t i, floa
     const ui::Rect r{x0 - 10 * s, y, cw + 20 * s, 56 * s};
     ui::pushIndexId(i);
     hoverFill(r);
-    ui::drawGlyphCentered(3, 15 * s, r.x + 26 * s, y + 28 * s, ui::palette[ui::role::accent],
-                          iconSaves);
+    ui::drawGlyphCentered(3, 15 * s, r.x + 26 * s, y + 28 * s, ui::colour(ui::role::accent),
+                          ui::iconSave);
     const std::string name = backup.get("name").str();
     ui::drawTextInRect(1, 14.5f * s, {r.x + 48 * s, y + 8 * s, r.w - 170 * s, 22 * s},
-                       ui::palette[ui::role::text], name, 0);
+                       ui::colour(ui::role::text), name, 0);
     ui::drawTextInRect(0, 13 * s, {r.x + 48 * s, y + 29 * s, r.w - 170 * s, 20 * s},
-                       ui::palette[ui::role::muted], backup.get("saves").str(), 0);
+                       ui::colour(ui::role::muted), backup.get("saves").str(), 0);
     const float bw = ui::buttonWidth("Restore", true);
     if (ui::button("Restore", {r.x + r.w - bw - 10 * s, y + 10 * s, bw, 36 * s}, ui::ButtonGhost,
-                   iconRestore, !app.taskUnfinished() && !app.gameRunning)) {
+                   ui::iconUndo, !app.taskUnfinished() && !app.gameRunning)) {
         state.backupName = name;
         openDialog(DialogRestore);
     }
@@ -161,20 +156,20 @@ float savesSheet(launcher::App& app, ui::Rect column) {
     sheetSection(x0, y,
                  app.gameId == "tmo" ? "MEMORY CARD  \xC2\xB7  TESMIRE ONDREL"
                                      : "MEMORY CARD  \xC2\xB7  SOLLARA ONDREL");
-    sheetParagraph(x0, cw, y, ui::palette[ui::role::textSecondary],
+    sheetParagraph(x0, cw, y, ui::colour(ui::role::textSecondary),
                    "Your saves are kept apart from the game, so updates and rebuilds never touch "
                    "them. Each game has a card of its own.");
     const std::filesystem::path dataDir = app.gameDataDir();
     y += infoRow({x0, y, cw, 0}, "Folder", launcher::pathToUtf8(dataDir)) + 6 * s;
     const float backupW = ui::buttonWidth("Back up now", true);
-    if (ui::button("Back up now", {x0, y, backupW, 38 * s}, ui::ButtonPrimary, iconSaves,
+    if (ui::button("Back up now", {x0, y, backupW, 38 * s}, ui::ButtonPrimary, ui::iconSave,
                    taskIdle(app))) {
         app.backupSaves();
         state.savesRequested = false;
     }
     const float openW = ui::buttonWidth("Open the folder", true);
     if (ui::button("Open the folder", {x0 + backupW + 8 * s, y, openW, 38 * s}, ui::ButtonGhost,
-                   iconFolder))
+                   ui::iconFolder))
         platform::openFolder(dataDir);
     y += 48 * s;
 
@@ -183,7 +178,7 @@ float savesSheet(launcher::App& app, ui::Rect column) {
     sheetSection(x0, y, "SAVED GAMES");
     const launcher::Json& saves = app.current.saves;
     if (saves.size() == 0) {
-        sheetParagraph(x0, cw, y, ui::palette[ui::role::muted],
+        sheetParagraph(x0, cw, y, ui::colour(ui::role::muted),
                        taskRunning(app, "backup_list")
                            ? "Loading..."
                            : "None yet: save in the game and it shows here.");
@@ -203,24 +198,24 @@ float savesSheet(launcher::App& app, ui::Rect column) {
     sheetSection(x0, y, "BACKUPS");
     const launcher::Json& backups = app.current.backups;
     if (taskRunning(app, "backup") || taskRunning(app, "backup_list")) {
-        ui::spinner(x0 + 9 * s, y + 11 * s, 7 * s, ui::palette[ui::role::textSecondary], 1.8f * s);
+        ui::spinner(x0 + 9 * s, y + 11 * s, 7 * s, ui::colour(ui::role::textSecondary), 1.8f * s);
         ui::drawTextInRect(0, 14.5f * s, {x0 + 26 * s, y, cw, 22 * s},
-                           ui::palette[ui::role::textSecondary], "Loading...", 0);
+                           ui::colour(ui::role::textSecondary), "Loading...", 0);
         y += 34 * s;
     } else if (backups.size() == 0) {
-        sheetParagraph(x0, cw, y, ui::palette[ui::role::muted],
+        sheetParagraph(x0, cw, y, ui::colour(ui::role::muted),
                        "None yet. A backup is a zip of the card, with the order the game needs.");
     } else {
         for (size_t i = 0; i < backups.size(); ++i)
             backupRow(app, backups.at(i), int32_t(i), x0, cw, y);
     }
     if (app.gameRunning)
-        sheetParagraph(x0, cw, y, ui::palette[ui::role::warning],
+        sheetParagraph(x0, cw, y, ui::colour(ui::role::warning),
                        "Quit the game to restore a backup.");
     y += 4 * s;
     const float folderW = ui::buttonWidth("Open the backups folder", true);
     if (ui::button("Open the backups folder", {x0, y, folderW, 38 * s}, ui::ButtonGhost,
-                   iconFolder))
+                   ui::iconFolder))
         platform::openFolder(dataDir / "backups");
     y += 48 * s;
     return y;

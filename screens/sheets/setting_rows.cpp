@@ -21,17 +21,8 @@ namespace screens {
 
 namespace {
 
-constexpr int keyLeft = 0x25, keyRight = 0x27;
 constexpr int32_t sliderDragging = 0; // widget state slot of the dragging flag
 constexpr int32_t sliderPending = 0;  // widget state int of the pending value
-
-uint32_t roleColour(int32_t role) {
-    return ui::palette[size_t(role)];
-}
-
-draw::Radii all(float r) {
-    return {r, r, r, r};
-}
 
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -45,8 +36,8 @@ void drawFocusRing(ui::Rect r, float focus, float radius) {
     const float s = ui::context.scale;
     if (focus <= 0.01f) return;
     draw::strokeRoundRect(grown(r, 3 * s),
-                          ui::atAlpha(roleColour(ui::role::accent), std::min(1.0f, focus * 0.85f)),
-                          2 * s, all(radius));
+                          ui::colourAt(ui::role::accent, std::min(1.0f, focus * 0.85f)), 2 * s,
+                          draw::radii(radius));
 }
 
 } // namespace
@@ -140,9 +131,9 @@ void applyGameSetting(launcher::App& app, const std::string& key, int32_t value,
     if (app.gameSettings.set(key, value, error)) {
         setGameSettingsStatus(label + ": " + valueText + ". Applies when " + app.gameTitle() +
                                   " starts next.",
-                              roleColour(ui::role::success));
+                              ui::colour(ui::role::success));
     } else {
-        setGameSettingsStatus(error, roleColour(ui::role::danger));
+        setGameSettingsStatus(error, ui::colour(ui::role::danger));
     }
 }
 
@@ -182,9 +173,9 @@ float slider(launcher::App& app, const launcher::Json& item, const RowFacts& row
     } else if (in.focused && row.active && !in.held) {
         const platform::InputState& input = platform::input;
         int32_t next = row.value;
-        if (input.keyPressed[keyRight])
+        if (input.keyPressed[platform::keyRight])
             next = sliderNudge(lo, hi, row.value, true);
-        else if (input.keyPressed[keyLeft])
+        else if (input.keyPressed[platform::keyLeft])
             next = sliderNudge(lo, hi, row.value, false);
         if (next != row.value)
             applyGameSetting(app, row.key, next, row.label, formatSettingValue(item, next));
@@ -198,27 +189,27 @@ float slider(launcher::App& app, const launcher::Json& item, const RowFacts& row
 
     draw::pushOpacity(row.active ? 1.0f : 0.5f);
     const ui::Rect track{trackLeft, trackTop, trackLength, 4 * s};
-    draw::fillRoundRect(track, ui::scaleAlpha(roleColour(ui::role::ink), 0.1f), all(2 * s));
+    draw::fillRoundRect(track, ui::scaleAlpha(ui::colour(ui::role::ink), 0.1f), draw::radii(2 * s));
     draw::gradientRect({trackLeft, trackTop, std::max(f * trackLength, 4 * s), 4 * s},
-                       roleColour(ui::role::accent), roleColour(ui::role::accentHover), all(2 * s),
-                       1);
+                       ui::colour(ui::role::accent), ui::colour(ui::role::accentHover),
+                       draw::radii(2 * s), 1);
     const float d = sliderFraction(lo, hi, item.get("default").int32());
     const float xd = std::round(trackLeft + d * trackLength);
     draw::fillRoundRect({xd - s, trackTop - 5 * s, 2 * s, 14 * s},
-                        ui::scaleAlpha(roleColour(ui::role::ink), 0.22f), all(s));
+                        ui::scaleAlpha(ui::colour(ui::role::ink), 0.22f), draw::radii(s));
     const float k = 16 * s * (1 + 0.12f * st.press);
     const float cx = trackLeft + f * trackLength, cy = trackTop + 2 * s;
     const ui::Rect knob{cx - k / 2, cy - k / 2, k, k};
-    draw::shadow({knob.x, knob.y + s, k, k}, ui::scaleAlpha(roleColour(ui::role::shadow), 0.67f),
+    draw::shadow({knob.x, knob.y + s, k, k}, ui::scaleAlpha(ui::colour(ui::role::shadow), 0.67f),
                  3 * s, k / 2);
     draw::circle(cx, cy, k / 2,
-                 ui::mixColour(roleColour(ui::role::raised), 0xFFFFFFFFu, 0.6f + 0.4f * st.hover));
-    draw::strokeRoundRect(knob, ui::withAlpha(roleColour(ui::role::accent), 0x99), 1.5f * s,
-                          all(k / 2));
+                 ui::mixColour(ui::colour(ui::role::raised), 0xFFFFFFFFu, 0.6f + 0.4f * st.hover));
+    draw::strokeRoundRect(knob, ui::withAlpha(ui::colour(ui::role::accent), 0x99), 1.5f * s,
+                          draw::radii(k / 2));
     draw::popOpacity();
 
     drawFocusRing(area, st.focus, 8 * s);
-    const uint32_t muted = roleColour(ui::role::muted);
+    const uint32_t muted = ui::colour(ui::role::muted);
     ui::drawTextInRect(0, 11.5f * s, {trackLeft - 4 * s, y + 32 * s, 80 * s, 16 * s}, muted,
                        formatSettingValue(item, lo), 0);
     ui::drawTextInRect(0, 11.5f * s, {trackLeft + trackLength - 76 * s, y + 32 * s, 80 * s, 16 * s},
@@ -233,7 +224,7 @@ float choices(launcher::App& app, const launcher::Json& item, const RowFacts& ro
     const launcher::Json& list = item.get("choices");
     const float firstTop = y + 8 * s;
     float sx = x, sy = firstTop;
-    const uint32_t accent = roleColour(ui::role::accent), ink = roleColour(ui::role::ink);
+    const uint32_t accent = ui::colour(ui::role::accent), ink = ui::colour(ui::role::ink);
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string label = list.at(i).get("label").str();
         const int32_t value = list.at(i).get("value").int32();
@@ -250,15 +241,15 @@ float choices(launcher::App& app, const launcher::Json& item, const RowFacts& ro
         draw::pushOpacity(row.active ? 1.0f : 0.5f);
         uint32_t text;
         if (selected) {
-            draw::roundRect(seg, ui::withAlpha(accent, 41), ui::withAlpha(accent, 31), all(14 * s),
-                            ui::withAlpha(accent, 140), ui::pixelScale(), 0);
+            draw::roundRect(seg, ui::withAlpha(accent, 41), ui::withAlpha(accent, 31),
+                            draw::radii(14 * s), ui::withAlpha(accent, 140), ui::pixelScale(), 0);
             text = accent;
         } else {
             draw::roundRect(seg, ui::scaleAlpha(ink, 0.035f + 0.05f * h),
-                            ui::scaleAlpha(ink, 0.025f + 0.05f * h), all(14 * s),
+                            ui::scaleAlpha(ink, 0.025f + 0.05f * h), draw::radii(14 * s),
                             ui::scaleAlpha(ink, 0.08f), ui::pixelScale(), 0);
             text =
-                ui::mixClamped(roleColour(ui::role::textSecondary), roleColour(ui::role::text), h);
+                ui::mixClamped(ui::colour(ui::role::textSecondary), ui::colour(ui::role::text), h);
         }
         ui::drawTextInRect(1, 13 * s, seg, text, label, 1);
         draw::popOpacity();
@@ -295,10 +286,10 @@ float settingRow(launcher::App& app, const launcher::Json& item, ui::Rect rect, 
     ui::interact(titleId, nameBox, false, true);
     ui::setTooltip(titleId, nameBox, help);
 
-    if (changed) draw::circle(x - 11 * s, y + 12 * s, 3 * s, roleColour(ui::role::accent));
+    if (changed) draw::circle(x - 11 * s, y + 12 * s, 3 * s, ui::colour(ui::role::accent));
     const bool quiet = (locked || overridden) && !disabled;
     ui::drawTextInRect(1, 14.5f * s, nameBox,
-                       roleColour(quiet ? ui::role::textSecondary : ui::role::text), row.label, 0);
+                       ui::colour(quiet ? ui::role::textSecondary : ui::role::text), row.label, 0);
 
     if (type == "toggle") {
         bool on = row.value != 0;
@@ -309,13 +300,13 @@ float settingRow(launcher::App& app, const launcher::Json& item, ui::Rect rect, 
         if (flipped) applyGameSetting(app, row.key, on ? 1 : 0, row.label, on ? "on" : "off");
     } else if (type == "integer") {
         ui::drawTextInRect(1, 14.5f * s, {x + w - 110 * s, y, 110 * s, 24 * s},
-                           roleColour(ui::role::accent), formatSettingValue(item, row.value), 2);
+                           ui::colour(ui::role::accent), formatSettingValue(item, row.value), 2);
     }
 
     float below = y + 26 * s;
-    below += ui::drawParagraph(0, 13 * s, x, below, w - control, roleColour(ui::role::muted),
+    below += ui::drawParagraph(0, 13 * s, x, below, w - control, ui::colour(ui::role::muted),
                                firstSentence(help), 1.35f);
-    const uint32_t warning = roleColour(ui::role::warning);
+    const uint32_t warning = ui::colour(ui::role::warning);
     const std::string lockedNote = item.get("lockedNote").str();
     if (locked && !lockedNote.empty())
         below +=

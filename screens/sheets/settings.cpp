@@ -11,6 +11,7 @@
 #include "screens/page_helpers.h"
 #include "screens/sheets/sheet_layer.h"
 #include "screens/state.h"
+#include "ui/icons.h"
 
 #include "ui/buttons.h"
 #include "ui/cards.h"
@@ -25,10 +26,6 @@ namespace screens {
 
 namespace {
 
-constexpr uint32_t iconRestart = 0xE72C, iconInstall = 0xE896, iconOpenOutside = 0xE8A7,
-                   iconUpdates = 0xE895, iconContinue = 0xE76C, iconShortcut = 0xE71B,
-                   iconSettings = 0xE713;
-
 bool taskIdle(const launcher::App& app) {
     return !app.task || app.task->finished;
 }
@@ -36,8 +33,8 @@ bool taskIdle(const launcher::App& app) {
 // A label at the row's left and a switch at its right; true when flipped.
 bool toggleRow(const char* id, const char* text, float x0, float cw, float& y, bool& value) {
     const float s = ui::context.scale;
-    ui::drawTextInRect(0, 14.5f * s, {x0, y, cw - 60 * s, 30 * s}, ui::palette[ui::role::text],
-                       text, 0);
+    ui::drawTextInRect(0, 14.5f * s, {x0, y, cw - 60 * s, 30 * s}, ui::colour(ui::role::text), text,
+                       0);
     const bool flipped = ui::toggle(id, {x0 + cw - 44 * s, y, 44 * s, 30 * s}, value, true);
     y += 34 * s;
     return flipped;
@@ -75,7 +72,7 @@ ShortcutToast shortcutToast(bool made, const std::string& error) {
     if (made) return {"Shortcut \"Kavro Ondrel Zuzozizodi\" added to the desktop", 0};
     // A failure is a failure even when the system gave no reason.
     return {"No shortcut: " + (error.empty() ? std::string("the system gave no reason") : error),
-            ui::palette[ui::role::danger]};
+            ui::colour(ui::role::danger)};
 }
 
 //~ Sections
@@ -111,33 +108,33 @@ bool afterLaunchSection(launcher::App& app, float x0, float cw, float& y) {
 
 bool updatesSection(launcher::App& app, float x0, float cw, float& y) {
     const float s = ui::context.scale;
-    const uint32_t text = ui::palette[ui::role::muted];
+    const uint32_t text = ui::colour(ui::role::muted);
     sheetDivider(x0, cw, y);
     sheetSection(x0, y, "UPDATES");
     const launcher::Json& check = app.updateCheck;
     if (!app.updatedVersion.empty()) {
         const std::string pill = "VERSION " + app.updatedVersion + " INSTALLED";
-        ui::pill({x0, y, ui::pillWidth(pill), 22 * s}, pill, ui::palette[ui::role::success]);
+        ui::pill({x0, y, ui::pillWidth(pill), 22 * s}, pill, ui::colour(ui::role::success));
         y += 34 * s;
         sheetParagraph(x0, cw, y, text,
                        "Restart the launcher to use the new version, then update the build.");
         if (ui::button("Restart", {x0, y, ownWidth("Restart"), 38 * s}, ui::ButtonPrimary,
-                       iconRestart))
+                       ui::iconRefresh))
             restartLauncher(app);
         y += 48 * s;
     } else if (check.get("newer").isTrue()) {
         const std::string pill = "VERSION " + check.get("latest").str() + " AVAILABLE";
-        ui::pill({x0, y, ui::pillWidth(pill), 22 * s}, pill, ui::palette[ui::role::accent]);
+        ui::pill({x0, y, ui::pillWidth(pill), 22 * s}, pill, ui::colour(ui::role::accent));
         y += 34 * s;
         const float updateW = ownWidth("Update now");
-        if (ui::button("Update now", {x0, y, updateW, 38 * s}, ui::ButtonPrimary, iconInstall,
+        if (ui::button("Update now", {x0, y, updateW, 38 * s}, ui::ButtonPrimary, ui::iconDownload,
                        !app.taskUnfinished() && !app.gameRunning)) {
             state.sheet = SheetNone;
             app.applyUpdate();
         }
         const std::string url = check.get("url").str();
         if (ui::button("What's new", {x0 + updateW + 8 * s, y, ownWidth("What's new"), 38 * s},
-                       ui::ButtonGhost, iconOpenOutside, isWebAddress(url))) {
+                       ui::ButtonGhost, ui::iconOpenOutside, isWebAddress(url))) {
             std::string error;
             platform::openUrl(url, error);
         }
@@ -152,7 +149,7 @@ bool updatesSection(launcher::App& app, float x0, float cw, float& y) {
     const bool checking = app.taskUnfinished() && app.task->kind == "update_check";
     if (ui::button(checking ? "Checking..." : "Check now",
                    {x0, y, ownWidth(checking ? "Checking..." : "Check now"), 38 * s},
-                   ui::ButtonSecondary, iconUpdates, taskIdle(app)))
+                   ui::ButtonSecondary, ui::iconSync, taskIdle(app)))
         app.checkForUpdates(false);
     y += 48 * s;
     return changed;
@@ -168,7 +165,7 @@ bool appearanceSection(launcher::App& app, float x0, float cw, float& y) {
         ui::segmented("#theme", {x0, y, std::min(cw, 340 * s), 38 * s}, segments, segment, true);
     if (changed) app.theme = themeValue(segment);
     y += 48 * s;
-    sheetParagraph(x0, cw, y, ui::palette[ui::role::muted],
+    sheetParagraph(x0, cw, y, ui::colour(ui::role::muted),
                    themeNote(segment, platform::input.darkMode));
     return changed;
 }
@@ -177,11 +174,11 @@ void experimentalSection(launcher::App& app, float x0, float cw, float& y) {
     const float s = ui::context.scale;
     sheetDivider(x0, cw, y);
     sheetSection(x0, y, "EXPERIMENTAL");
-    sheetParagraph(x0, cw, y, ui::palette[ui::role::muted],
+    sheetParagraph(x0, cw, y, ui::colour(ui::role::muted),
                    "Kavro Ondrel - Tesmire and Sollara at once - is the third tab at the top. Its "
                    "Home says what each city still needs; Play there starts both.");
     if (ui::button("Open Kavro Ondrel", {x0, y, ownWidth("Open Kavro Ondrel"), 38 * s},
-                   ui::ButtonGhost, iconContinue,
+                   ui::ButtonGhost, ui::iconChevronRight,
                    !app.taskUnfinished() && !app.gameRunning && !app.combinedMode)) {
         state.sheet = SheetNone;
         switchGame(app, "ondrel");
@@ -196,12 +193,12 @@ bool launcherSection(launcher::App& app, float x0, float cw, float& y) {
     bool reduce = reduceMotion(app);
     const bool changed = toggleRow("#reduce-motion", "Reduce motion", x0, cw, y, reduce);
     if (changed) app.reduceMotion = reduce;
-    sheetParagraph(x0, cw, y, ui::palette[ui::role::muted],
+    sheetParagraph(x0, cw, y, ui::colour(ui::role::muted),
                    "Everything moves at once instead of animating, and Home's scene stands "
                    "still.");
     const char* shortcut = "Add a shortcut to the desktop";
     if (ui::button(shortcut, {x0, y, ownWidth(shortcut), 38 * s}, ui::ButtonSecondary,
-                   iconShortcut)) {
+                   ui::iconLink)) {
         std::string error;
         const bool made = app.createShortcut(error);
         const ShortcutToast t = shortcutToast(made, error);
@@ -215,13 +212,13 @@ void gameSettingsSection(launcher::App& app, float x0, float cw, float& y) {
     const float s = ui::context.scale;
     sheetDivider(x0, cw, y);
     sheetSection(x0, y, "THE GAME'S SETTINGS");
-    sheetParagraph(x0, cw, y, ui::palette[ui::role::muted],
+    sheetParagraph(x0, cw, y, ui::colour(ui::role::muted),
                    std::string("Draw distance, resolution, frame rate, sound and controls are ") +
                        app.gameTitle() +
                        "'s own: change them here before you play, or press F2 in the game to "
                        "change them live.");
     if (ui::button("Game settings", {x0, y, ownWidth("Game settings"), 38 * s}, ui::ButtonSecondary,
-                   iconSettings))
+                   ui::iconSettings))
         openSheet(SheetGameSettings);
 }
 

@@ -14,6 +14,7 @@
 #include "ui/context.h"
 #include "ui/draw.h"
 #include "ui/fonts.h"
+#include "ui/icons.h"
 #include "ui/palette.h"
 #include "ui/scroll.h"
 #include "ui/text.h"
@@ -24,8 +25,6 @@
 namespace screens {
 
 namespace {
-
-constexpr uint32_t iconClose = 0xE8BB;
 
 struct SheetTexts {
     const char* title;
@@ -101,7 +100,7 @@ void sheetLayer(ui::Rect area) {
     ui::pushLayer(2, state.sheet != SheetNone);
 
     //- Scrim: a click closes the sheet
-    draw::fillRoundRect(a, ui::scaleAlpha(ui::palette[ui::role::scrim], q), {});
+    draw::fillRoundRect(a, ui::scaleAlpha(ui::colour(ui::role::scrim), q), {});
     if (ui::interact(ui::getId("#scrim"), a, false, true).clicked) state.sheet = SheetNone;
 
     //- Panel, trailing the spring (its overshoot shows)
@@ -110,22 +109,22 @@ void sheetLayer(ui::Rect area) {
     const float x = area.x + area.w - w * p;
     const ui::Rect panel{x, a.y, w, a.h};
     ui::blockHover(panel);
-    draw::shadow({x - 6 * s, a.y, w, a.h}, ui::scaleAlpha(ui::palette[ui::role::shadow], 0.8f * q),
+    draw::shadow({x - 6 * s, a.y, w, a.h}, ui::scaleAlpha(ui::colour(ui::role::shadow), 0.8f * q),
                  24 * s, 0);
-    const uint32_t track = ui::palette[ui::role::track];
-    draw::roundRect(panel, track, ui::mixColour(track, ui::palette[ui::role::window], 0.5f),
-                    {14 * s, 0, 0, 0}, ui::scaleAlpha(ui::palette[ui::role::ink], 0.06f),
+    const uint32_t track = ui::colour(ui::role::track);
+    draw::roundRect(panel, track, ui::mixColour(track, ui::colour(ui::role::window), 0.5f),
+                    {14 * s, 0, 0, 0}, ui::scaleAlpha(ui::colour(ui::role::ink), 0.06f),
                     ui::pixelScale(), 0);
 
     //- Title, close button, subtitle
     const float titlePx = 24 * s;
     ui::drawText(1, titlePx, x + 32 * s, a.y + 26 * s + ui::fontMetrics(1, titlePx).ascent,
-                 ui::palette[ui::role::text], sheetTitle(shown));
-    if (ui::iconButton("#closesheet", iconClose, {x + w - 56 * s, a.y + 24 * s, 34 * s, 34 * s},
+                 ui::colour(ui::role::text), sheetTitle(shown));
+    if (ui::iconButton("#closesheet", ui::iconClose, {x + w - 56 * s, a.y + 24 * s, 34 * s, 34 * s},
                        "Close (Esc)", true, 12 * s))
         state.sheet = SheetNone;
     ui::drawTextInRect(0, 13 * s, {x + 32 * s, a.y + 64 * s, std::max(0.0f, w - 64 * s), 20 * s},
-                       ui::palette[ui::role::textSecondary], sheetSubtitle(shown), 0);
+                       ui::colour(ui::role::textSecondary), sheetSubtitle(shown), 0);
 
     //- Scrolled body; the content trails the panel while it slides
     const uint64_t scrollId = ui::getIdIndexed("#sheet-scroll", shown);
@@ -145,14 +144,14 @@ void sheetLayer(ui::Rect area) {
 
 void sheetSection(float x0, float& y, std::string_view text) {
     const float s = ui::context.scale;
-    ui::drawSectionLabel(x0, y, ui::palette[ui::role::muted], text, s);
+    ui::drawSectionLabel(x0, y, ui::colour(ui::role::muted), text, s);
     y += 24 * s;
 }
 
 void sheetDivider(float x0, float cw, float& y) {
     const float s = ui::context.scale;
     y += 10 * s;
-    draw::fillRoundRect({x0, y, cw, 1}, ui::scaleAlpha(ui::palette[ui::role::ink], 0.06f), {});
+    draw::fillRoundRect({x0, y, cw, 1}, ui::scaleAlpha(ui::colour(ui::role::ink), 0.06f), {});
     y += 22 * s;
 }
 

@@ -114,27 +114,32 @@ TEST_F(StandIn, CreationFillsTheDisplayFactsAndRecords) {
 // frame sees the modifiers held now.
 TEST_F(StandIn, AKeyPressKeepsItsModifiersUntilTheFrame) {
     platform::InputState& in = platform::input;
-    for (uint32_t code : {0x11u, 0x10u, 0x7Bu}) standin::post(key(code, true));
-    for (uint32_t code : {0x7Bu, 0x10u, 0x11u}) standin::post(key(code, false));
+    for (uint32_t code : {platform::keyControl, platform::keyShift, platform::keyF12})
+        standin::post(key(code, true));
+    for (uint32_t code : {platform::keyF12, platform::keyShift, platform::keyControl})
+        standin::post(key(code, false));
     standin::post(key('L', true)); // the frame reports the modifiers of its last press
     standin::post(key('L', false));
-    standin::post(key(0x10, true));
-    standin::post(key(0x7A, true));
-    standin::post(key(0x7A, false));
-    standin::post(key(0x10, false));
+    standin::post(key(platform::keyShift, true));
+    standin::post(key(platform::keyF11, true));
+    standin::post(key(platform::keyF11, false));
+    standin::post(key(platform::keyShift, false));
     platform::pumpMessages();
     platform::pumpMessages();
-    EXPECT_TRUE(in.keyPressed[0x7B] && in.keyPressed[0x7A] && in.keyPressed['L']);
+    EXPECT_TRUE(in.keyPressed[platform::keyF12] && in.keyPressed[platform::keyF11] &&
+                in.keyPressed['L']);
     EXPECT_TRUE(in.shift);
     EXPECT_FALSE(in.ctrl || in.alt);
-    EXPECT_FALSE(in.keyDown[0x11] || in.keyDown[0x10] || in.keyDown[0x7B]);
+    EXPECT_FALSE(in.keyDown[platform::keyControl] || in.keyDown[platform::keyShift] ||
+                 in.keyDown[platform::keyF12]);
 
     platform::beginInputFrame();
     platform::pumpMessages();
     EXPECT_FALSE(in.ctrl || in.shift || in.alt);
-    standin::post(key(0x12, true)); // Alt held, then a release alone: the held state counts
-    standin::post(key(0x12, false));
-    standin::post(key(0x11, true));
+    standin::post(
+        key(platform::keyAlt, true)); // Alt held, then a release alone: the held state counts
+    standin::post(key(platform::keyAlt, false));
+    standin::post(key(platform::keyControl, true));
     platform::pumpMessages();
     EXPECT_TRUE(in.ctrl); // Ctrl's own press: held
     EXPECT_FALSE(in.alt);
@@ -146,8 +151,8 @@ TEST_F(StandIn, EventsReachTheInputStateWhenPumped) {
     standin::post(mouse(EventKind::MouseButton, 50, 60, 0, true));
     standin::post(mouse(EventKind::MouseButton, 50, 60, 0, false));
     standin::post(mouse(EventKind::MouseButton, 51, 61, 0, true));
-    standin::post(key(0x11, true)); // Ctrl held
-    standin::post(key(8, true));    // Backspace: a key, no text
+    standin::post(key(platform::keyControl, true));   // Ctrl held
+    standin::post(key(platform::keyBackspace, true)); // a key, no text
     standin::post(unit(8));
     standin::post(unit(0xD83D));
     standin::post(unit(0xDE00));
@@ -161,7 +166,7 @@ TEST_F(StandIn, EventsReachTheInputStateWhenPumped) {
     EXPECT_EQ(in.mouseX, 50);
     EXPECT_TRUE(in.inside && in.moved);
     EXPECT_FALSE(in.pressed[0]) << "hover settles on the new place first";
-    EXPECT_TRUE(in.keyPressed[8] && in.ctrl);
+    EXPECT_TRUE(in.keyPressed[platform::keyBackspace] && in.ctrl);
     EXPECT_FALSE(in.shift);
     EXPECT_EQ(in.text, U"\U0001F600");
     EXPECT_EQ(in.wheel, 0);
@@ -182,7 +187,7 @@ TEST_F(StandIn, EventsReachTheInputStateWhenPumped) {
     platform::beginInputFrame();
     standin::post(of(EventKind::FocusLost));
     platform::pumpMessages();
-    EXPECT_FALSE(in.down[0] || in.keyDown[0x11] || in.ctrl);
+    EXPECT_FALSE(in.down[0] || in.keyDown[platform::keyControl] || in.ctrl);
     EXPECT_FALSE(in.released[0]); // focus loss releases without reporting it
 
     Event drop = of(EventKind::Drop);
@@ -367,14 +372,14 @@ TEST_F(StandIn, DialogsRecordAndAnswerFromTheScript) {
     framesDrawn = 0;
     platform::setFrameCallback(countFrame);
     platform::input.down[0] = true;
-    platform::input.keyDown[17] = true;
+    platform::input.keyDown[platform::keyControl] = true;
 
     std::filesystem::path path = "/old";
     standin::scriptDialogAnswer("/discs/a.iso");
     const std::vector<platform::FileFilter> filters = {{"Disc images", "*.iso;*.bin"}};
     EXPECT_TRUE(platform::pickOpenFile(path, "Choose a disc", filters));
     EXPECT_EQ(path, "/discs/a.iso");
-    EXPECT_FALSE(platform::input.down[0] || platform::input.keyDown[17]);
+    EXPECT_FALSE(platform::input.down[0] || platform::input.keyDown[platform::keyControl]);
     EXPECT_EQ(framesDrawn, 1); // the window drew while the dialog was open
 
     standin::scriptDialogAnswer(""); // a cancel

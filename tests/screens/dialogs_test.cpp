@@ -13,7 +13,6 @@ namespace screenstest {
 namespace {
 
 using launcher::Json;
-constexpr int keyEnter = 13;
 
 std::vector<std::string> labels(const screens::DialogContent& c) {
     std::vector<std::string> out;
@@ -29,7 +28,7 @@ class Dialogs : public Screens {
         frames(30);
     }
     void pressEnter() {
-        ui.key(keyEnter);
+        ui.key(platform::keyEnter);
         frame();
     }
 };
@@ -152,7 +151,7 @@ TEST_F(Dialogs, EnterTakesTheFirstButton) {
 
 TEST_F(Dialogs, EnterDoesNothingEarlyInTheFadeOrOnADisabledButton) {
     screens::openDialog(3);
-    ui.key(keyEnter);
+    ui.key(platform::keyEnter);
     frame();
     EXPECT_EQ(screens::state.dialog, 3) << "t is still low";
 

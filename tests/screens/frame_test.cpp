@@ -14,8 +14,6 @@ namespace {
 
 using launcher::Json;
 
-constexpr int keyEscape = 0x1B, keyF1 = 0x70, keyF12 = 0x7B;
-
 TEST_F(Screens, PageFollowsTheAppsState) {
     struct Case {
         const char* what;
@@ -211,25 +209,25 @@ TEST_F(Screens, EscapeClosesOneLevelAtATime) {
     ASSERT_EQ(screens::state.page, 0);
     screens::state.sheet = 2;
     screens::state.dialog = 3;
-    ui.key(keyEscape);
+    ui.key(platform::keyEscape);
     frame();
     EXPECT_EQ(screens::state.dialog, 0);
     EXPECT_EQ(screens::state.sheet, 2);
-    ui.key(keyEscape);
+    ui.key(platform::keyEscape);
     frame();
     EXPECT_EQ(screens::state.sheet, 0);
     EXPECT_TRUE(screens::state.setupMode);
-    ui.key(keyEscape);
+    ui.key(platform::keyEscape);
     frame();
     EXPECT_FALSE(screens::state.setupMode);
 }
 
 TEST_F(Screens, FunctionKeysAndShortcuts) {
     screens::state.sheet = 2;
-    ui.key(keyF1);
+    ui.key(platform::keyF1);
     frame();
     EXPECT_EQ(screens::state.sheet, 3) << "help replaces another sheet";
-    ui.key(keyF1);
+    ui.key(platform::keyF1);
     frame();
     EXPECT_EQ(screens::state.sheet, 0);
 
@@ -245,12 +243,12 @@ TEST_F(Screens, FunctionKeysAndShortcuts) {
 
     screens::forcedPage = 2;
     platform::input.ctrl = true;
-    ui.key(keyF12);
+    ui.key(platform::keyF12);
     frame();
     EXPECT_EQ(screens::forcedPage, 2) << "Ctrl+F12 without Shift";
     platform::input.ctrl = true;
     platform::input.shift = true;
-    ui.key(keyF12);
+    ui.key(platform::keyF12);
     frame();
     EXPECT_EQ(screens::forcedPage, -1);
 }

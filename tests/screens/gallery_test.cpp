@@ -12,8 +12,6 @@
 namespace screenstest {
 namespace {
 
-constexpr int keyF12 = 0x7B;
-
 class Gallery : public Screens {
   protected:
     // One frame of the page alone in r.
@@ -72,7 +70,7 @@ TEST_F(Gallery, TheSampleLogIsFilledOnceAndTheValuesOutliveAVisit) {
     frames(3);
     EXPECT_EQ(screens::state.sheet, 0);
     platform::input.ctrl = platform::input.shift = true;
-    ui.key(keyF12);
+    ui.key(platform::keyF12);
     frame();
     platform::input.ctrl = platform::input.shift = false;
     EXPECT_EQ(screens::forcedPage, -1);

@@ -2,6 +2,7 @@
 
 #include "tests/screens/drawn_text.h"
 
+#include "platform/input.h"
 #include "platform/system.h"
 #include "screens/frame_root.h"
 #include "screens/sheets/game_settings.h"
@@ -67,7 +68,8 @@ bool GameSettingsSheet::openPage() {
 void GameSettingsSheet::arrow(uint64_t id, bool right) {
     ui::requestFocus(id);
     ui::context.focusVisible = true;
-    ui.pressKey(right ? 0x27 : 0x25, [this] { screens::drawFrame(app); });
+    ui.pressKey(right ? platform::keyRight : platform::keyLeft,
+                [this] { screens::drawFrame(app); });
 }
 
 uint64_t rowId(const std::string& key, const std::string& label, int32_t index) {

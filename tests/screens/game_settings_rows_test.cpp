@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int keyLeft = 0x25, keyRight = 0x27;
-
 const char* const schema = R"({"settings": [
   {"key": "fps_limit", "type": "integer", "min": 30, "max": 240, "value": 60, "default": 60,
    "label": "Frame rate limit", "format": "%d fps"},
@@ -201,7 +199,7 @@ TEST_F(Rows, ArrowKeysActWhileTheSliderHasTheFocus) {
     const Case cases[] = {
         {"not focused", [] {}, 60},
         {"focused by a click", [&] { ui.clickOn(knob, draw); }, 65},
-        {"focused by Tab", [&] { ui.pressKey(9, draw); }, 65},
+        {"focused by Tab", [&] { ui.pressKey(platform::keyTab, draw); }, 65},
         {"held",
          [&] {
              ui.mouse(knob.x + 1, knob.y + 1);
@@ -221,7 +219,7 @@ TEST_F(Rows, ArrowKeysActWhileTheSliderHasTheFocus) {
         if (c.after != 60) {
             ASSERT_EQ(ui::context.focus, slider) << c.what;
         }
-        ui.pressKey(keyRight, draw);
+        ui.pressKey(platform::keyRight, draw);
         EXPECT_EQ(app.gameSettings.value("fps_limit"), c.after) << c.what;
         ui.release();
         ui.frames(2, draw);
@@ -229,14 +227,14 @@ TEST_F(Rows, ArrowKeysActWhileTheSliderHasTheFocus) {
 
     ASSERT_TRUE(app.gameSettings.set("fps_limit", 60, error)) << error;
     ui.clickOn(knob, draw);
-    ui.pressKey(keyRight, draw);
-    ui.pressKey(keyLeft, draw);
-    ui.pressKey(keyLeft, draw);
+    ui.pressKey(platform::keyRight, draw);
+    ui.pressKey(platform::keyLeft, draw);
+    ui.pressKey(platform::keyLeft, draw);
     EXPECT_EQ(app.gameSettings.value("fps_limit"), 55);
     EXPECT_EQ(screens::gameSettingsStatus().text,
               std::string("Frame rate limit: 55 fps. Applies when ") + app.gameTitle() +
                   " starts next.");
-    for (int i = 0; i < 6; ++i) ui.pressKey(keyLeft, draw);
+    for (int i = 0; i < 6; ++i) ui.pressKey(platform::keyLeft, draw);
     EXPECT_EQ(app.gameSettings.value("fps_limit"), 30) << "kept at min";
 }
 

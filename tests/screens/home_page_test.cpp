@@ -3,6 +3,7 @@
 // cards left out of a short window; the hand-over to the combined page.
 #include "tests/screens/home_fixture.h"
 
+#include "platform/input.h"
 #include "screens/formatting.h"
 #include "screens/home/home.h"
 #include "screens/step_states.h"
@@ -15,7 +16,6 @@ namespace screenstest {
 namespace {
 
 using launcher::Json;
-constexpr int keyEnter = 13;
 
 class Home : public HomeFixture {
   protected:
@@ -140,7 +140,7 @@ TEST_F(Home, ActionAreaInEveryState) {
 // Enter (and a click) on the main action: Play, the check again, and nothing for set-up.
 TEST_F(Home, EnterAndClicksCallTheAction) {
     freshReport(R"({"next": "play"})");
-    ui.key(keyEnter);
+    ui.key(platform::keyEnter);
     draw();
     ASSERT_EQ(toastTexts().size(), 1u) << "Play was called: the missing game is refused";
     EXPECT_NE(toastTexts()[0].find("build the game first"), std::string::npos);
@@ -153,13 +153,13 @@ TEST_F(Home, EnterAndClicksCallTheAction) {
     freshReport("null");
     app.scriptsMissing = "doctor.py";
     app.current.checkError.clear();
-    ui.key(keyEnter);
+    ui.key(platform::keyEnter);
     draw();
     EXPECT_NE(app.current.checkError, "") << "the check ran again (and found its script missing)";
     EXPECT_TRUE(drew(app.current.checkError)) << "the error card shows the check's error";
 
     freshReport(R"({"next": "tools"})");
-    ui.key(keyEnter);
+    ui.key(platform::keyEnter);
     draw();
     EXPECT_FALSE(screens::state.setupMode) << "no Enter shortcut for set-up";
     ASSERT_TRUE(clickText("Continue setup"));
@@ -171,13 +171,13 @@ TEST_F(Home, EnterBelongsToTheFocusedWidgetWhileTheRingShows) {
     freshReport(R"({"next": "build", "build": {"built": true}})");
     draw();
     // Tab to the second widget, "Update the build": its ring shows, Enter presses it.
-    ui.key(9);
+    ui.key(platform::keyTab);
     draw();
-    ui.key(9);
+    ui.key(platform::keyTab);
     draw();
     ASSERT_TRUE(ui::context.focusVisible);
     ASSERT_EQ(ui::context.focus, ui::getId("Update the build"));
-    ui.key(keyEnter);
+    ui.key(platform::keyEnter);
     draw();
     EXPECT_TRUE(toastTexts().empty()) << "Play was not called";
     ASSERT_TRUE(app.task);
@@ -193,7 +193,7 @@ TEST_F(Home, EnterDoesNothingUnderAModalLayer) {
         screens::homePage(area());
     };
     ui.frame(body);
-    ui.key(keyEnter);
+    ui.key(platform::keyEnter);
     ui.frame(body);
     EXPECT_TRUE(toastTexts().empty()) << "Play was not called";
 }

@@ -1,6 +1,7 @@
 #include "tests/screens/mods_fixture.h"
 
 #include "base/paths.h"
+#include "platform/input.h"
 #include "screens/sheets/mods_actions.h"
 #include "screens/sheets/sheet_bodies.h"
 #include "tests/launcher/app_support.h"
@@ -96,7 +97,7 @@ void Mods::press(uint64_t id) {
     ui::requestFocus(id);
     ui::context.focusVisible = true;
     screens::state.modsRequested = true;
-    ui.pressKey(13, [this] { screens::modsPage(app, area); });
+    ui.pressKey(platform::keyEnter, [this] { screens::modsPage(app, area); });
 }
 
 void Mods::everyKind(bool loaderOn) {

@@ -5,6 +5,7 @@
 #include "tests/screens/mods_fixture.h"
 
 #include "base/paths.h"
+#include "platform/input.h"
 #include "platform/posix/window_stand_in.h"
 #include "screens/frame_root.h"
 #include "screens/loop_entry.h"
@@ -212,7 +213,7 @@ TEST_F(ModsTool, AGameSwitchWithThePickerOpenSendsNothingForTheOldGame) {
     const uint64_t slot = idAt({5000}, "slot");
     ui::requestFocus(slot);
     ui::context.focusVisible = true;
-    ui.pressKey(13, [this] { screens::modsPage(app, area); });
+    ui.pressKey(platform::keyEnter, [this] { screens::modsPage(app, area); });
     EXPECT_EQ(screens::modsState.pickerMod, "");
     ASSERT_TRUE(waitForTaskEnd());
     const std::vector<Strings> lines = recorded();

@@ -241,7 +241,7 @@ TEST_F(Setup, EnterActsOnTheMainFooterButtonOnlyWithoutTheFocusRing) {
         ui::popLayer();
     };
     ui.frame(underASheet);
-    ui.pressKey(13, underASheet);
+    ui.pressKey(platform::keyEnter, underASheet);
     EXPECT_FALSE(screens::state.buildFolderConfirmed) << "a modal layer above: no Enter";
 }
 

@@ -4,6 +4,7 @@
 #include "tests/screens/setup_support.h"
 
 #include "launcher/problems.h"
+#include "platform/input.h"
 #include "screens/setup/build_folder_panel.h"
 #include "screens/setup/setup.h"
 #include "screens/state.h"
@@ -55,13 +56,13 @@ class Steps : public Setup {
         ui::requestFocus(id);
         ui::context.focusVisible = true;
         step(body);
-        ui.pressKey(13, [&] { drawStep(body); });
+        ui.pressKey(platform::keyEnter, [&] { drawStep(body); });
         ui::context.focusVisible = false;
     }
     // Enter without the focus ring: the footer's enabled primary button acts.
     void enter(Body body) {
         step(body);
-        ui.pressKey(13, [&] { drawStep(body); });
+        ui.pressKey(platform::keyEnter, [&] { drawStep(body); });
     }
 };
 
@@ -346,7 +347,7 @@ TEST_F(Steps, BuildFolderPanel) {
         ui::requestFocus(ui::getId("Choose another folder"));
         ui::context.focusVisible = true;
         ui.frame(panel);
-        ui.pressKey(13, panel);
+        ui.pressKey(platform::keyEnter, panel);
         ui::context.focusVisible = false;
         EXPECT_EQ(bool(screens::state.pendingAction), c.changeable) << c.what;
     }

@@ -1,5 +1,6 @@
 #include "tests/screens/setup_support.h"
 
+#include "platform/input.h"
 #include "screens/setup/setup.h"
 #include "screens/state.h"
 #include "tests/support/fake_fonts.h"
@@ -56,7 +57,7 @@ void Setup::clickOnPage(ui::Rect r) {
 }
 
 void Setup::enterOnPage() {
-    ui.pressKey(13, [] {
+    ui.pressKey(platform::keyEnter, [] {
         screens::state.page = screens::PageSetup;
         screens::state.pageChangedAt = -10;
         screens::setupPage(setupArea);

@@ -1,5 +1,6 @@
 #include "tests/screens/sheets_fixture.h"
 
+#include "platform/input.h"
 #include "ui/context.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ bool Sheets::enabled(uint64_t id) {
 void Sheets::activate(uint64_t id) {
     ui::requestFocus(id);
     ui::context.focusVisible = true;
-    ui.pressKey(13, [this] { screens::drawFrame(app); });
+    ui.pressKey(platform::keyEnter, [this] { screens::drawFrame(app); });
 }
 
 uint64_t idIn(int32_t index, std::string_view label) {

@@ -2,6 +2,7 @@
 // close button, and input given back to the page while a closed sheet slides out.
 #include "tests/screens/sheets_fixture.h"
 
+#include "platform/input.h"
 #include "screens/sheets/sheet_layer.h"
 #include "ui/context.h"
 
@@ -85,7 +86,7 @@ TEST_F(Sheets, TheCloseButtonAndEscCloseAndAnotherSheetSwitchesAtOnce) {
     EXPECT_EQ(screens::state.sheetShown, screens::SheetMods);
     EXPECT_FLOAT_EQ(panelLeft(640), 1100 - 640) << "the wider panel, without a new slide";
 
-    ui.pressKey(0x1B, [this] { screens::drawFrame(app); });
+    ui.pressKey(platform::keyEscape, [this] { screens::drawFrame(app); });
     EXPECT_EQ(screens::state.sheet, screens::SheetNone);
 }
 

@@ -31,7 +31,6 @@ namespace {
 
 using launcher::Json;
 using Strings = std::vector<std::string>;
-constexpr int keyEnter = 13, keyL = 'L';
 const std::string dot = "  \xC2\xB7  ";
 
 uint64_t serialBase = 0;
@@ -86,7 +85,7 @@ class TaskPage : public Screens {
         return false;
     }
     void pressEnter() {
-        ui.key(keyEnter);
+        ui.key(platform::keyEnter);
         frame();
     }
     // The report that makes Play the next step.
@@ -350,7 +349,7 @@ TEST_F(TaskPage, DetailsAndCtrlLOpenTheLog) {
     EXPECT_TRUE(drewText("[build] first line"));
     EXPECT_EQ(buttonLabels().front(), "Hide details");
     platform::input.ctrl = true;
-    ui.key(keyL);
+    ui.key('L');
     frame();
     platform::input.ctrl = false;
     EXPECT_FALSE(screens::state.showDetails);

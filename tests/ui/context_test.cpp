@@ -115,7 +115,7 @@ TEST_F(Context, TabWalksThePreviousOrderAndWraps) {
         ui::endDisabled();
     };
     // No previous order: Tab does nothing.
-    f.key(9);
+    f.key(platform::keyTab);
     f.frame(body);
     EXPECT_EQ(ui::context.focus, 0u);
     EXPECT_FALSE(ui::context.focusVisible);
@@ -125,24 +125,24 @@ TEST_F(Context, TabWalksThePreviousOrderAndWraps) {
     };
     for (Step s : {Step{false, 11}, Step{false, 12}, Step{false, 13}, Step{false, 11},
                    Step{true, 13}, Step{true, 12}}) {
-        f.pressKey(9, body, s.shift);
+        f.pressKey(platform::keyTab, body, s.shift);
         EXPECT_EQ(ui::context.focus, s.expect) << s.shift;
         EXPECT_TRUE(ui::context.focusVisible);
     }
     // A vanished focus: Shift+Tab goes to the last entry, Tab to the first.
     ui::context.focus = 555;
     f.shift(true);
-    f.key(9);
+    f.key(platform::keyTab);
     f.frame(body);
     EXPECT_EQ(ui::context.focus, 13u);
     f.shift(false);
     ui::context.focus = 555;
-    f.key(9);
+    f.key(platform::keyTab);
     f.frame(body);
     EXPECT_EQ(ui::context.focus, 11u);
     // Repeats within one frame are one press: one step.
-    f.key(9);
-    f.key(9);
+    f.key(platform::keyTab);
+    f.key(platform::keyTab);
     f.frame(body);
     EXPECT_EQ(ui::context.focus, 12u);
     EXPECT_EQ(ui::context.focusOrderPrev.size(), 3u);
@@ -164,7 +164,7 @@ TEST_F(Context, EnterAndSpaceActivateOnlyWithTheRing) {
         f.frame(body);
         EXPECT_FALSE(a.clicked) << vk;
     }
-    f.key(9); // the only entry: the ring shows and the focus stays
+    f.key(platform::keyTab); // the only entry: the ring shows and the focus stays
     f.frame(body);
     EXPECT_TRUE(ui::context.focusVisible);
     for (int vk : {13, 32}) {

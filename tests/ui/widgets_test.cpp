@@ -65,7 +65,7 @@ TEST_F(Widgets, EveryKindClicksByMouseAndKeyboardAndNotWhenDisabled) {
             EXPECT_EQ(clicked, expect) << k.name << " mouse, enabled " << enabled;
             // Keyboard: Tab shows the ring, Enter and Space activate.
             f.leave();
-            f.key(9);
+            f.key(platform::keyTab);
             f.frame(body);
             EXPECT_EQ(ui::context.focusVisible, enabled) << k.name;
             EXPECT_EQ(ui::context.focusOrder.size(), enabled ? 1u : 0u) << k.name;
