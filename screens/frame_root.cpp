@@ -189,7 +189,7 @@ void handleKeys(const launcher::App& app) {
     }
     if (in.keyPressed[platform::keyF1])
         state.sheet = state.sheet == SheetHelp ? SheetNone : SheetHelp;
-    if (in.keyPressed['L'] && in.ctrl && app.task) state.showDetails = !state.showDetails;
+    if (in.keyPressed[int32_t('L')] && in.ctrl && app.task) state.showDetails = !state.showDetails;
     if (in.keyPressed[platform::keyF12] && in.ctrl && in.shift) forcedPage = -1;
 }
 
