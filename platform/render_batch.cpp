@@ -19,10 +19,6 @@ namespace {
 // The most opaque boxes kept for cutting, and the smallest worth keeping (in pixels).
 constexpr size_t maxOccluders = 16;
 constexpr int64_t minOccluderArea = 1024;
-// A shadow's pixels whose value stays under this share of an alpha step are left out: with the
-// dither's half step below, such a pixel's alpha stores as 0 or 1, so leaving it moves no
-// channel by more than one.
-constexpr float shadowReachSteps = 0.5f;
 // The most pieces one record is cut into.
 constexpr int maxPieces = 8;
 // How far into a ramp (edge, border, clip) a pixel centre may lie and still count as opaque, in
@@ -81,33 +77,6 @@ draw::Instance pieceOf(const draw::Instance& record, const PixelBox& whole, cons
     if (piece.x1 < whole.x1) p.clip[2] = std::min(p.clip[2], float(piece.x1));
     if (piece.y1 < whole.y1) p.clip[3] = std::min(p.clip[3], float(piece.y1));
     return p;
-}
-
-// The pixels a shadow reaches: its quad less the rim where its value stays under
-// shadowReachSteps / 255. Beyond an edge of the box by d along either axis, the shader's value
-// is at most alpha x (1 - gaussCdf(d)): the row across is at most that, and its four taps'
-// weights add up to at most 1 (likewise down a column).
-PixelBox shadowReach(const draw::Instance& record, const PixelBox& quad, int32_t width,
-                     int32_t height) {
-    const float alpha = float(record.color0 >> 24) / 255.0f;
-    const float sigma = std::max(record.params[1], 0.5f);
-    const float* r = record.rect;
-    if (!std::isfinite(sigma) || !std::isfinite(r[0] + r[1] + r[2] + r[3])) return quad;
-    const float limit = shadowReachSteps / 255.0f;
-    if (alpha < limit) return {}; // under the limit inside too
-    auto bound = [&](float d) { return alpha * (1.0f - shading::gaussCdf(d, sigma)); };
-    // The least distance beyond which the bound stays under the limit.
-    float lo = 0.0f, hi = 3.0f * sigma + 1.0f;
-    if (bound(hi) >= limit) return quad;
-    if (bound(lo) < limit) hi = lo;
-    for (int i = 0; i < 24 && hi > lo; ++i) {
-        const float mid = 0.5f * (lo + hi);
-        (bound(mid) >= limit ? lo : hi) = mid;
-    }
-    PixelBox reach;
-    centresWithin(r[0] - hi, r[2] + hi, width, reach.x0, reach.x1);
-    centresWithin(r[1] - hi, r[3] + hi, height, reach.y0, reach.y1);
-    return intersect(quad, reach);
 }
 
 // Keeps the largest boxes: a new one replaces the smallest when the list is full.
@@ -177,9 +146,7 @@ void buildBatch(const draw::Instance* instances, size_t count, int32_t width, in
     //- Back to front: what shows of each record, then its own opaque box.
     for (size_t n = count; n-- > 0;) {
         const draw::Instance& record = instances[n];
-        const PixelBox quad = quadPixels(record, width, height);
-        const PixelBox whole =
-            record.kind == draw::KindShadow ? shadowReach(record, quad, width, height) : quad;
+        const PixelBox whole = quadPixels(record, width, height);
         if (empty(whole)) continue;
         PixelBox pieces[maxPieces];
         int pieceCount = 1;
@@ -197,11 +164,11 @@ void buildBatch(const draw::Instance* instances, size_t count, int32_t width, in
         }
         for (int p = 0; p < pieceCount; ++p) {
             const PixelBox& piece = pieces[p];
-            if (piece.x0 == quad.x0 && piece.y0 == quad.y0 && piece.x1 == quad.x1 &&
-                piece.y1 == quad.y1)
+            if (piece.x0 == whole.x0 && piece.y0 == whole.y0 && piece.x1 == whole.x1 &&
+                piece.y1 == whole.y1)
                 batch.reversed.push_back(record);
             else
-                batch.reversed.push_back(pieceOf(record, quad, piece));
+                batch.reversed.push_back(pieceOf(record, whole, piece));
         }
         addOccluder(batch.occluders, opaquePixels(record, width, height));
     }
