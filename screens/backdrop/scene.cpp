@@ -132,7 +132,11 @@ void drawScene(ui::Rect rect, float homeness, bool animate, const SceneInputs& i
     view.dark = in.dark;
     view.accent = in.accent;
     const float W = view.width, H = view.height, m = view.minSide, Y = view.horizon;
-    const float s = uiScale(), x = homeness;
+    // The fade's last steps draw as its end: from there an opaque colour's alpha would round
+    // to 254 at most one below 255, no stroke of it shows, and the scene stands still (the
+    // renderer keeps it as a picture and leaves out what its opaque parts hide) half a second
+    // sooner.
+    const float s = uiScale(), x = homeness >= 253.5f / 255 ? 1.0f : homeness;
 
     //- Base wash, horizon glow and the two soft glows.
     draw::gradientRect({0, 0, W, H}, ui::colour(ui::role::sceneBase), ui::colour(ui::role::window),
