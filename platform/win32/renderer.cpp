@@ -180,6 +180,20 @@ void releaseAll() {
     state.frameWaited = false;
 }
 
+// A texture of the target's size and format that can be drawn into.
+D3D11_TEXTURE2D_DESC targetTextureDesc() {
+    D3D11_TEXTURE2D_DESC desc = {};
+    desc.Width = UINT(state.width);
+    desc.Height = UINT(state.height);
+    desc.MipLevels = 1;
+    desc.ArraySize = 1;
+    desc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+    desc.SampleDesc.Count = 1;
+    desc.Usage = D3D11_USAGE_DEFAULT;
+    desc.BindFlags = D3D11_BIND_RENDER_TARGET;
+    return desc;
+}
+
 bool createRenderTarget(std::string& error) {
     ID3D11Texture2D* texture = nullptr;
     HRESULT hr;
@@ -187,15 +201,7 @@ bool createRenderTarget(std::string& error) {
         hr = state.swapChain->GetBuffer(0, __uuidof(ID3D11Texture2D),
                                         reinterpret_cast<void**>(&texture));
     } else {
-        D3D11_TEXTURE2D_DESC desc = {};
-        desc.Width = UINT(state.width);
-        desc.Height = UINT(state.height);
-        desc.MipLevels = 1;
-        desc.ArraySize = 1;
-        desc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
-        desc.SampleDesc.Count = 1;
-        desc.Usage = D3D11_USAGE_DEFAULT;
-        desc.BindFlags = D3D11_BIND_RENDER_TARGET;
+        const D3D11_TEXTURE2D_DESC desc = targetTextureDesc();
         hr = state.device->CreateTexture2D(&desc, nullptr, &texture);
         if (SUCCEEDED(hr)) {
             state.offscreen = texture;
@@ -509,15 +515,7 @@ bool fitPicture() {
         return true;
     release(state.pictureView);
     release(state.picture);
-    D3D11_TEXTURE2D_DESC desc = {};
-    desc.Width = UINT(state.width);
-    desc.Height = UINT(state.height);
-    desc.MipLevels = 1;
-    desc.ArraySize = 1;
-    desc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
-    desc.SampleDesc.Count = 1;
-    desc.Usage = D3D11_USAGE_DEFAULT;
-    desc.BindFlags = D3D11_BIND_RENDER_TARGET;
+    const D3D11_TEXTURE2D_DESC desc = targetTextureDesc();
     if (FAILED(state.device->CreateTexture2D(&desc, nullptr, &state.picture)) ||
         FAILED(state.device->CreateRenderTargetView(state.picture, nullptr, &state.pictureView))) {
         release(state.pictureView);
