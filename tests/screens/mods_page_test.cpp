@@ -21,6 +21,17 @@ namespace {
 
 using screens::modsState;
 
+// Puts a stand-in xdg-open, which notes each path it is asked to open in opened, first on
+// PATH; returns the PATH before.
+std::string useNotingOpener(const std::filesystem::path& bin, const std::filesystem::path& opened) {
+    statetest::writeFile(bin / "xdg-open",
+                         "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened.string() + "'\n");
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = platform::environmentVariable("PATH");
+    testsupport::setEnv("PATH", bin.string() + ":" + path);
+    return path;
+}
+
 TEST_F(Mods, AsksForAListingOncePerOpeningWhenIdleAndAgainForAnotherGame) {
     const auto unrequestedFrame = [this] { ui.frame([this] { screens::modsPage(app, area); }); };
     recordTasks();
@@ -248,13 +259,8 @@ TEST_F(Mods, AGameChangeForgetsThePickerAndTheArmedRemove) {
 }
 
 TEST_F(Mods, FilesOpensTheModsFolderOnlyWhenItIsAFolder) {
-    // A stand-in xdg-open that notes what it was asked to open.
-    const std::filesystem::path bin = root / "bin", opened = root / "opened.txt";
-    statetest::writeFile(bin / "xdg-open",
-                         "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened.string() + "'\n");
-    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
-    const std::string path = platform::environmentVariable("PATH");
-    testsupport::setEnv("PATH", bin.string() + ":" + path);
+    const std::filesystem::path opened = root / "opened.txt";
+    const std::string path = useNotingOpener(root / "bin", opened);
 
     const std::filesystem::path file = root / "a file", folder = root / "new folder" / "mod";
     statetest::writeFile(file, "x");
@@ -275,12 +281,8 @@ TEST_F(Mods, FilesOpensTheModsFolderOnlyWhenItIsAFolder) {
 }
 
 TEST_F(Mods, TheListingsFolderByTheFilesRuleAndRelativeToTheProject) {
-    const std::filesystem::path bin = root / "bin", opened = root / "opened.txt";
-    statetest::writeFile(bin / "xdg-open",
-                         "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened.string() + "'\n");
-    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
-    const std::string path = platform::environmentVariable("PATH");
-    testsupport::setEnv("PATH", bin.string() + ":" + path);
+    const std::filesystem::path opened = root / "opened.txt";
+    const std::string path = useNotingOpener(root / "bin", opened);
     // The launcher's own working folder is elsewhere: nothing may be made there.
     const std::filesystem::path elsewhere = root / "cwd", before = std::filesystem::current_path();
     std::filesystem::create_directories(elsewhere);
