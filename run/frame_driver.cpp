@@ -101,8 +101,7 @@ void drawStatsOverlay() {
         widest = std::max(widest, ui::measureText(monoSlot, textPx, line));
     const float w = std::max(220 * s, widest + 20 * s);
     const float x = float(platform::input.width) - 16 * s - w;
-    draw::fillRoundRect(ui::Rect{x, 52 * s, w, 92 * s}, overlayFill,
-                        draw::Radii{8 * s, 8 * s, 8 * s, 8 * s});
+    draw::fillRoundRect(ui::Rect{x, 52 * s, w, 92 * s}, overlayFill, draw::radii(8 * s));
     const float baselines[4] = {72, 91, 110, 129};
     for (int i = 0; i < 4; ++i)
         ui::drawText(monoSlot, textPx, x + 10 * s, baselines[i] * s, overlayText, lines.line[i]);

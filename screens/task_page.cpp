@@ -304,8 +304,7 @@ void logPanel(const launcher::Task& task, ui::Rect area, const Layout& l, float 
                     {16 * s, 16 * s, 0, 0}, ui::scaleAlpha(ui::colour(ui::role::ink), 0.06f),
                     ui::pixelScale(), 0);
     draw::fillRoundRect({area.x + area.w / 2 - 18 * s, l.logTop + 8 * s, 36 * s, 4 * s},
-                        ui::scaleAlpha(ui::colour(ui::role::ink), 0.12f),
-                        {2 * s, 2 * s, 2 * s, 2 * s});
+                        ui::scaleAlpha(ui::colour(ui::role::ink), 0.12f), draw::radii(2 * s));
     if (hv - 36 * s > 40 * s)
         ui::logView(ui::getId("#log"),
                     {l.left - 12 * s, l.logTop + 22 * s, l.cw + 24 * s, hv - 36 * s},

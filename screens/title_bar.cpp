@@ -74,7 +74,7 @@ void pillFocusRing(ui::Rect pill, float focus, float s) {
                      std::max(0.0f, pill.h + 4 * s)};
     const float radius = 9 * s;
     draw::strokeRoundRect(r, ui::colourAt(ui::role::accent, std::min(1.0f, 0.85f * focus)), 2 * s,
-                          {radius, radius, radius, radius});
+                          draw::radii(radius));
 }
 
 //~ Mark
@@ -91,7 +91,7 @@ void mark(float x0, float cy, float s) {
         for (const auto& slice : slices) {
             draw::pushClip({disc.x, cy + slice[0] * r, disc.w, (slice[1] - slice[0]) * r});
             draw::gradientRect(disc, ui::colour(ui::role::accentHover),
-                               ui::colour(ui::role::accent), {r, r, r, r}, 0);
+                               ui::colour(ui::role::accent), draw::radii(r), 0);
             draw::popClip();
         }
         draw::popOpacity();
@@ -137,7 +137,7 @@ float tabs(launcher::App* app, float x, float y, float h, float barRight, float 
         const float tint = std::clamp(0.1f * sel + (enabled ? 0.05f * hover : 0.0f), 0.0f, 1.0f);
         const float radius = 8 * s;
         draw::fillRoundRect(pill, ui::scaleAlpha(ui::colour(ui::role::ink), tint),
-                            {radius, radius, radius, radius});
+                            draw::radii(radius));
 
         uint32_t text = ui::colour(ui::role::muted);
         if (enabled) text = ui::mixColour(text, ui::colour(ui::role::textSecondary), hover);
@@ -178,7 +178,7 @@ float sheetButtonRow(const launcher::App* app, float right, float left, float y,
         draw::fillRoundRect(pill,
                             ui::scaleAlpha(ui::colour(ui::role::ink),
                                            std::clamp(0.06f * hover + 0.09f * sel, 0.0f, 1.0f)),
-                            {radius, radius, radius, radius});
+                            draw::radii(radius));
         uint32_t text =
             ui::mixColour(ui::colour(ui::role::textSecondary), ui::colour(ui::role::text), hover);
         text = ui::mixColour(text, ui::colour(ui::role::text), sel);

@@ -49,7 +49,7 @@ void card(Rect rect, uint32_t fill, uint32_t stripe) {
     draw::shadow({rect.x, rect.y + 8 * s, rect.w, rect.h}, scaleAlpha(colour(role::shadow), 0.55f),
                  18 * s, r);
     if (fill == 0) fill = colour(role::card);
-    draw::roundRect(rect, lighten(fill), fill, {r, r, r, r}, scaleAlpha(colour(role::ink), 0.06f),
+    draw::roundRect(rect, lighten(fill), fill, draw::radii(r), scaleAlpha(colour(role::ink), 0.06f),
                     pixelScale(), 0);
     if (stripe != 0) {
         // The card's own left edge, corners included, cut to the stripe's width.
@@ -67,7 +67,7 @@ float pillWidth(std::string_view text) {
 
 void pill(Rect rect, std::string_view text, uint32_t colour) {
     const float r = rect.h / 2;
-    draw::fillRoundRect(rect, withAlpha(colour, 0x29), {r, r, r, r});
+    draw::fillRoundRect(rect, withAlpha(colour, 0x29), draw::radii(r));
     drawTextInRect(1, 11.5f * context.scale, rect, colour, text, 1);
 }
 

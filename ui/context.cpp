@@ -107,7 +107,7 @@ void drawTooltip() {
     draw::shadow({box.x, box.y + 4 * s, box.w, box.h}, scaleAlpha(colour(role::shadow), 0.67f),
                  10 * s, 8 * s);
     float r = 7 * s;
-    draw::roundRect(box, colour(role::raised), colour(role::raised), {r, r, r, r},
+    draw::roundRect(box, colour(role::raised), colour(role::raised), draw::radii(r),
                     scaleAlpha(colour(role::ink), 0.055f), pixelScale(), 0);
     drawText(0, px, x0 + 10 * s, y0 + 19 * s, colour(role::text), c.tooltipText);
     draw::popOpacity();

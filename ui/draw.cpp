@@ -219,8 +219,7 @@ void strokeRoundRect(ui::Rect rect, uint32_t colour, float width, Radii radii) {
 }
 
 void circle(float cx, float cy, float radius, uint32_t colour) {
-    fillRoundRect({cx - radius, cy - radius, 2 * radius, 2 * radius}, colour,
-                  {radius, radius, radius, radius});
+    fillRoundRect({cx - radius, cy - radius, 2 * radius, 2 * radius}, colour, radii(radius));
 }
 
 void shadow(ui::Rect rect, uint32_t colour, float blur, float radius) {

@@ -17,7 +17,7 @@ void progressBar(uint64_t id, Rect rect, float fraction, uint32_t a, uint32_t b)
     WidgetState& st = widgetState(id);
     float& shownFraction = st.values[0];
     const float r = rect.h / 2;
-    const draw::Radii round{r, r, r, r};
+    const draw::Radii round = draw::radii(r);
     draw::fillRoundRect(rect, scaleAlpha(colour(role::ink), 0.06f), round);
     const float c = float(context.elapsed);
 

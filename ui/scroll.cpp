@@ -108,7 +108,7 @@ void endScroll(uint64_t id, float contentBottom, bool barWhileMore) {
         float r = (2 + hv) * s;
         draw::fillRoundRect({bx - hv * s, ty, 4 * s + 2 * hv * s, th},
                             scaleAlpha(colour(role::ink), st.barAlpha * (0.16f + 0.14f * hv)),
-                            {r, r, r, r});
+                            draw::radii(r));
     }
 }
 
@@ -120,7 +120,7 @@ bool isScrolledToEnd(uint64_t id) {
 void logView(uint64_t id, Rect rect, const std::deque<std::string>& lines) {
     const float s = context.scale;
     const float r = 10 * s;
-    draw::roundRect(rect, colour(role::logBackground), colour(role::logBackground), {r, r, r, r},
+    draw::roundRect(rect, colour(role::logBackground), colour(role::logBackground), draw::radii(r),
                     scaleAlpha(colour(role::ink), 0.05f), pixelScale(), 0);
     const float px = 12.5f * s;
     const float lh = std::ceil(19 * s);

@@ -228,14 +228,14 @@ void drawEmblemShapes(ui::Rect r, bool rounded, float side) {
     draw::shadow(p.rect(13.5f, 9.5f, 19, 19), argb(0x73F9B035), 4.5f * u, 9.5f * u);
     const float rg = 7.5f * u;
     draw::gradientRect(p.rect(15.5f, 11.5f, 15, 15), argb(0xFFFFD98A), argb(0xFFF08A1C),
-                       {rg, rg, rg, rg}, 0);
+                       draw::radii(rg), 0);
     draw::shadow(p.rect(43, 28.5f, 26, 26), argb(0x66FF5AAE), 5 * u, 13 * u);
     const float rp = 13 * u;
     const float cuts[4][2] = {{28.5f, 12}, {41.9f, 2.2f}, {45.1f, 1.8f}, {47.8f, 1.4f}};
     for (const auto& c : cuts) {
         draw::pushClip(p.rect(43, c[0], 26, c[1]));
         draw::gradientRect(p.rect(43, 28.5f, 26, 21.5f), argb(0xFFFFD27A), argb(0xFFFF5AAE),
-                           {rp, rp, rp, rp}, 0);
+                           draw::radii(rp), 0);
         draw::popClip();
     }
 

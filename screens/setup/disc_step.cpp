@@ -94,7 +94,7 @@ void dropZone(launcher::App& app, ui::Rect zone) {
         z, ui::mixClamped(ui::colour(ui::role::dropTop), ui::colour(ui::role::dropTopActive), dc),
         ui::mixClamped(ui::colour(ui::role::dropBottom), ui::colour(ui::role::dropBottomActive),
                        dc),
-        {r, r, r, r}, border, (1.5f + 0.5f * d) * s, 0);
+        draw::radii(r), border, (1.5f + 0.5f * d) * s, 0);
 
     //- The disc icon, coloured by what the zone holds
     const int32_t iconRole = d > 0.5f              ? ui::role::accent

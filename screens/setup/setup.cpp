@@ -278,7 +278,7 @@ void notice(float x, float width, float& y, uint32_t tint, std::string_view titl
     const float boxH = bodyH + 56 * s;
     const float r = 10 * s;
     draw::roundRect({x, y, width, boxH}, ui::withAlpha(tint, 0x14), ui::withAlpha(tint, 0x0D),
-                    {r, r, r, r}, ui::withAlpha(tint, 0x40), ui::pixelScale(), 0);
+                    draw::radii(r), ui::withAlpha(tint, 0x40), ui::pixelScale(), 0);
     const uint32_t icon = tint == ui::colour(ui::role::danger) ? ui::iconCross : ui::iconWarning;
     ui::drawGlyphCentered(3, 15 * s, x + 24 * s, y + 28 * s, tint, icon);
     ui::drawTextInRect(1, 14.5f * s, {x + 44 * s, y + 16 * s, tw, 22 * s},

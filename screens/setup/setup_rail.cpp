@@ -94,11 +94,12 @@ void drawRail(launcher::App& app, float colX, float colW, float y0) {
         const float b = nodeX[i + 1] - labelW[i + 1] / 2 - 18 * s;
         if (b <= a) continue;
         const ui::Rect track{a, lineY - s, b - a, 2 * s};
-        draw::fillRoundRect(track, ui::scaleAlpha(ui::colour(ui::role::ink), 0.08f), {s, s, s, s});
+        draw::fillRoundRect(track, ui::scaleAlpha(ui::colour(ui::role::ink), 0.08f),
+                            draw::radii(s));
         if (states[0] == StepDone && fillEnd > a) {
             const float end = std::min(fillEnd, b);
             draw::gradientRect({a, lineY - s, end - a, 2 * s}, success, lightened(success),
-                               {s, s, s, s}, 1);
+                               draw::radii(s), 1);
         }
     }
 
@@ -153,7 +154,7 @@ void drawRail(launcher::App& app, float colX, float colW, float y0) {
                                 std::max(0.0f, hit[i].w + 8 * s), std::max(0.0f, hit[i].h + 8 * s)};
             const float r = 6 * s;
             draw::strokeRoundRect(ring, ui::colourAt(ui::role::text, std::min(1.0f, focus)), 2 * s,
-                                  {r, r, r, r});
+                                  draw::radii(r));
         }
     }
 }

@@ -221,7 +221,7 @@ int32_t dialogBox(ui::Rect area, float t, std::string_view title,
     const float r = 16 * s;
     draw::shadow({card.x, card.y + 16 * s, card.w, card.h},
                  ui::scaleAlpha(ui::colour(ui::role::shadow), 0.9f), 34 * s, r);
-    draw::roundRect(card, ui::colour(ui::role::control), ui::colour(ui::role::card), {r, r, r, r},
+    draw::roundRect(card, ui::colour(ui::role::control), ui::colour(ui::role::card), draw::radii(r),
                     ui::scaleAlpha(ui::colour(ui::role::ink), 0.08f), ui::pixelScale(), 0);
 
     const float left = card.x + 32 * s;

@@ -48,7 +48,7 @@ template <size_t N> void keyRows(const KeyRow (&rows)[N], float x0, float cw, fl
         const ui::Rect cap{x0, y + 3 * s, capW, 22 * s};
         const float r = 5 * s;
         draw::roundRect(cap, ui::colour(ui::role::control), ui::colour(ui::role::control),
-                        {r, r, r, r}, ui::scaleAlpha(ui::colour(ui::role::ink), 0.10f),
+                        draw::radii(r), ui::scaleAlpha(ui::colour(ui::role::ink), 0.10f),
                         ui::pixelScale(), 0);
         ui::drawTextInRect(1, 12 * s, cap, ui::colour(ui::role::text), row.key, 1);
         ui::drawTextInRect(0, 13 * s, {x0 + 84 * s, y, cw - 84 * s, 28 * s},

@@ -221,7 +221,7 @@ float modCard(launcher::App& app, const Json& mod, ui::Rect page, float Y) {
     const uint32_t ink = ui::colour(ui::role::ink);
     const float r = 12 * s;
     draw::roundRect({page.x, Y, page.w, h}, ui::scaleAlpha(ink, c.enabled ? 0.035f : 0.015f),
-                    ui::scaleAlpha(ink, c.enabled ? 0.02f : 0.01f), {r, r, r, r},
+                    ui::scaleAlpha(ink, c.enabled ? 0.02f : 0.01f), draw::radii(r),
                     ui::scaleAlpha(ink, 0.07f), ui::pixelScale(), 0);
     return h;
 }

@@ -320,7 +320,7 @@ float slotPicker(launcher::App& app, float x, float y, float w) {
             highlighted ? ui::withAlpha(ui::colour(ui::role::accent), 0x24)
                         : ui::scaleAlpha(ui::colour(ui::role::ink), in.hovered ? 0.05f : 0.0f);
         const float r = 8 * s;
-        draw::fillRoundRect(row, back, {r, r, r, r});
+        draw::fillRoundRect(row, back, draw::radii(r));
         if (in.state && in.state->focus > 0.01f) ui::focusRing(row, r, in.state->focus);
         ui::drawTextInRect(1, 14.5f * s, {x + 2 * s, y, w - 130 * s, 34 * s},
                            ui::colour(highlighted ? ui::role::accent : ui::role::text),

@@ -52,7 +52,7 @@ void drawToasts(ui::Rect area) {
         draw::shadow({box.x, box.y + 8 * s, box.w, box.h},
                      ui::scaleAlpha(ui::colour(ui::role::shadow), 0.9f), 16 * s, r);
         draw::roundRect(box, ui::colour(ui::role::raised), ui::colour(ui::role::control),
-                        {r, r, r, r}, ui::scaleAlpha(ui::colour(ui::role::ink), 0.09f),
+                        draw::radii(r), ui::scaleAlpha(ui::colour(ui::role::ink), 0.09f),
                         ui::pixelScale(), 0);
         draw::circle(box.x + 22 * s, box.y + h / 2, 4 * s, toast.colour);
         ui::drawText(0, 14.5f * s, box.x + 38 * s, box.y + h / 2 + 5 * s,
