@@ -1,5 +1,6 @@
 #include "tests/screens/drawn_text.h"
 
+#include "platform/utf8.h"
 #include "tests/support/fake_fonts.h"
 #include "tests/support/ui_frame.h"
 #include "ui/fonts.h"
@@ -39,24 +40,6 @@ long find(const std::vector<DrawnGlyph>& all, const std::vector<uint32_t>& want)
     return -1;
 }
 
-void appendUtf8(std::string& s, uint32_t c) {
-    if (c < 0x80) {
-        s += char(c);
-    } else if (c < 0x800) {
-        s += char(0xC0 | c >> 6);
-        s += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += char(0xE0 | c >> 12);
-        s += char(0x80 | (c >> 6 & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    } else {
-        s += char(0xF0 | c >> 18);
-        s += char(0x80 | (c >> 12 & 0x3F));
-        s += char(0x80 | (c >> 6 & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    }
-}
-
 } // namespace
 
 void unclipped(const std::function<void()>& body) {
@@ -89,7 +72,7 @@ std::vector<DrawnGlyph> drawnGlyphs() {
 
 std::string drawnText() {
     std::string s;
-    for (const DrawnGlyph& g : drawnGlyphs()) appendUtf8(s, g.codePoint);
+    for (const DrawnGlyph& g : drawnGlyphs()) platform::appendUtf8(s, char32_t(g.codePoint));
     return s;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/cpu_renderer.h"
 #include "platform/glyph_atlas.h"
 #include "platform/input.h"
+#include "platform/utf8.h"
 #include "screens/frame_root.h"
 #include "screens/loop_entry.h"
 #include "tests/support/fake_fonts.h"
@@ -74,19 +75,6 @@ struct TextRun {
     size_t first = 0, count = 0; // in the glyph list
 };
 
-void utf8(std::string& s, uint32_t c) {
-    if (c < 0x80) {
-        s += char(c);
-    } else if (c < 0x800) {
-        s += char(0xC0 | c >> 6);
-        s += char(0x80 | (c & 0x3F));
-    } else {
-        s += char(0xE0 | c >> 12);
-        s += char(0x80 | (c >> 6 & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    }
-}
-
 ui::Rect unite(ui::Rect a, ui::Rect b) {
     const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
     return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
@@ -103,7 +91,7 @@ std::vector<TextRun> runsOf(const std::vector<Glyph>& glyphs) {
                            std::abs(g.box.y + g.box.h / 2 - middle) < 0.6f * float(g.px);
         if (!joins) runs.push_back({{}, g.box, g.slot, g.colour, i, 0});
         TextRun& r = runs.back();
-        utf8(r.text, g.codePoint);
+        platform::appendUtf8(r.text, char32_t(g.codePoint));
         r.box = unite(r.box, g.box);
         r.count += 1;
         pen = g.box.x + g.box.w;
@@ -280,10 +268,11 @@ const PageCase pageCases[] = {
     {"home_check_error",
      [](Layout& t) {
          t.freshReport("null");
-         t.model().current.checkError = "Traceback (most recent call last):\n  File \"tools/doctor.py\", "
-                                "line 12, in <module>\n    import json\nImportError: bad magic "
-                                "number in 'json': b'\\x03\\xf3\\r\\n'\nThe doctor ended with "
-                                "code 1 before it printed its report.";
+         t.model().current.checkError =
+             "Traceback (most recent call last):\n  File \"tools/doctor.py\", "
+             "line 12, in <module>\n    import json\nImportError: bad magic "
+             "number in 'json': b'\\x03\\xf3\\r\\n'\nThe doctor ended with "
+             "code 1 before it printed its report.";
          screens::forcedPage = screens::PageHome;
      },
      "Check again", "The check of this PC gave no answer.", "", true},
@@ -371,7 +360,7 @@ TEST_P(Layout, EveryWindowSizeScaleAndTheme) {
                     for (const Glyph& g : glyphs)
                         if (g.box.x + g.box.w / 2 >= r.x && g.box.x + g.box.w / 2 < r.x + r.w &&
                             g.box.y + g.box.h / 2 >= r.y && g.box.y + g.box.h / 2 < r.y + r.h)
-                            utf8(out, g.codePoint);
+                            platform::appendUtf8(out, char32_t(g.codePoint));
                     return out;
                 };
                 auto runWith = [&](const std::string& text) -> const TextRun* {
