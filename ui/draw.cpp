@@ -146,17 +146,22 @@ void appendInstances(const Instance* records, size_t count) {
 void roundRect(ui::Rect rect, uint32_t top, uint32_t bottom, Radii radii, uint32_t border,
                float borderWidth, int32_t horizontal) {
     if (rect.w <= 0 || rect.h <= 0) return;
-    Instance* inst = addInstance(KindRoundRect, rect, 1);
-    if (!inst) return;
-    inst->radii[0] = radii.tl;
-    inst->radii[1] = radii.tr;
-    inst->radii[2] = radii.br;
-    inst->radii[3] = radii.bl;
-    inst->color0 = withOpacity(top);
-    inst->color1 = withOpacity(bottom);
-    inst->color2 = withOpacity(border);
-    inst->params[0] = borderWidth;
-    inst->params[3] = horizontal == 1 ? 1.0f : 0.0f;
+    // As addInstance culls, then the record whole as one value (see addGlyph).
+    const float x = rect.x + list.offset.x, y = rect.y + list.offset.y;
+    const ClipRect& c = list.clip;
+    if (c.x0 >= x + rect.w + 1 || c.y0 >= y + rect.h + 1 || x - 1 >= c.x1 || y - 1 >= c.y1 ||
+        list.opacity <= 0)
+        return;
+    std::vector<Instance>& target = list.layer == 1 ? list.overlay : list.main;
+    target.push_back({{x, y, x + rect.w, y + rect.h},
+                      {0, 0, 0, 0},
+                      {radii.tl, radii.tr, radii.br, radii.bl},
+                      {c.x0, c.y0, c.x1, c.y1},
+                      withOpacity(top),
+                      withOpacity(bottom),
+                      withOpacity(border),
+                      KindRoundRect,
+                      {borderWidth, 0, 0, horizontal == 1 ? 1.0f : 0.0f}});
 }
 
 void fillRoundRect(ui::Rect rect, uint32_t colour, Radii radii) {
@@ -219,15 +224,13 @@ void strokeRoundRect(ui::Rect rect, uint32_t colour, float width, Radii radii) {
 }
 
 void circle(float cx, float cy, float radius, uint32_t colour) {
-    fillRoundRect({cx - radius, cy - radius, 2 * radius, 2 * radius}, colour, radii(radius));
+    roundRect({cx - radius, cy - radius, 2 * radius, 2 * radius}, colour, colour, radii(radius), 0,
+              0, 0);
 }
 
 void shadow(ui::Rect rect, uint32_t colour, float blur, float radius) {
-    Instance* inst = addInstance(KindShadow, rect, 3 * blur + 1);
-    if (!inst) return;
-    for (float& r : inst->radii) r = radius;
-    inst->color0 = withOpacity(colour);
-    inst->params[1] = blur;
+    const Shadow one{rect, colour, blur, radius};
+    shadows(&one, 1);
 }
 
 void line(float x0, float y0, float x1, float y1, float width, uint32_t colour) {
