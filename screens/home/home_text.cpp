@@ -20,10 +20,13 @@ struct Entry {
     WrappedText wrapped;
 };
 
-// One line as ui::drawTextInRect shows it: the text cut to the width, and its width.
+// One line as ui::drawTextInRect shows it in one place: the text cut to the width, and its
+// width. A text shown in two places (two cards' same status) has a line for each, so neither
+// place's kept records give way to the other's every frame.
 struct Line {
     int32_t slot = 0;
-    float px = 0, maxWidth = 0;
+    float px = 0;
+    ui::Rect rect;
     std::string text, shown;
     float width = 0;
     ui::KeptText drawn;
@@ -88,7 +91,8 @@ void drawLineOnce(int32_t slot, float px, ui::Rect rect, uint32_t colour, std::s
     followAtlas();
     Line* line = nullptr;
     for (Line& l : cache.lines)
-        if (l.slot == slot && l.px == px && l.maxWidth == rect.w && l.text == text) {
+        if (l.slot == slot && l.px == px && l.rect.x == rect.x && l.rect.y == rect.y &&
+            l.rect.w == rect.w && l.rect.h == rect.h && l.text == text) {
             line = &l;
             break;
         }
@@ -97,7 +101,7 @@ void drawLineOnce(int32_t slot, float px, ui::Rect rect, uint32_t colour, std::s
         Line& l = cache.lines.emplace_back();
         l.slot = slot;
         l.px = px;
-        l.maxWidth = rect.w;
+        l.rect = rect;
         l.text = text;
         l.shown = ui::ellipsize(slot, px, text, rect.w);
         l.width = ui::measureText(slot, px, l.shown);
