@@ -261,28 +261,27 @@ float drawText(int32_t slot, float px, float x, float baseline, uint32_t colour,
                     : drawRun<false>(flat, run, x, baseline, text);
 }
 
-float drawTextKept(KeptText& kept, int32_t slot, float px, float x, float baseline, uint32_t colour,
-                   std::string_view text, float blur) {
-    if (!fontsReady || text.empty()) return x;
-    const draw::GlyphRun run = draw::beginGlyphRun(colour, blur);
-    auto same = [&] {
-        return kept.slot == slot && kept.px == px && kept.x == x && kept.baseline == baseline &&
-               kept.blur == blur && kept.colour == colour && kept.target == run.target &&
-               kept.clip[0] == run.clip.x0 && kept.clip[1] == run.clip.y0 &&
-               kept.clip[2] == run.clip.x1 && kept.clip[3] == run.clip.y1 &&
-               kept.offset[0] == run.ox && kept.offset[1] == run.oy &&
-               kept.shownColour == run.colour && kept.glyphs == glyphPlacesGeneration();
-    };
-    if (same()) {
-        if (run.target)
-            run.target->insert(run.target->end(), kept.records.begin(), kept.records.end());
-        return kept.end;
-    }
-    FlatGlyphs& flat = flatGlyphs(slot, pixelSize(px));
-    const size_t before = run.target ? run.target->size() : 0;
-    const float end = blur > 0 ? drawRun<true>(flat, run, x, baseline, text)
-                               : drawRun<false>(flat, run, x, baseline, text);
-    //- Kept with the glyphs' places after the drawing, which may have placed new ones.
+namespace {
+
+// Whether kept's records are those a drawing with these arguments under run would make.
+bool keptMatches(const KeptText& kept, int32_t slot, float px, float x, float baseline,
+                 uint32_t colour, float blur, const draw::GlyphRun& run) {
+    return kept.slot == slot && kept.px == px && kept.x == x && kept.baseline == baseline &&
+           kept.blur == blur && kept.colour == colour && kept.target == run.target &&
+           kept.clip[0] == run.clip.x0 && kept.clip[1] == run.clip.y0 &&
+           kept.clip[2] == run.clip.x1 && kept.clip[3] == run.clip.y1 && kept.offset[0] == run.ox &&
+           kept.offset[1] == run.oy && kept.shownColour == run.colour &&
+           kept.glyphs == glyphPlacesGeneration();
+}
+
+void copyKept(const KeptText& kept, const draw::GlyphRun& run) {
+    if (run.target) run.target->insert(run.target->end(), kept.records.begin(), kept.records.end());
+}
+
+// Keeps the records run's target got from before on, made with these arguments; with the
+// glyphs' places after the drawing, which may have placed new ones.
+void keepDrawn(KeptText& kept, int32_t slot, float px, float x, float baseline, uint32_t colour,
+               float blur, const draw::GlyphRun& run, size_t before, float end) {
     kept.slot = slot;
     kept.px = px, kept.x = x, kept.baseline = baseline, kept.blur = blur;
     kept.colour = colour;
@@ -297,6 +296,23 @@ float drawTextKept(KeptText& kept, int32_t slot, float px, float x, float baseli
         kept.records.assign(run.target->begin() + std::ptrdiff_t(before), run.target->end());
     else
         kept.records.clear();
+}
+
+} // namespace
+
+float drawTextKept(KeptText& kept, int32_t slot, float px, float x, float baseline, uint32_t colour,
+                   std::string_view text, float blur) {
+    if (!fontsReady || text.empty()) return x;
+    const draw::GlyphRun run = draw::beginGlyphRun(colour, blur);
+    if (keptMatches(kept, slot, px, x, baseline, colour, blur, run)) {
+        copyKept(kept, run);
+        return kept.end;
+    }
+    FlatGlyphs& flat = flatGlyphs(slot, pixelSize(px));
+    const size_t before = run.target ? run.target->size() : 0;
+    const float end = blur > 0 ? drawRun<true>(flat, run, x, baseline, text)
+                               : drawRun<false>(flat, run, x, baseline, text);
+    keepDrawn(kept, slot, px, x, baseline, colour, blur, run, before, end);
     return end;
 }
 
