@@ -442,14 +442,68 @@ float drawParagraph(int32_t slot, float px, float x, float y, float w, uint32_t 
 
 //~ Section labels
 
-void drawSectionLabel(float x, float y, uint32_t colour, std::string_view text, float scale) {
-    float px = 11.5f * scale;
-    float baseline = y + fontMetrics(1, px).ascent;
+namespace {
+
+// A section label's records, kept as a kept text keeps its own: a label is a drawText call per
+// code point, and the pages draw the same few every frame. The least recently used goes first.
+struct KeptLabel {
+    std::string text;
+    float scale = 0;
+    KeptText drawn; // x and baseline as the label starts; end unused
+    uint64_t used = 0;
+};
+
+struct LabelCache {
+    std::vector<KeptLabel> entries;
+    uint64_t uses = 0;
+};
+
+LabelCache labelCache;
+constexpr size_t keptLabels = 16;
+
+float drawLabelLetters(float x, float px, float baseline, uint32_t colour, std::string_view text,
+                       float scale) {
     for (size_t i = 0; i < text.size();) {
         size_t begin = i;
         decodeUtf8(text, i);
         x = drawText(1, px, x, baseline, colour, text.substr(begin, i - begin), 0) + 1.1f * scale;
     }
+    return x;
+}
+
+} // namespace
+
+void drawSectionLabel(float x, float y, uint32_t colour, std::string_view text, float scale) {
+    float px = 11.5f * scale;
+    float baseline = y + fontMetrics(1, px).ascent;
+    if (!fontsReady || text.empty()) { // nothing is drawn
+        drawLabelLetters(x, px, baseline, colour, text, scale);
+        return;
+    }
+    const draw::GlyphRun run = draw::beginGlyphRun(colour, 0);
+    LabelCache& c = labelCache;
+    c.uses += 1;
+    KeptLabel* oldest = nullptr;
+    for (KeptLabel& e : c.entries) {
+        if (e.scale == scale && e.text == text &&
+            keptMatches(e.drawn, 1, px, x, baseline, colour, 0, run)) {
+            e.used = c.uses;
+            copyKept(e.drawn, run);
+            return;
+        }
+        if (!oldest || e.used < oldest->used) oldest = &e;
+    }
+    const uint64_t places = glyphPlacesGeneration();
+    const size_t before = run.target ? run.target->size() : 0;
+    const float end = drawLabelLetters(x, px, baseline, colour, text, scale);
+    KeptLabel& e = c.entries.size() < keptLabels || !oldest ? c.entries.emplace_back() : *oldest;
+    e.text.assign(text);
+    e.scale = scale;
+    e.used = c.uses;
+    keepDrawn(e.drawn, 1, px, x, baseline, colour, 0, run, before, end);
+    // Places dropped while the letters were drawn: the first ones may stand at the old places,
+    // so nothing of it is copied later.
+    if (glyphPlacesGeneration() != places) e.drawn.slot = -1;
 }
 
 std::string_view visibleLabel(std::string_view label) {

@@ -175,6 +175,70 @@ TEST_F(Text, SectionLabelSpacesLettersWithoutKerning) {
     EXPECT_FLOAT_EQ(glyph(0).rect[1], 50 + 19 - 18); // baseline y + ceil(18.4); bearing -18
 }
 
+// A label is kept between frames: each frame gives the records of its letters drawn one by one,
+// the frame after a change of an argument, the draw state or the glyphs' places too.
+TEST_F(Text, SectionLabelsKeptBetweenFramesFollowEachChange) {
+    struct Step {
+        const char* change;
+        float x = 10, y = 50;
+        uint32_t colour = 0xFFFFFFFF;
+        const char* text = "AV \xC2\xB7 x";
+        float scale = 1;
+        std::function<void()> state = [] {}; // in each frame
+        bool flush = false;                  // the glyph cache flushed first
+    };
+    const Step steps[] = {
+        {"none"},
+        {"x", 11.5f},
+        {"y", 11.5f, 52},
+        {"colour", 11.5f, 52, 0xFF00FF00},
+        {"text", 11.5f, 52, 0xFF00FF00, "AW \xC2\xB7 x"},
+        {"scale", 11.5f, 52, 0xFF00FF00, "AW \xC2\xB7 x", 1.5f},
+        {"clip", 11.5f, 52, 0xFF00FF00, "AW \xC2\xB7 x", 1.5f,
+         [] {
+             draw::pushClip({0, 0, 399, 300});
+         }},
+        {"offset", 11.5f, 52, 0xFF00FF00, "AW \xC2\xB7 x", 1.5f,
+         [] { draw::pushOffset(0.25f, 3); }},
+        {"opacity", 11.5f, 52, 0xFF00FF00, "AW \xC2\xB7 x", 1.5f, [] { draw::pushOpacity(0.5f); }},
+        {"layer", 11.5f, 52, 0xFF00FF00, "AW \xC2\xB7 x", 1.5f, [] { draw::setLayer(1); }},
+        {"glyph cache", 11.5f, 52, 0xFF00FF00, "AW \xC2\xB7 x", 1.5f, [] {}, true},
+    };
+    auto frame = [](const Step& step, auto&& draw) {
+        draw::beginFrame(400, 300);
+        step.state();
+        draw();
+        return draw::list.layer == 1 ? draw::list.overlay : draw::list.main;
+    };
+    auto letters = [](const Step& step) {
+        const float px = 11.5f * step.scale, baseline = step.y + ui::fontMetrics(1, px).ascent;
+        const std::string_view text = step.text;
+        float x = step.x;
+        for (size_t i = 0; i < text.size();) {
+            const size_t begin = i;
+            ui::decodeUtf8(text, i);
+            x = ui::drawText(1, px, x, baseline, step.colour, text.substr(begin, i - begin)) +
+                1.1f * step.scale;
+        }
+    };
+    auto same = [](const std::vector<draw::Instance>& a, const std::vector<draw::Instance>& b) {
+        return a.size() == b.size() &&
+               std::memcmp(a.data(), b.data(), a.size() * sizeof(draw::Instance)) == 0;
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        if (step.flush) ui::flushGlyphCache();
+        const auto label = [&] {
+            ui::drawSectionLabel(step.x, step.y, step.colour, step.text, step.scale);
+        };
+        const auto drawn = frame(step, label);
+        const auto reference = frame(step, [&] { letters(step); });
+        ASSERT_FALSE(reference.empty());
+        EXPECT_TRUE(same(drawn, reference)) << "the frame after the change";
+        EXPECT_TRUE(same(frame(step, label), reference)) << "the next frame";
+    }
+}
+
 // The text layer's flat tables against the caches they mirror: measuring, ellipsis and drawing
 // give exactly what a walk over kerning() and lookupGlyph() gives, for ASCII, other code points
 // and their mixes, in a kerning slot, a slot whose primary face has no pairs (4, Consolas) and
