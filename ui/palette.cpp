@@ -43,9 +43,13 @@ const Palette presets[4] = {
     }},
 };
 
+// trunc(v) kept within 0..255, without a library call for trunc: below 1 it is 0 (or below),
+// from 255 on 255 (or above), and in between the conversion truncates as trunc does.
 uint32_t mixByte(uint32_t a, uint32_t b, float t) {
-    float v = float(a) + float(int32_t(b) - int32_t(a)) * t + 0.5f;
-    return uint32_t(std::clamp(std::trunc(v), 0.0f, 255.0f));
+    const float v = float(a) + float(int32_t(b) - int32_t(a)) * t + 0.5f;
+    if (v < 1) return 0;
+    if (v >= 255) return 255;
+    return uint32_t(v);
 }
 
 } // namespace
