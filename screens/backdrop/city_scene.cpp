@@ -337,10 +337,10 @@ void drawBridge(const SceneView& view, const TmoSceneStyle& style) {
 
     //- Warning lights blinking every 2.2 s, the near tower's half a period later.
     const float lw = std::max(1.2f, 0.0032f * m), glow = 0.45f + 0.55f * dark;
-    const float A = glow * (std::fmod(t, 2.2f) < 1.1f ? 1.0f : 0.25f);
+    const float A = glow * (sceneFmod(t, 2.2f) < 1.1f ? 1.0f : 0.25f);
     drawWarningLight(xL + 0.013f * m, tTop - 0.02f * m, lw, A, c[20]);
     drawWarningLight(xR + 0.013f * m, tTop - 0.02f * m, lw, A, c[20]);
-    const float An = glow * (std::fmod(t + 1.1f, 2.2f) < 1.1f ? 1.0f : 0.25f);
+    const float An = glow * (sceneFmod(t + 1.1f, 2.2f) < 1.1f ? 1.0f : 0.25f);
     drawWarningLight(nx, nTop - 0.012f * m, 0.8f * lw, An, c[20]);
 
     //- Traffic: two lanes of paired lights, right at 0.024m/s and left at 0.03m/s.
@@ -351,13 +351,13 @@ void drawBridge(const SceneView& view, const TmoSceneStyle& style) {
     const float strength = (0.35f + 0.65f * dark) * 0.7f, P = W + 0.2f * m;
     const uint32_t laneOne = ui::atAlpha(c[21], strength), laneTwo = ui::atAlpha(c[22], strength);
     for (int32_t k = 0; k < count; ++k) {
-        float pos = std::fmod(sceneHash(7u * uint32_t(k)) * P + 0.024f * m * t, P);
+        float pos = sceneFmod(sceneHash(7u * uint32_t(k)) * P + 0.024f * m * t, P);
         float x = pos - 0.1f * m, y = yc - 0.8f * dr;
         draw::circle(x, y, dr, laneOne);
         draw::circle(x + 3 * dr, y, dr, laneOne);
     }
     for (int32_t k = 0; k < count; ++k) {
-        float pos = std::fmod(sceneHash(7000u + 7u * uint32_t(k)) * P + 0.03f * m * t, P);
+        float pos = sceneFmod(sceneHash(7000u + 7u * uint32_t(k)) * P + 0.03f * m * t, P);
         float x = P - pos - 0.1f * m, y = yc + 0.8f * dr;
         draw::circle(x, y, dr, laneTwo);
         draw::circle(x + 3 * dr, y, dr, laneTwo);

@@ -418,7 +418,7 @@ void drawLight(const SceneView& view, int32_t n, const Hash& hs, const SkyDimmin
     if (age < D) {
         const float hx = sx + p * L * dx, hy = sy + p * L * dy;
         draw::circle(hx, hy, 1.1f * s * f, ui::withAlpha(ui::colour(ui::role::sceneLights), 0xE6));
-        if (dark > 0.01f && std::fmod(hs(0xE8F69DC8) + t, 1.3f) < 0.08f) {
+        if (dark > 0.01f && sceneFmod(hs(0xE8F69DC8) + t, 1.3f) < 0.08f) {
             draw::shadow({hx - 3 * s, hy - 3 * s, 6 * s, 6 * s},
                          ui::colourAt(ui::role::text, 0.5f * dark), 1.5f * s, 3 * s);
             draw::circle(hx, hy, s * f, ui::colourAt(ui::role::text, dark));
@@ -610,7 +610,7 @@ void drawSkyline(const SceneView& view, bool lit, float tint) {
     }
 
     //- The beacon on the tallest tower's mast.
-    if (lit && std::fmod(t, 1.6f) < 0.18f) {
+    if (lit && sceneFmod(t, 1.6f) < 0.18f) {
         float bx = tallest.x + tallest.w / 2, by = tallest.y - 0.3f * tallest.h - s;
         draw::shadow({bx - 4 * s, by - 4 * s, 8 * s, 8 * s},
                      ui::withAlpha(ui::colour(ui::role::accentHover), 0x99), 2.5f * s, 4 * s);

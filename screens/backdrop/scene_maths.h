@@ -1,6 +1,6 @@
-// Small maths shared by the backdrop scenes: clamping, easing, rounding, the scene's sine,
-// colour mixing by role, mirroring about the horizon, and the toolkit values the scenes read
-// each frame.
+// Small maths shared by the backdrop scenes: clamping, easing, rounding, remainders, the scene's
+// sine, colour mixing by role, mirroring about the horizon, and the toolkit values the scenes
+// read each frame.
 // Header-only; included by the scene units only.
 #pragma once
 
@@ -32,6 +32,19 @@ inline float ratio(float a, float b) {
 }
 inline float roundAway(float v) {
     return std::round(v);
+}
+
+// std::fmod(x, y) of floats, exact as it is, without the library's bit-by-bit loop: the whole
+// quotient from double division (one too high at most when the quotient lies just below a
+// whole number, then given back), and the remainder exact in double (q y needs at most 48 bits,
+// and the remainder is a float). Quotients from 2^24 on, zero, infinite or NaN operands go to
+// std::fmod.
+inline float sceneFmod(float x, float y) {
+    const double ax = std::fabs(double(x)), ay = std::fabs(double(y));
+    if (!(ay > 0 && ay < 1e30 && ax < 16777216.0 * ay)) return std::fmod(x, y);
+    double r = ax - ay * double(int64_t(ax / ay));
+    if (r < 0) r += ay;
+    return std::copysign(float(r), x);
 }
 
 // The sine of everything that moves with the clock: within 6e-7 of sin(x) for |x| < 1e6, at
