@@ -21,6 +21,9 @@ constexpr size_t maxOccluders = 16;
 constexpr int64_t minOccluderArea = 1024;
 // The most pieces one record is cut into.
 constexpr int maxPieces = 8;
+// Damage is drawn anew over the whole list's picture while it is at most this share of the
+// frame's tiles; beyond it, drawing the frame whole costs about the same.
+constexpr size_t damageShareNumerator = 3, damageShareDenominator = 4;
 // How far into a ramp (edge, border, clip) a pixel centre may lie and still count as opaque, in
 // pixels: each ramp then covers at least 1 - 0.0003, so with all four together (and the
 // shaders' rounding, far smaller) the alpha stays above 254.5 / 255 and is stored as 255.
@@ -90,6 +93,87 @@ void addOccluder(std::vector<PixelBox>& occluders, const PixelBox& box) {
         std::min_element(occluders.begin(), occluders.end(),
                          [](const PixelBox& a, const PixelBox& b) { return area(a) < area(b); });
     if (area(*smallest) < area(box)) *smallest = box;
+}
+
+// Marks the tiles a box of pixels touches.
+void markTiles(std::vector<uint8_t>& tiles, int32_t columns, const PixelBox& b) {
+    if (empty(b)) return;
+    const int32_t t = StillStart::tile;
+    for (int32_t ty = b.y0 / t; ty <= (b.y1 - 1) / t; ++ty)
+        for (int32_t tx = b.x0 / t; tx <= (b.x1 - 1) / t; ++tx)
+            tiles[size_t(ty) * size_t(columns) + size_t(tx)] = 1;
+}
+
+// Marks the tiles of each record not in both lists alike (its pixels where it was or where it
+// is). The lists are matched in order, a record to an equal one, never crossing, so outside the
+// marked tiles both draw the same records in the same order. A record added or dropped is
+// found by looking a few records ahead.
+void markChanges(const draw::Instance* a, size_t aCount, const draw::Instance* b, size_t bCount,
+                 int32_t width, int32_t height, int32_t columns, std::vector<uint8_t>& tiles) {
+    constexpr size_t lookAhead = 16;
+    auto same = [](const draw::Instance& x, const draw::Instance& y) {
+        return std::memcmp(&x, &y, sizeof(draw::Instance)) == 0;
+    };
+    auto mark = [&](const draw::Instance& r) {
+        markTiles(tiles, columns, quadPixels(r, width, height));
+    };
+    size_t i = 0, j = 0;
+    while (i < aCount && j < bCount) {
+        if (same(a[i], b[j])) {
+            ++i, ++j;
+            continue;
+        }
+        size_t dropped = 0, added = 0;
+        for (size_t k = 1; k <= lookAhead && !dropped && !added; ++k) {
+            if (i + k < aCount && same(a[i + k], b[j]))
+                dropped = k;
+            else if (j + k < bCount && same(a[i], b[j + k]))
+                added = k;
+        }
+        if (!dropped && !added) dropped = added = 1; // changed in place
+        for (; dropped > 0; --dropped) mark(a[i++]);
+        for (; added > 0; --added) mark(b[j++]);
+    }
+    for (; i < aCount; ++i) mark(a[i]);
+    for (; j < bCount; ++j) mark(b[j]);
+}
+
+// The marked tiles as boxes that do not overlap: each row's runs, a run grown downwards while
+// the next row has the same one.
+void tileBoxes(const std::vector<uint8_t>& tiles, int32_t columns, int32_t rows, int32_t width,
+               int32_t height, std::vector<PixelBox>& boxes) {
+    const int32_t t = StillStart::tile;
+    boxes.clear();
+    std::vector<size_t> open, next; // boxes that end at this row's top, at the next row's
+    for (int32_t ty = 0; ty < rows; ++ty) {
+        const uint8_t* row = tiles.data() + size_t(ty) * size_t(columns);
+        next.clear();
+        size_t o = 0; // open boxes and runs both go left to right
+        for (int32_t tx = 0; tx < columns;) {
+            if (!row[tx]) {
+                ++tx;
+                continue;
+            }
+            int32_t end = tx;
+            while (end < columns && row[end]) ++end;
+            const PixelBox run = {tx * t, ty * t, std::min(end * t, width),
+                                  std::min((ty + 1) * t, height)};
+            while (o < open.size() && boxes[open[o]].x0 < run.x0) ++o;
+            if (o < open.size() && boxes[open[o]].x0 == run.x0 && boxes[open[o]].x1 == run.x1) {
+                boxes[open[o]].y1 = run.y1;
+                next.push_back(open[o++]);
+            } else {
+                next.push_back(boxes.size());
+                boxes.push_back(run);
+            }
+            tx = end;
+        }
+        open.swap(next);
+    }
+}
+
+bool smallEnoughForDamage(size_t damagedTiles, size_t tiles) {
+    return damagedTiles * damageShareDenominator <= tiles * damageShareNumerator;
 }
 
 } // namespace
@@ -193,32 +277,103 @@ StillPlan planStillStart(StillStart& still, const draw::Instance* instances, siz
             ++n;
         return n;
     };
-    //- What stood still since the last frame (nothing after a change of clear, size or atlas).
+    const int32_t columns = (width + StillStart::tile - 1) / StillStart::tile;
+    const int32_t rows = (height + StillStart::tile - 1) / StillStart::tile;
+    const size_t tiles = size_t(std::max(columns, 0)) * size_t(std::max(rows, 0));
+    //- What stood still since the last frame (nothing after a change of clear, size or atlas),
+    //  and the tiles where it changed.
     const bool sameFrame = still.lastClear == clear && still.lastWidth == width &&
                            still.lastHeight == height && !atlasChanged;
-    still.stood[still.frame++ % StillStart::settleFrames] =
-        sameFrame ? sameStart(still.last, std::min(count, still.last.size())) : 0;
+    const size_t slot = still.frame++ % StillStart::settleFrames;
+    still.stood[slot] = sameFrame ? sameStart(still.last, std::min(count, still.last.size())) : 0;
+    still.movedKnown[slot] = sameFrame;
+    if (sameFrame) {
+        still.moved[slot].assign(tiles, 0);
+        markChanges(still.last.data(), still.last.size(), instances, count, width, height, columns,
+                    still.moved[slot]);
+    }
     still.last.assign(instances, instances + count);
     still.lastClear = clear, still.lastWidth = width, still.lastHeight = height;
     // What has stood still in each of the last frames: a start that stands still now and then
     // (a twinkle that repeats a value) is not drawn anew for it.
     const size_t stood = *std::min_element(std::begin(still.stood), std::end(still.stood));
+    // The tiles that moved in any of the last frames, when all of them are known.
+    const bool recentKnown = std::all_of(std::begin(still.movedKnown), std::end(still.movedKnown),
+                                         [](bool k) { return k; });
+    size_t recentCount = tiles;
+    if (recentKnown) {
+        still.recent.assign(tiles, 0);
+        for (const std::vector<uint8_t>& m : still.moved)
+            for (size_t i = 0; i < tiles; ++i) still.recent[i] |= m[i];
+        recentCount = size_t(std::count(still.recent.begin(), still.recent.end(), uint8_t(1)));
+    }
+
+    const bool samePicture = still.held && still.clear == clear && still.width == width &&
+                             still.height == height && !atlasChanged;
+    //- A picture of the whole list: what differs from it is drawn anew over it, while that is
+    //  small enough and still moving (what has stood still since goes into a new picture).
+    if (samePicture && still.whole) {
+        still.differs.assign(tiles, 0);
+        markChanges(still.records.data(), still.records.size(), instances, count, width, height,
+                    columns, still.differs);
+        size_t differing = 0;
+        bool stale = false;
+        for (size_t i = 0; i < tiles; ++i) {
+            if (!still.differs[i]) continue;
+            ++differing;
+            stale = stale || !recentKnown || !still.recent[i];
+        }
+        if (differing == 0) return {count, false, false};
+        if (!stale && smallEnoughForDamage(differing, tiles)) {
+            tileBoxes(still.differs, columns, rows, width, height, still.damage);
+            return {count, false, true};
+        }
+    }
+    //- A new picture of the whole list, when what moved lately is small enough.
+    if (recentKnown && count > 0 && smallEnoughForDamage(recentCount, tiles)) {
+        still.records.assign(instances, instances + count);
+        still.held = still.whole = true;
+        still.clear = clear, still.width = width, still.height = height;
+        return {count, true, false};
+    }
 
     //- The picture held serves while the list starts with its records, unless more has stood
     //  still since (a longer start is drawn once and serves from then on).
-    const bool held = still.held && still.clear == clear && still.width == width &&
-                      still.height == height && !atlasChanged && still.records.size() <= count &&
+    const bool held = samePicture && still.records.size() <= count &&
                       sameStart(still.records, still.records.size()) == still.records.size();
-    if (held && stood <= still.records.size()) return {still.records.size(), false};
+    if (held && stood <= still.records.size()) return {still.records.size(), false, false};
     if (stood == 0) {
-        still.held = false;
+        still.held = still.whole = false;
         still.records.clear();
         return {};
     }
     still.records.assign(instances, instances + stood);
     still.held = true;
+    still.whole = stood == count;
     still.clear = clear, still.width = width, still.height = height;
-    return {stood, true};
+    return {stood, true, false};
+}
+
+void buildFrameRest(const StillPlan& plan, const StillStart& still, const draw::Instance* instances,
+                    size_t count, int32_t width, int32_t height, RenderBatch& batch) {
+    if (!plan.damaged) {
+        buildBatch(instances + plan.count, count - plan.count, width, height, batch);
+        return;
+    }
+    //- Each record's part in each damaged square, in the list's order.
+    batch.pieces.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const PixelBox whole = quadPixels(instances[i], width, height);
+        if (empty(whole)) continue;
+        for (const PixelBox& square : still.damage) {
+            if (!overlaps(whole, square)) continue;
+            const PixelBox piece = intersect(whole, square);
+            const bool all = piece.x0 == whole.x0 && piece.y0 == whole.y0 && piece.x1 == whole.x1 &&
+                             piece.y1 == whole.y1;
+            batch.pieces.push_back(all ? instances[i] : pieceOf(instances[i], whole, piece));
+        }
+    }
+    buildBatch(batch.pieces.data(), batch.pieces.size(), width, height, batch);
 }
 
 } // namespace platform
