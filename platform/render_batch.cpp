@@ -3,27 +3,31 @@
 // as that record's colour whatever was blended below it (the blend keeps none of the
 // destination at alpha 1), so leaving it out of the earlier ones changes no pixel. The pixel
 // shaders read the pixel's own centre, so a piece shades each of its pixels exactly as the whole
-// record would.
+// record would; the damage drawn over a picture relies on the same.
+//
+// Index: Cutting / Damage tiles / Interface (the batch, the still start and its damage, the
+// frame's rest).
 #include "platform/render_batch.h"
 
 #include "platform/shading.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace platform {
 
 namespace {
+
+//~ Cutting
 
 // The most opaque boxes kept for cutting, and the smallest worth keeping (in pixels).
 constexpr size_t maxOccluders = 16;
 constexpr int64_t minOccluderArea = 1024;
 // The most pieces one record is cut into.
 constexpr int maxPieces = 8;
-// Damage is drawn anew over the whole list's picture while it is at most this share of the
-// frame's tiles; beyond it, drawing the frame whole costs about the same.
-constexpr size_t damageShareNumerator = 3, damageShareDenominator = 4;
 // How far into a ramp (edge, border, clip) a pixel centre may lie and still count as opaque, in
 // pixels: each ramp then covers at least 1 - 0.0003, so with all four together (and the
 // shaders' rounding, far smaller) the alpha stays above 254.5 / 255 and is stored as 255.
@@ -95,58 +99,103 @@ void addOccluder(std::vector<PixelBox>& occluders, const PixelBox& box) {
     if (area(*smallest) < area(box)) *smallest = box;
 }
 
-// Marks the tiles a box of pixels touches.
-void markTiles(std::vector<uint8_t>& tiles, int32_t columns, const PixelBox& b) {
+//~ Damage tiles
+
+// Damage is drawn anew over the whole list's picture while it is at most this share of the
+// frame's tiles; beyond it, drawing the frame whole costs about the same.
+constexpr size_t damageShareNumerator = 3, damageShareDenominator = 4;
+
+// Sets the tiles a box of pixels touches to value.
+void markTiles(std::vector<uint32_t>& tiles, int32_t columns, const PixelBox& b, uint32_t value) {
     if (empty(b)) return;
     const int32_t t = StillStart::tile;
     for (int32_t ty = b.y0 / t; ty <= (b.y1 - 1) / t; ++ty)
         for (int32_t tx = b.x0 / t; tx <= (b.x1 - 1) / t; ++tx)
-            tiles[size_t(ty) * size_t(columns) + size_t(tx)] = 1;
+            tiles[size_t(ty) * size_t(columns) + size_t(tx)] = value;
 }
 
-// Marks the tiles of each record not in both lists alike (its pixels where it was or where it
-// is). The lists are matched in order, a record to an equal one, never crossing, so outside the
-// marked tiles both draw the same records in the same order. A record added or dropped is
-// found by looking a few records ahead.
-void markChanges(const draw::Instance* a, size_t aCount, const draw::Instance* b, size_t bCount,
-                 int32_t width, int32_t height, int32_t columns, std::vector<uint8_t>& tiles) {
+bool sameRecord(const draw::Instance& a, const draw::Instance& b) {
+    uint64_t x[sizeof(draw::Instance) / 8], y[sizeof(draw::Instance) / 8];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    uint64_t d = 0;
+    for (size_t k = 0; k < std::size(x); ++k) d |= x[k] ^ y[k];
+    return d == 0;
+}
+
+// A record's key: equal records have equal keys, so unequal keys tell records apart at once.
+uint64_t recordKey(const draw::Instance& r) {
+    uint64_t words[sizeof(draw::Instance) / 8];
+    std::memcpy(words, &r, sizeof words);
+    uint64_t h = 0;
+    for (size_t k = 0; k < std::size(words); ++k)
+        h += (words[k] ^ (0x9E3779B97F4A7C15ull * (k + 1))) * 0xFF51AFD7ED558CCDull;
+    return h ^ (h >> 29);
+}
+
+// A list with its records' keys and their pixels (found when first needed).
+struct KeyedList {
+    const draw::Instance* records;
+    const uint64_t* keys;
+    PixelBox* boxes; // x0 == unknownBox: not found yet
+    size_t count;
+};
+constexpr int32_t unknownBox = INT32_MIN;
+
+const PixelBox& boxOf(const KeyedList& list, size_t i, int32_t width, int32_t height) {
+    PixelBox& b = list.boxes[i];
+    if (b.x0 == unknownBox) b = quadPixels(list.records[i], width, height);
+    return b;
+}
+
+// Sets the tiles of each record not in both lists alike (its pixels where it was or where it
+// is) to value. The lists are matched in order, a record to an equal one, never crossing, so
+// outside the marked tiles both draw the same records in the same order. A record changed in
+// place, added or dropped is found by looking a few records ahead, within a budget of steps
+// (beyond it, records that differ count as changed in place). Unless exact, records with equal
+// keys count as equal: enough to judge what moves, not to draw from.
+void markChanges(const KeyedList& a, const KeyedList& b, bool exact, int32_t width, int32_t height,
+                 int32_t columns, std::vector<uint32_t>& tiles, uint32_t value) {
     constexpr size_t lookAhead = 16;
-    auto same = [](const draw::Instance& x, const draw::Instance& y) {
-        return std::memcmp(&x, &y, sizeof(draw::Instance)) == 0;
+    size_t budget = a.count + b.count + 64;
+    auto same = [&](size_t i, size_t j) {
+        return a.keys[i] == b.keys[j] && (!exact || sameRecord(a.records[i], b.records[j]));
     };
-    auto mark = [&](const draw::Instance& r) {
-        markTiles(tiles, columns, quadPixels(r, width, height));
+    auto mark = [&](const KeyedList& list, size_t i) {
+        markTiles(tiles, columns, boxOf(list, i, width, height), value);
     };
     size_t i = 0, j = 0;
-    while (i < aCount && j < bCount) {
-        if (same(a[i], b[j])) {
+    while (i < a.count && j < b.count) {
+        if (same(i, j)) {
             ++i, ++j;
             continue;
         }
         size_t dropped = 0, added = 0;
-        for (size_t k = 1; k <= lookAhead && !dropped && !added; ++k) {
-            if (i + k < aCount && same(a[i + k], b[j]))
+        const bool inPlace = i + 1 < a.count && j + 1 < b.count && same(i + 1, j + 1);
+        for (size_t k = 1; !inPlace && k <= lookAhead && budget > 0 && !dropped && !added;
+             ++k, --budget) {
+            if (i + k < a.count && same(i + k, j))
                 dropped = k;
-            else if (j + k < bCount && same(a[i], b[j + k]))
+            else if (j + k < b.count && same(i, j + k))
                 added = k;
         }
-        if (!dropped && !added) dropped = added = 1; // changed in place
-        for (; dropped > 0; --dropped) mark(a[i++]);
-        for (; added > 0; --added) mark(b[j++]);
+        if (!dropped && !added) dropped = added = 1;
+        for (; dropped > 0; --dropped) mark(a, i++);
+        for (; added > 0; --added) mark(b, j++);
     }
-    for (; i < aCount; ++i) mark(a[i]);
-    for (; j < bCount; ++j) mark(b[j]);
+    for (; i < a.count; ++i) mark(a, i);
+    for (; j < b.count; ++j) mark(b, j);
 }
 
 // The marked tiles as boxes that do not overlap: each row's runs, a run grown downwards while
 // the next row has the same one.
-void tileBoxes(const std::vector<uint8_t>& tiles, int32_t columns, int32_t rows, int32_t width,
+void tileBoxes(const std::vector<uint32_t>& tiles, int32_t columns, int32_t rows, int32_t width,
                int32_t height, std::vector<PixelBox>& boxes) {
     const int32_t t = StillStart::tile;
     boxes.clear();
     std::vector<size_t> open, next; // boxes that end at this row's top, at the next row's
     for (int32_t ty = 0; ty < rows; ++ty) {
-        const uint8_t* row = tiles.data() + size_t(ty) * size_t(columns);
+        const uint32_t* row = tiles.data() + size_t(ty) * size_t(columns);
         next.clear();
         size_t o = 0; // open boxes and runs both go left to right
         for (int32_t tx = 0; tx < columns;) {
@@ -177,6 +226,8 @@ bool smallEnoughForDamage(size_t damagedTiles, size_t tiles) {
 }
 
 } // namespace
+
+//~ Interface
 
 PixelShader pixelShaderFor(const draw::Instance& instance) {
     switch (instance.kind) {
@@ -273,8 +324,12 @@ StillPlan planStillStart(StillStart& still, const draw::Instance* instances, siz
                          uint32_t clear, int32_t width, int32_t height, bool atlasChanged) {
     auto sameStart = [&](const std::vector<draw::Instance>& records, size_t most) {
         size_t n = 0;
-        while (n < most && std::memcmp(&records[n], &instances[n], sizeof(draw::Instance)) == 0)
-            ++n;
+        while (n < most && sameRecord(records[n], instances[n])) ++n;
+        return n;
+    };
+    auto sameKeys = [&](size_t most) { // judging what stood still needs only the keys
+        size_t n = 0;
+        while (n < most && still.lastKeys[n] == still.keys[n]) ++n;
         return n;
     };
     const int32_t columns = (width + StillStart::tile - 1) / StillStart::tile;
@@ -284,13 +339,22 @@ StillPlan planStillStart(StillStart& still, const draw::Instance* instances, siz
     //  and the tiles where it changed.
     const bool sameFrame = still.lastClear == clear && still.lastWidth == width &&
                            still.lastHeight == height && !atlasChanged;
-    const size_t slot = still.frame++ % StillStart::settleFrames;
-    still.stood[slot] = sameFrame ? sameStart(still.last, std::min(count, still.last.size())) : 0;
-    still.movedKnown[slot] = sameFrame;
+    std::swap(still.keys, still.lastKeys);
+    std::swap(still.boxes, still.lastBoxes);
+    still.keys.resize(count);
+    for (size_t i = 0; i < count; ++i) still.keys[i] = recordKey(instances[i]);
+    still.boxes.assign(count, {unknownBox, 0, 0, 0});
+    const KeyedList list = {instances, still.keys.data(), still.boxes.data(), count};
+    const uint32_t frame = ++still.frame;
+    still.stood[frame % StillStart::settleFrames] =
+        sameFrame ? sameKeys(std::min(count, still.last.size())) : 0;
     if (sameFrame) {
-        still.moved[slot].assign(tiles, 0);
-        markChanges(still.last.data(), still.last.size(), instances, count, width, height, columns,
-                    still.moved[slot]);
+        const KeyedList last = {still.last.data(), still.lastKeys.data(), still.lastBoxes.data(),
+                                still.last.size()};
+        markChanges(last, list, false, width, height, columns, still.movedAt, frame);
+    } else {
+        still.movedAt.assign(tiles, 0);
+        still.knownFrom = frame + 1;
     }
     still.last.assign(instances, instances + count);
     still.lastClear = clear, still.lastWidth = width, still.lastHeight = height;
@@ -298,14 +362,12 @@ StillPlan planStillStart(StillStart& still, const draw::Instance* instances, siz
     // (a twinkle that repeats a value) is not drawn anew for it.
     const size_t stood = *std::min_element(std::begin(still.stood), std::end(still.stood));
     // The tiles that moved in any of the last frames, when all of them are known.
-    const bool recentKnown = std::all_of(std::begin(still.movedKnown), std::end(still.movedKnown),
-                                         [](bool k) { return k; });
+    const bool recentKnown = frame + 1 >= still.knownFrom + StillStart::settleFrames;
     size_t recentCount = tiles;
     if (recentKnown) {
-        still.recent.assign(tiles, 0);
-        for (const std::vector<uint8_t>& m : still.moved)
-            for (size_t i = 0; i < tiles; ++i) still.recent[i] |= m[i];
-        recentCount = size_t(std::count(still.recent.begin(), still.recent.end(), uint8_t(1)));
+        recentCount = 0;
+        for (uint32_t at : still.movedAt)
+            recentCount += at != 0 && frame - at < StillStart::settleFrames;
     }
 
     const bool samePicture = still.held && still.clear == clear && still.width == width &&
@@ -314,14 +376,16 @@ StillPlan planStillStart(StillStart& still, const draw::Instance* instances, siz
     //  small enough and still moving (what has stood still since goes into a new picture).
     if (samePicture && still.whole) {
         still.differs.assign(tiles, 0);
-        markChanges(still.records.data(), still.records.size(), instances, count, width, height,
-                    columns, still.differs);
+        const KeyedList picture = {still.records.data(), still.recordKeys.data(),
+                                   still.recordBoxes.data(), still.records.size()};
+        markChanges(picture, list, true, width, height, columns, still.differs, 1);
         size_t differing = 0;
-        bool stale = false;
+        bool stale = !recentKnown;
         for (size_t i = 0; i < tiles; ++i) {
             if (!still.differs[i]) continue;
             ++differing;
-            stale = stale || !recentKnown || !still.recent[i];
+            const uint32_t at = still.movedAt[i];
+            stale = stale || at == 0 || frame - at >= StillStart::settleFrames;
         }
         if (differing == 0) return {count, false, false};
         if (!stale && smallEnoughForDamage(differing, tiles)) {
@@ -332,6 +396,8 @@ StillPlan planStillStart(StillStart& still, const draw::Instance* instances, siz
     //- A new picture of the whole list, when what moved lately is small enough.
     if (recentKnown && count > 0 && smallEnoughForDamage(recentCount, tiles)) {
         still.records.assign(instances, instances + count);
+        still.recordKeys.assign(still.keys.begin(), still.keys.end());
+        still.recordBoxes.assign(still.boxes.begin(), still.boxes.end());
         still.held = still.whole = true;
         still.clear = clear, still.width = width, still.height = height;
         return {count, true, false};
@@ -345,9 +411,13 @@ StillPlan planStillStart(StillStart& still, const draw::Instance* instances, siz
     if (stood == 0) {
         still.held = still.whole = false;
         still.records.clear();
+        still.recordKeys.clear();
+        still.recordBoxes.clear();
         return {};
     }
     still.records.assign(instances, instances + stood);
+    still.recordKeys.assign(still.keys.begin(), still.keys.begin() + std::ptrdiff_t(stood));
+    still.recordBoxes.assign(still.boxes.begin(), still.boxes.begin() + std::ptrdiff_t(stood));
     still.held = true;
     still.whole = stood == count;
     still.clear = clear, still.width = width, still.height = height;

@@ -82,13 +82,17 @@ struct StillStart {
     uint32_t lastClear = 0;
     int32_t lastWidth = 0, lastHeight = 0;
     size_t stood[settleFrames] = {}; // the records that stood still, over the last frames
-    // The tiles where the list changed since the frame before, over the last frames; known only
-    // between frames of one clear, size and atlas.
-    std::vector<uint8_t> moved[settleFrames];
-    bool movedKnown[settleFrames] = {};
-    size_t frame = 0;
-    std::vector<uint8_t> recent, differs; // working space: tiles moved lately, and differing
-    std::vector<PixelBox> damage;         // this frame's squares drawn anew, when it has them
+    uint32_t frame = 0;              // frames planned
+    // Each tile's last frame of change (0: none), and the first frame from which every frame's
+    // changes are known (none across a change of clear, size or atlas).
+    std::vector<uint32_t> movedAt;
+    uint32_t knownFrom = 0;
+    // Each record's key (equal records, equal keys) and its pixels where they were needed:
+    // this frame's, the last's, the picture's.
+    std::vector<uint64_t> keys, lastKeys, recordKeys;
+    std::vector<PixelBox> boxes, lastBoxes, recordBoxes;
+    std::vector<uint32_t> differs; // working space: where the list differs from the picture
+    std::vector<PixelBox> damage;  // this frame's squares drawn anew, when it has them
 };
 
 // What a frame does with the picture: the records it begins with (0: none), whether the
