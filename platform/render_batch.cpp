@@ -109,9 +109,10 @@ constexpr size_t damageShareNumerator = 3, damageShareDenominator = 4;
 void markTiles(std::vector<uint32_t>& tiles, int32_t columns, const PixelBox& b, uint32_t value) {
     if (empty(b)) return;
     const int32_t t = StillStart::tile;
+    const int32_t tx0 = b.x0 / t, tx1 = (b.x1 - 1) / t + 1;
     for (int32_t ty = b.y0 / t; ty <= (b.y1 - 1) / t; ++ty)
-        for (int32_t tx = b.x0 / t; tx <= (b.x1 - 1) / t; ++tx)
-            tiles[size_t(ty) * size_t(columns) + size_t(tx)] = value;
+        std::fill_n(tiles.data() + size_t(ty) * size_t(columns) + size_t(tx0), size_t(tx1 - tx0),
+                    value);
 }
 
 bool sameRecord(const draw::Instance& a, const draw::Instance& b) {
@@ -142,9 +143,24 @@ struct KeyedList {
 };
 constexpr int32_t unknownBox = INT32_MIN;
 
+// Pixels that hold at least all the record's quad covers (a pixel more on some sides), found
+// without rounding functions: enough for tiles.
+PixelBox roughPixels(const draw::Instance& r, int32_t width, int32_t height) {
+    const float margin =
+        shading::kindMargin(r.kind, {r.params[0], r.params[1], r.params[2], r.params[3]});
+    auto index = [](float v, int32_t limit) { // v truncated, clamped to 0 .. limit (NaN: 0)
+        return !(v > 0.0f) ? 0 : (v >= float(limit) ? limit : int32_t(v));
+    };
+    const float x0 = std::max(r.rect[0] - margin, r.clip[0] - 1.0f);
+    const float y0 = std::max(r.rect[1] - margin, r.clip[1] - 1.0f);
+    const float x1 = std::min(r.rect[2] + margin, r.clip[2] + 1.0f);
+    const float y1 = std::min(r.rect[3] + margin, r.clip[3] + 1.0f);
+    return {index(x0, width), index(y0, height), index(x1 + 1.0f, width), index(y1 + 1.0f, height)};
+}
+
 const PixelBox& boxOf(const KeyedList& list, size_t i, int32_t width, int32_t height) {
     PixelBox& b = list.boxes[i];
-    if (b.x0 == unknownBox) b = quadPixels(list.records[i], width, height);
+    if (b.x0 == unknownBox) b = roughPixels(list.records[i], width, height);
     return b;
 }
 
@@ -179,7 +195,19 @@ void markChanges(const KeyedList& a, const KeyedList& b, bool exact, int32_t wid
             else if (j + k < b.count && same(i, j + k))
                 added = k;
         }
-        if (!dropped && !added) dropped = added = 1;
+        if (!dropped && !added) { // changed in place: where it was and where it is, at once
+            const PixelBox &was = boxOf(a, i++, width, height), &is = boxOf(b, j++, width, height);
+            if (overlaps(was, is)) {
+                markTiles(tiles, columns,
+                          {std::min(was.x0, is.x0), std::min(was.y0, is.y0),
+                           std::max(was.x1, is.x1), std::max(was.y1, is.y1)},
+                          value);
+            } else {
+                markTiles(tiles, columns, was, value);
+                markTiles(tiles, columns, is, value);
+            }
+            continue;
+        }
         for (; dropped > 0; --dropped) mark(a, i++);
         for (; added > 0; --added) mark(b, j++);
     }
