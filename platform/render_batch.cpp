@@ -173,7 +173,7 @@ const PixelBox& boxOf(const KeyedList& list, size_t i, int32_t width, int32_t he
 void markChanges(const KeyedList& a, const KeyedList& b, bool exact, int32_t width, int32_t height,
                  int32_t columns, std::vector<uint32_t>& tiles, uint32_t value) {
     constexpr size_t lookAhead = 16;
-    size_t budget = a.count + b.count + 64;
+    size_t budget = 6 * (a.count + b.count) + 64;
     auto same = [&](size_t i, size_t j) {
         return a.keys[i] == b.keys[j] && (!exact || sameRecord(a.records[i], b.records[j]));
     };
