@@ -12,7 +12,6 @@
 #include "platform/shading.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -134,14 +133,13 @@ uint64_t recordKey(const draw::Instance& r) {
     return h ^ (h >> 29);
 }
 
-// A list with its records' keys and their pixels (found when first needed).
+// A list as its records' keys and rough pixels (and the records, where compared exactly).
 struct KeyedList {
     const draw::Instance* records;
     const uint64_t* keys;
-    PixelBox* boxes; // x0 == unknownBox: not found yet
+    const PixelBox* boxes;
     size_t count;
 };
-constexpr int32_t unknownBox = INT32_MIN;
 
 // Pixels that hold at least all the record's quad covers (a pixel more on some sides), found
 // without rounding functions: enough for tiles.
@@ -158,27 +156,21 @@ PixelBox roughPixels(const draw::Instance& r, int32_t width, int32_t height) {
     return {index(x0, width), index(y0, height), index(x1 + 1.0f, width), index(y1 + 1.0f, height)};
 }
 
-const PixelBox& boxOf(const KeyedList& list, size_t i, int32_t width, int32_t height) {
-    PixelBox& b = list.boxes[i];
-    if (b.x0 == unknownBox) b = roughPixels(list.records[i], width, height);
-    return b;
-}
-
 // Sets the tiles of each record not in both lists alike (its pixels where it was or where it
 // is) to value. The lists are matched in order, a record to an equal one, never crossing, so
 // outside the marked tiles both draw the same records in the same order. A record changed in
 // place, added or dropped is found by looking a few records ahead, within a budget of steps
 // (beyond it, records that differ count as changed in place). Unless exact, records with equal
 // keys count as equal: enough to judge what moves, not to draw from.
-void markChanges(const KeyedList& a, const KeyedList& b, bool exact, int32_t width, int32_t height,
-                 int32_t columns, std::vector<uint32_t>& tiles, uint32_t value) {
+void markChanges(const KeyedList& a, const KeyedList& b, bool exact, int32_t columns,
+                 std::vector<uint32_t>& tiles, uint32_t value) {
     constexpr size_t lookAhead = 16;
     size_t budget = 6 * (a.count + b.count) + 64;
     auto same = [&](size_t i, size_t j) {
         return a.keys[i] == b.keys[j] && (!exact || sameRecord(a.records[i], b.records[j]));
     };
     auto mark = [&](const KeyedList& list, size_t i) {
-        markTiles(tiles, columns, boxOf(list, i, width, height), value);
+        markTiles(tiles, columns, list.boxes[i], value);
     };
     size_t i = 0, j = 0;
     while (i < a.count && j < b.count) {
@@ -196,7 +188,7 @@ void markChanges(const KeyedList& a, const KeyedList& b, bool exact, int32_t wid
                 added = k;
         }
         if (!dropped && !added) { // changed in place: where it was and where it is, at once
-            const PixelBox &was = boxOf(a, i++, width, height), &is = boxOf(b, j++, width, height);
+            const PixelBox &was = a.boxes[i++], &is = b.boxes[j++];
             if (overlaps(was, is)) {
                 markTiles(tiles, columns,
                           {std::min(was.x0, is.x0), std::min(was.y0, is.y0),
@@ -370,21 +362,23 @@ StillPlan planStillStart(StillStart& still, const draw::Instance* instances, siz
     std::swap(still.keys, still.lastKeys);
     std::swap(still.boxes, still.lastBoxes);
     still.keys.resize(count);
-    for (size_t i = 0; i < count; ++i) still.keys[i] = recordKey(instances[i]);
-    still.boxes.assign(count, {unknownBox, 0, 0, 0});
+    still.boxes.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        still.keys[i] = recordKey(instances[i]);
+        still.boxes[i] = roughPixels(instances[i], width, height);
+    }
     const KeyedList list = {instances, still.keys.data(), still.boxes.data(), count};
     const uint32_t frame = ++still.frame;
     still.stood[frame % StillStart::settleFrames] =
-        sameFrame ? sameKeys(std::min(count, still.last.size())) : 0;
+        sameFrame ? sameKeys(std::min(count, still.lastKeys.size())) : 0;
     if (sameFrame) {
-        const KeyedList last = {still.last.data(), still.lastKeys.data(), still.lastBoxes.data(),
-                                still.last.size()};
-        markChanges(last, list, false, width, height, columns, still.movedAt, frame);
+        const KeyedList last = {nullptr, still.lastKeys.data(), still.lastBoxes.data(),
+                                still.lastKeys.size()};
+        markChanges(last, list, false, columns, still.movedAt, frame);
     } else {
         still.movedAt.assign(tiles, 0);
         still.knownFrom = frame + 1;
     }
-    still.last.assign(instances, instances + count);
     still.lastClear = clear, still.lastWidth = width, still.lastHeight = height;
     // What has stood still in each of the last frames: a start that stands still now and then
     // (a twinkle that repeats a value) is not drawn anew for it.
@@ -406,7 +400,7 @@ StillPlan planStillStart(StillStart& still, const draw::Instance* instances, siz
         still.differs.assign(tiles, 0);
         const KeyedList picture = {still.records.data(), still.recordKeys.data(),
                                    still.recordBoxes.data(), still.records.size()};
-        markChanges(picture, list, true, width, height, columns, still.differs, 1);
+        markChanges(picture, list, true, columns, still.differs, 1);
         size_t differing = 0;
         bool stale = !recentKnown;
         for (size_t i = 0; i < tiles; ++i) {

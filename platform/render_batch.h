@@ -78,7 +78,6 @@ struct StillStart {
     bool whole = false; // the picture holds all of the list it was drawn from
     uint32_t clear = 0;
     int32_t width = 0, height = 0;
-    std::vector<draw::Instance> last; // the last frame's list, to find what stood still
     uint32_t lastClear = 0;
     int32_t lastWidth = 0, lastHeight = 0;
     size_t stood[settleFrames] = {}; // the records that stood still, over the last frames
@@ -87,8 +86,8 @@ struct StillStart {
     // changes are known (none across a change of clear, size or atlas).
     std::vector<uint32_t> movedAt;
     uint32_t knownFrom = 0;
-    // Each record's key (equal records, equal keys) and its pixels where they were needed:
-    // this frame's, the last's, the picture's.
+    // Each record's key (equal records, equal keys) and the pixels it may touch: this frame's,
+    // the last's (to find what stood still and what moved), the picture's.
     std::vector<uint64_t> keys, lastKeys, recordKeys;
     std::vector<PixelBox> boxes, lastBoxes, recordBoxes;
     std::vector<uint32_t> differs; // working space: where the list differs from the picture
