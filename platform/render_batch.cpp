@@ -3,7 +3,10 @@
 // as that record's colour whatever was blended below it (the blend keeps none of the
 // destination at alpha 1), so leaving it out of the earlier ones changes no pixel. The pixel
 // shaders read the pixel's own centre, so a piece shades each of its pixels exactly as the whole
-// record would.
+// record would; the damage drawn over a picture relies on the same.
+//
+// Index: Cutting / Damage tiles / Interface (the batch, the still start and its damage, the
+// frame's rest).
 #include "platform/render_batch.h"
 
 #include "platform/shading.h"
@@ -11,10 +14,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace platform {
 
 namespace {
+
+//~ Cutting
 
 // The most opaque boxes kept for cutting, and the smallest worth keeping (in pixels).
 constexpr size_t maxOccluders = 16;
@@ -92,7 +98,156 @@ void addOccluder(std::vector<PixelBox>& occluders, const PixelBox& box) {
     if (area(*smallest) < area(box)) *smallest = box;
 }
 
+//~ Damage tiles
+
+// Damage is drawn anew over the whole list's picture while it is at most this share of the
+// frame's tiles; beyond it, drawing the frame whole costs about the same.
+constexpr size_t damageShareNumerator = 3, damageShareDenominator = 4;
+
+// Sets the tiles a box of pixels touches to value.
+void markTiles(std::vector<uint32_t>& tiles, int32_t columns, const PixelBox& b, uint32_t value) {
+    if (empty(b)) return;
+    const int32_t t = StillStart::tile;
+    const int32_t tx0 = b.x0 / t, tx1 = (b.x1 - 1) / t + 1;
+    for (int32_t ty = b.y0 / t; ty <= (b.y1 - 1) / t; ++ty)
+        std::fill_n(tiles.data() + size_t(ty) * size_t(columns) + size_t(tx0), size_t(tx1 - tx0),
+                    value);
+}
+
+bool sameRecord(const draw::Instance& a, const draw::Instance& b) {
+    uint64_t x[sizeof(draw::Instance) / 8], y[sizeof(draw::Instance) / 8];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    uint64_t d = 0;
+    for (size_t k = 0; k < std::size(x); ++k) d |= x[k] ^ y[k];
+    return d == 0;
+}
+
+// A record's key: equal records have equal keys, so unequal keys tell records apart at once.
+uint64_t recordKey(const draw::Instance& r) {
+    uint64_t words[sizeof(draw::Instance) / 8];
+    std::memcpy(words, &r, sizeof words);
+    uint64_t h = 0;
+    for (size_t k = 0; k < std::size(words); ++k)
+        h += (words[k] ^ (0x9E3779B97F4A7C15ull * (k + 1))) * 0xFF51AFD7ED558CCDull;
+    return h ^ (h >> 29);
+}
+
+// A list as its records' keys and rough pixels (and the records, where compared exactly).
+struct KeyedList {
+    const draw::Instance* records;
+    const uint64_t* keys;
+    const PixelBox* boxes;
+    size_t count;
+};
+
+// Pixels that hold at least all the record's quad covers (a pixel more on some sides), found
+// without rounding functions: enough for tiles.
+PixelBox roughPixels(const draw::Instance& r, int32_t width, int32_t height) {
+    const float margin =
+        shading::kindMargin(r.kind, {r.params[0], r.params[1], r.params[2], r.params[3]});
+    auto index = [](float v, int32_t limit) { // v truncated, clamped to 0 .. limit (NaN: 0)
+        return !(v > 0.0f) ? 0 : (v >= float(limit) ? limit : int32_t(v));
+    };
+    const float x0 = std::max(r.rect[0] - margin, r.clip[0] - 1.0f);
+    const float y0 = std::max(r.rect[1] - margin, r.clip[1] - 1.0f);
+    const float x1 = std::min(r.rect[2] + margin, r.clip[2] + 1.0f);
+    const float y1 = std::min(r.rect[3] + margin, r.clip[3] + 1.0f);
+    return {index(x0, width), index(y0, height), index(x1 + 1.0f, width), index(y1 + 1.0f, height)};
+}
+
+// Sets the tiles of each record not in both lists alike (its pixels where it was or where it
+// is) to value. The lists are matched in order, a record to an equal one, never crossing, so
+// outside the marked tiles both draw the same records in the same order. A record changed in
+// place, added or dropped is found by looking a few records ahead, within a budget of steps
+// (beyond it, records that differ count as changed in place). Unless exact, records with equal
+// keys count as equal: enough to judge what moves, not to draw from.
+void markChanges(const KeyedList& a, const KeyedList& b, bool exact, int32_t columns,
+                 std::vector<uint32_t>& tiles, uint32_t value) {
+    constexpr size_t lookAhead = 16;
+    size_t budget = 6 * (a.count + b.count) + 64;
+    auto same = [&](size_t i, size_t j) {
+        return a.keys[i] == b.keys[j] && (!exact || sameRecord(a.records[i], b.records[j]));
+    };
+    auto mark = [&](const KeyedList& list, size_t i) {
+        markTiles(tiles, columns, list.boxes[i], value);
+    };
+    size_t i = 0, j = 0;
+    while (i < a.count && j < b.count) {
+        if (same(i, j)) {
+            ++i, ++j;
+            continue;
+        }
+        size_t dropped = 0, added = 0;
+        const bool inPlace = i + 1 < a.count && j + 1 < b.count && same(i + 1, j + 1);
+        for (size_t k = 1; !inPlace && k <= lookAhead && budget > 0 && !dropped && !added;
+             ++k, --budget) {
+            if (i + k < a.count && same(i + k, j))
+                dropped = k;
+            else if (j + k < b.count && same(i, j + k))
+                added = k;
+        }
+        if (!dropped && !added) { // changed in place: where it was and where it is, at once
+            const PixelBox &was = a.boxes[i++], &is = b.boxes[j++];
+            if (overlaps(was, is)) {
+                markTiles(tiles, columns,
+                          {std::min(was.x0, is.x0), std::min(was.y0, is.y0),
+                           std::max(was.x1, is.x1), std::max(was.y1, is.y1)},
+                          value);
+            } else {
+                markTiles(tiles, columns, was, value);
+                markTiles(tiles, columns, is, value);
+            }
+            continue;
+        }
+        for (; dropped > 0; --dropped) mark(a, i++);
+        for (; added > 0; --added) mark(b, j++);
+    }
+    for (; i < a.count; ++i) mark(a, i);
+    for (; j < b.count; ++j) mark(b, j);
+}
+
+// The marked tiles as boxes that do not overlap: each row's runs, a run grown downwards while
+// the next row has the same one.
+void tileBoxes(const std::vector<uint32_t>& tiles, int32_t columns, int32_t rows, int32_t width,
+               int32_t height, std::vector<PixelBox>& boxes) {
+    const int32_t t = StillStart::tile;
+    boxes.clear();
+    std::vector<size_t> open, next; // boxes that end at this row's top, at the next row's
+    for (int32_t ty = 0; ty < rows; ++ty) {
+        const uint32_t* row = tiles.data() + size_t(ty) * size_t(columns);
+        next.clear();
+        size_t o = 0; // open boxes and runs both go left to right
+        for (int32_t tx = 0; tx < columns;) {
+            if (!row[tx]) {
+                ++tx;
+                continue;
+            }
+            int32_t end = tx;
+            while (end < columns && row[end]) ++end;
+            const PixelBox run = {tx * t, ty * t, std::min(end * t, width),
+                                  std::min((ty + 1) * t, height)};
+            while (o < open.size() && boxes[open[o]].x0 < run.x0) ++o;
+            if (o < open.size() && boxes[open[o]].x0 == run.x0 && boxes[open[o]].x1 == run.x1) {
+                boxes[open[o]].y1 = run.y1;
+                next.push_back(open[o++]);
+            } else {
+                next.push_back(boxes.size());
+                boxes.push_back(run);
+            }
+            tx = end;
+        }
+        open.swap(next);
+    }
+}
+
+bool smallEnoughForDamage(size_t damagedTiles, size_t tiles) {
+    return damagedTiles * damageShareDenominator <= tiles * damageShareNumerator;
+}
+
 } // namespace
+
+//~ Interface
 
 PixelShader pixelShaderFor(const draw::Instance& instance) {
     switch (instance.kind) {
@@ -189,36 +344,128 @@ StillPlan planStillStart(StillStart& still, const draw::Instance* instances, siz
                          uint32_t clear, int32_t width, int32_t height, bool atlasChanged) {
     auto sameStart = [&](const std::vector<draw::Instance>& records, size_t most) {
         size_t n = 0;
-        while (n < most && std::memcmp(&records[n], &instances[n], sizeof(draw::Instance)) == 0)
-            ++n;
+        while (n < most && sameRecord(records[n], instances[n])) ++n;
         return n;
     };
-    //- What stood still since the last frame (nothing after a change of clear, size or atlas).
+    auto sameKeys = [&](size_t most) { // judging what stood still needs only the keys
+        size_t n = 0;
+        while (n < most && still.lastKeys[n] == still.keys[n]) ++n;
+        return n;
+    };
+    const int32_t columns = (width + StillStart::tile - 1) / StillStart::tile;
+    const int32_t rows = (height + StillStart::tile - 1) / StillStart::tile;
+    const size_t tiles = size_t(std::max(columns, 0)) * size_t(std::max(rows, 0));
+    //- What stood still since the last frame (nothing after a change of clear, size or atlas),
+    //  and the tiles where it changed.
     const bool sameFrame = still.lastClear == clear && still.lastWidth == width &&
                            still.lastHeight == height && !atlasChanged;
-    still.stood[still.frame++ % StillStart::settleFrames] =
-        sameFrame ? sameStart(still.last, std::min(count, still.last.size())) : 0;
-    still.last.assign(instances, instances + count);
+    std::swap(still.keys, still.lastKeys);
+    std::swap(still.boxes, still.lastBoxes);
+    still.keys.resize(count);
+    still.boxes.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        still.keys[i] = recordKey(instances[i]);
+        still.boxes[i] = roughPixels(instances[i], width, height);
+    }
+    const KeyedList list = {instances, still.keys.data(), still.boxes.data(), count};
+    const uint32_t frame = ++still.frame;
+    still.stood[frame % StillStart::settleFrames] =
+        sameFrame ? sameKeys(std::min(count, still.lastKeys.size())) : 0;
+    if (sameFrame) {
+        const KeyedList last = {nullptr, still.lastKeys.data(), still.lastBoxes.data(),
+                                still.lastKeys.size()};
+        markChanges(last, list, false, columns, still.movedAt, frame);
+    } else {
+        still.movedAt.assign(tiles, 0);
+        still.knownFrom = frame + 1;
+    }
     still.lastClear = clear, still.lastWidth = width, still.lastHeight = height;
     // What has stood still in each of the last frames: a start that stands still now and then
     // (a twinkle that repeats a value) is not drawn anew for it.
     const size_t stood = *std::min_element(std::begin(still.stood), std::end(still.stood));
+    // The tiles that moved in any of the last frames, when all of them are known.
+    const bool recentKnown = frame + 1 >= still.knownFrom + StillStart::settleFrames;
+    size_t recentCount = tiles;
+    if (recentKnown) {
+        recentCount = 0;
+        for (uint32_t at : still.movedAt)
+            recentCount += at != 0 && frame - at < StillStart::settleFrames;
+    }
+
+    const bool samePicture = still.held && still.clear == clear && still.width == width &&
+                             still.height == height && !atlasChanged;
+    //- A picture of the whole list: what differs from it is drawn anew over it, while that is
+    //  small enough and still moving (what has stood still since goes into a new picture).
+    if (samePicture && still.whole) {
+        still.differs.assign(tiles, 0);
+        const KeyedList picture = {still.records.data(), still.recordKeys.data(),
+                                   still.recordBoxes.data(), still.records.size()};
+        markChanges(picture, list, true, columns, still.differs, 1);
+        size_t differing = 0;
+        bool stale = !recentKnown;
+        for (size_t i = 0; i < tiles; ++i) {
+            if (!still.differs[i]) continue;
+            ++differing;
+            const uint32_t at = still.movedAt[i];
+            stale = stale || at == 0 || frame - at >= StillStart::settleFrames;
+        }
+        if (differing == 0) return {count, false, false};
+        if (!stale && smallEnoughForDamage(differing, tiles)) {
+            tileBoxes(still.differs, columns, rows, width, height, still.damage);
+            return {count, false, true};
+        }
+    }
+    //- A new picture of the whole list, when what moved lately is small enough.
+    if (recentKnown && count > 0 && smallEnoughForDamage(recentCount, tiles)) {
+        still.records.assign(instances, instances + count);
+        still.recordKeys.assign(still.keys.begin(), still.keys.end());
+        still.recordBoxes.assign(still.boxes.begin(), still.boxes.end());
+        still.held = still.whole = true;
+        still.clear = clear, still.width = width, still.height = height;
+        return {count, true, false};
+    }
 
     //- The picture held serves while the list starts with its records, unless more has stood
     //  still since (a longer start is drawn once and serves from then on).
-    const bool held = still.held && still.clear == clear && still.width == width &&
-                      still.height == height && !atlasChanged && still.records.size() <= count &&
+    const bool held = samePicture && still.records.size() <= count &&
                       sameStart(still.records, still.records.size()) == still.records.size();
-    if (held && stood <= still.records.size()) return {still.records.size(), false};
+    if (held && stood <= still.records.size()) return {still.records.size(), false, false};
     if (stood == 0) {
-        still.held = false;
+        still.held = still.whole = false;
         still.records.clear();
+        still.recordKeys.clear();
+        still.recordBoxes.clear();
         return {};
     }
     still.records.assign(instances, instances + stood);
+    still.recordKeys.assign(still.keys.begin(), still.keys.begin() + std::ptrdiff_t(stood));
+    still.recordBoxes.assign(still.boxes.begin(), still.boxes.begin() + std::ptrdiff_t(stood));
     still.held = true;
+    still.whole = stood == count;
     still.clear = clear, still.width = width, still.height = height;
-    return {stood, true};
+    return {stood, true, false};
+}
+
+void buildFrameRest(const StillPlan& plan, const StillStart& still, const draw::Instance* instances,
+                    size_t count, int32_t width, int32_t height, RenderBatch& batch) {
+    if (!plan.damaged) {
+        buildBatch(instances + plan.count, count - plan.count, width, height, batch);
+        return;
+    }
+    //- Each record's part in each damaged square, in the list's order.
+    batch.pieces.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const PixelBox whole = quadPixels(instances[i], width, height);
+        if (empty(whole)) continue;
+        for (const PixelBox& square : still.damage) {
+            if (!overlaps(whole, square)) continue;
+            const PixelBox piece = intersect(whole, square);
+            const bool all = piece.x0 == whole.x0 && piece.y0 == whole.y0 && piece.x1 == whole.x1 &&
+                             piece.y1 == whole.y1;
+            batch.pieces.push_back(all ? instances[i] : pieceOf(instances[i], whole, piece));
+        }
+    }
+    buildBatch(batch.pieces.data(), batch.pieces.size(), width, height, batch);
 }
 
 } // namespace platform

@@ -53,6 +53,7 @@ struct RenderBatch {
     // Working space, kept for its capacity.
     std::vector<PixelBox> occluders;
     std::vector<draw::Instance> reversed;
+    std::vector<draw::Instance> pieces;
 };
 
 // The batch of a frame of the given size; the same pixels as drawing the list in order.
@@ -64,29 +65,52 @@ void buildBatch(const draw::Instance* instances, size_t count, int32_t width, in
 // own; while the list starts with them (same clear colour, size and atlas), a frame begins with
 // a copy of that picture and draws only the rest. The picture is exactly what drawing those
 // records in order gives, so the frame is the same pixels.
+//
+// Where little of a frame moves (a twinkle, a small animation over a still page), the picture
+// holds the whole list, and a frame is drawn as the picture with the squares where its records
+// differ from the picture's (changed, added, dropped) drawn anew: every record's part within
+// them, in order over the clear, so those pixels are what drawing the whole list gives.
 struct StillStart {
     static constexpr size_t settleFrames = 8; // frames a start must stand still to be kept
+    static constexpr int32_t tile = 16;       // the squares damage is drawn anew in, in pixels
     std::vector<draw::Instance> records;      // what the picture holds; valid only while held
     bool held = false;
+    bool whole = false; // the picture holds all of the list it was drawn from
     uint32_t clear = 0;
     int32_t width = 0, height = 0;
-    std::vector<draw::Instance> last; // the last frame's list, to find what stood still
     uint32_t lastClear = 0;
     int32_t lastWidth = 0, lastHeight = 0;
     size_t stood[settleFrames] = {}; // the records that stood still, over the last frames
-    size_t frame = 0;
+    uint32_t frame = 0;              // frames planned
+    // Each tile's last frame of change (0: none), and the first frame from which every frame's
+    // changes are known (none across a change of clear, size or atlas).
+    std::vector<uint32_t> movedAt;
+    uint32_t knownFrom = 0;
+    // Each record's key (equal records, equal keys) and the pixels it may touch: this frame's,
+    // the last's (to find what stood still and what moved), the picture's.
+    std::vector<uint64_t> keys, lastKeys, recordKeys;
+    std::vector<PixelBox> boxes, lastBoxes, recordBoxes;
+    std::vector<uint32_t> differs; // working space: where the list differs from the picture
+    std::vector<PixelBox> damage;  // this frame's squares drawn anew, when it has them
 };
 
-// What a frame does with the picture: the records it begins with (0: none), and whether the
-// picture is to be drawn anew from them first.
+// What a frame does with the picture: the records it begins with (0: none), whether the
+// picture is to be drawn anew from them first, and whether the frame then draws its damage
+// (StillStart::damage) rather than the records after them.
 struct StillPlan {
     size_t count = 0;
     bool redraw = false;
+    bool damaged = false;
 };
 
 // atlasChanged: the glyph atlas's texture changed this frame (a picture drawn from it before is
 // stale).
 StillPlan planStillStart(StillStart& still, const draw::Instance* instances, size_t count,
                          uint32_t clear, int32_t width, int32_t height, bool atlasChanged);
+
+// What the frame draws after its picture, as a batch: the records after the picture's, or
+// each record's part within the damaged squares.
+void buildFrameRest(const StillPlan& plan, const StillStart& still, const draw::Instance* instances,
+                    size_t count, int32_t width, int32_t height, RenderBatch& batch);
 
 } // namespace platform

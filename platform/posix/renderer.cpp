@@ -116,9 +116,9 @@ void renderFrame(const std::vector<draw::Instance>& list, ui::GlyphAtlas& atlas,
     else
         cpuClear(state.target, state.width, state.height, clearColour);
     state.targetValid = true;
-    //- The rest.
-    buildBatch(list.data() + plan.count, list.size() - plan.count, state.width, state.height,
-               state.batch);
+    //- The rest, or the damage drawn anew over the picture.
+    buildFrameRest(plan, state.still, list.data(), list.size(), state.width, state.height,
+                   state.batch);
     drawBatch(state.target, state.batch);
     if (!list.empty()) rendererInfo.instances = int32_t(list.size());
 }

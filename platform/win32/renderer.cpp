@@ -648,8 +648,8 @@ void renderFrame(const std::vector<draw::Instance>& list, ui::GlyphAtlas& atlas,
     if (!fitTarget(width, height)) return;
 
     const bool atlasChanged = uploadAtlas(atlas);
-    //- The still start (its picture drawn anew when it is new), then the rest; both go up in
-    //  one buffer, the start's records first.
+    //- The still start (its picture drawn anew when it is new), then the rest or the damage
+    //  drawn anew over it; both go up in one buffer, the start's records first.
     StillPlan plan = planStillStart(state.still, list.data(), list.size(), clearColour, state.width,
                                     state.height, atlasChanged);
     if (plan.count > 0 && !fitPicture()) {
@@ -660,8 +660,8 @@ void renderFrame(const std::vector<draw::Instance>& list, ui::GlyphAtlas& atlas,
     start.instances.clear();
     start.runs.clear();
     if (plan.redraw) buildBatch(list.data(), plan.count, state.width, state.height, start);
-    buildBatch(list.data() + plan.count, list.size() - plan.count, state.width, state.height,
-               state.batch);
+    buildFrameRest(plan, state.still, list.data(), list.size(), state.width, state.height,
+                   state.batch);
     const bool draw = uploadInstances(start.instances, state.batch.instances);
     writeConstants(atlas.size);
 

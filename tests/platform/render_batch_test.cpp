@@ -193,7 +193,12 @@ TEST(RenderBatch, RandomFramesDrawTheSameBytesAsTheirLists) {
 
 // The still start: what has stood still over the last frames is drawn into the picture once,
 // then serves while the list starts with it; any change of clear, size or atlas starts again.
+// A picture of the whole list serves frames where little moves: the tiles where the list
+// differs from it are drawn anew, until what moved stands still (a new picture) or too much
+// of the frame moves (the still start again).
 TEST(RenderBatch, TheStillStartIsWhatStoodStillAndServesWhileItLasts) {
+    // Five records in the first tile of a 64 x 64 frame (16 tiles of 16 pixels), and a wash
+    // over the whole frame.
     std::vector<draw::Instance> list;
     for (int i = 0; i < 5; ++i) list.push_back(record(0, float(i), 0, 10, 10, ~0u));
     auto moved = [&](size_t from, float by) {
@@ -201,31 +206,62 @@ TEST(RenderBatch, TheStillStartIsWhatStoodStillAndServesWhileItLasts) {
         for (size_t i = from; i < l.size(); ++i) l[i].rect[3] += by;
         return l;
     };
+    auto washed = [&](uint32_t alpha) {
+        std::vector<draw::Instance> l = list;
+        l.push_back(record(0, 0, 0, 64, 64, alpha << 24 | 0xFFFFFF));
+        return l;
+    };
+    auto edited = [&] { // the second record dropped, one added in the bottom row of tiles
+        std::vector<draw::Instance> l = list;
+        l.erase(l.begin() + 1);
+        l.push_back(record(0, 40, 50, 44, 54, ~0u));
+        return l;
+    };
     const size_t settle = platform::StillStart::settleFrames;
+    const std::vector<std::vector<draw::Instance>> twinkles = {moved(3, 1), moved(3, 2)};
+    std::vector<std::vector<draw::Instance>> twinkling;
+    for (size_t f = 0; f < settle; ++f) twinkling.push_back(twinkles[f % 2]);
+    auto repeated = [](size_t n, const std::vector<draw::Instance>& l) {
+        return std::vector<std::vector<draw::Instance>>(n, l);
+    };
+    const int64_t tile = platform::StillStart::tile * platform::StillStart::tile;
     const struct {
         const char* what;
         std::vector<std::vector<draw::Instance>> frames; // the plan is the last one's
         uint32_t clear;
         bool atlas;
         size_t count;
-        bool redraw; // drawn anew in one of the frames
+        bool redraw;    // drawn anew in one of the frames
+        int64_t damage; // the area drawn anew over the picture (0: the frame draws the rest)
     } steps[] = {
-        {"first frame: nothing stood still yet", {list}, 1, false, 0, false},
-        {"standing still, not yet long enough", std::vector(settle - 1, list), 1, false, 0, false},
-        {"long enough: all of it, drawn once", {list}, 1, false, 5, true},
-        {"again: the picture alone", {list}, 1, false, 5, false},
-        {"the last two move: the first three", {moved(3, 1)}, 1, false, 3, true},
-        {"they move on: the picture of three serves", {moved(3, 2)}, 1, false, 3, false},
-        {"they stand still now and then: still three",
-         {moved(3, 2), moved(3, 3), moved(3, 3), moved(3, 4)},
+        {"first frame: nothing stood still yet", {list}, 1, false, 0, false, 0},
+        {"standing still, not yet long enough", repeated(settle - 1, list), 1, false, 0, false, 0},
+        {"long enough: all of it, drawn once", {list}, 1, false, 5, true, 0},
+        {"again: the picture alone", {list}, 1, false, 5, false, 0},
+        {"the last two move: their tile over the picture", {moved(3, 1)}, 1, false, 5, false, tile},
+        {"they move on, now and then standing still", twinkling, 1, false, 5, false, tile},
+        {"a record dropped and one added: their tiles", {edited()}, 1, false, 5, false, 2 * tile},
+        {"what moved stands still: a new picture of it", repeated(settle + 1, moved(3, 9)), 1,
+         false, 5, true, 0},
+        {"again: the picture alone", {moved(3, 9)}, 1, false, 5, false, 0},
+        {"a wash over all of it changes: the still start under it",
+         {washed(10), washed(20)},
          1,
          false,
          3,
-         false},
-        {"another clear colour: none", {moved(3, 4)}, 2, false, 0, false},
-        {"standing still long enough under it", std::vector(settle, moved(3, 4)), 2, false, 5,
-         true},
-        {"the atlas changed: none", {moved(3, 4)}, 2, true, 0, false},
+         true,
+         0},
+        {"the wash keeps changing: the five under it",
+         [&] {
+             std::vector<std::vector<draw::Instance>> f;
+             for (size_t i = 0; i < settle; ++i) f.push_back(washed(uint32_t(30 + i)));
+             return f;
+         }(),
+         1, false, 5, true, 0},
+        {"another clear colour: none", {moved(3, 4)}, 2, false, 0, false, 0},
+        {"standing still long enough under it", repeated(settle, moved(3, 4)), 2, false, 5, true,
+         0},
+        {"the atlas changed: none", {moved(3, 4)}, 2, true, 0, false, 0},
     };
     platform::StillStart still;
     for (const auto& s : steps) {
@@ -239,6 +275,11 @@ TEST(RenderBatch, TheStillStartIsWhatStoodStillAndServesWhileItLasts) {
         }
         EXPECT_EQ(plan.count, s.count) << s.what;
         EXPECT_EQ(redrawn, s.redraw) << s.what;
+        int64_t damage = 0;
+        if (plan.damaged)
+            for (const platform::PixelBox& b : still.damage)
+                damage += int64_t(b.x1 - b.x0) * (b.y1 - b.y0);
+        EXPECT_EQ(damage, s.damage) << s.what;
     }
 }
 

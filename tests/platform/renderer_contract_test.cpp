@@ -198,4 +198,42 @@ TEST_F(RendererContract, TheStillStartsPictureGivesTheSamePixelsAsDrawingAnew) {
     EXPECT_EQ(platform::rendererInfo.instances, int32_t(draw::list.main.size()));
 }
 
+// Where little moves, a frame is the whole list's picture with the tiles where the list
+// differs drawn anew: the same pixels as the list drawn anew, with a twinkle, a shape that
+// slides under a translucent wash, a record now there and now not, and a card that changes
+// once and then stands still (a new picture). Each checked frame runs from a reset renderer.
+TEST_F(RendererContract, TheDamageDrawnOverThePictureGivesTheSamePixelsAsDrawingAnew) {
+    ui::GlyphAtlas& a = ui::glyphAtlas;
+    for (size_t i = 0; i < a.pixels.size(); ++i) a.pixels[i] = uint8_t(i * 13);
+    const int32_t w = 96, h = 64;
+    auto render = [&](int f) {
+        draw::beginFrame(float(w), float(h));
+        draw::gradientRect({0, 0, 96, 64}, 0xFF102030, 0xFF403020, {}, 0);
+        draw::shadow({30, 20, 36, 24}, 0x90000000, 6, 4);
+        draw::fillRoundRect({30, 20, 36, 24}, f < 14 ? 0xFF506070 : 0xFF705060, {4, 4, 4, 4});
+        draw::circle(86, 8, 3, uint32_t(0x40 + (f % 5) * 0x20) << 24 | 0xFFFFFF);
+        draw::line(float(f % 20), 58, float(f % 20) + 9, 58, 2, 0xFF80C0FF);
+        if (f % 3 == 0) draw::glyphQuad({6, 30, 10, 10}, 2, 2, 12, 12, 0xFFFFFFFF, 0);
+        draw::gradientRect({0, 0, 96, 64}, 0x30FFFFFF, 0x10FF8000, {}, 1);
+        draw::endFrame();
+        platform::renderFrame(draw::list.main, ui::glyphAtlas, 0xFF000000, w, h);
+    };
+    auto reset = [] {
+        platform::requestDeviceReset();
+        platform::present(true);
+    };
+    const size_t settle = platform::StillStart::settleFrames;
+    for (int k : {int(settle) + 1, int(settle) + 2, 13, 14, 15, 20, 24, 30}) {
+        reset();
+        for (int f = 0; f <= k; ++f) render(f);
+        std::vector<uint8_t> got, fresh;
+        int32_t gw = 0, gh = 0;
+        ASSERT_TRUE(readBack(got, gw, gh));
+        reset();
+        render(k);
+        ASSERT_TRUE(readBack(fresh, gw, gh));
+        EXPECT_EQ(got, fresh) << "frame " << k;
+    }
+}
+
 } // namespace
