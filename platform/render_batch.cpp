@@ -48,6 +48,15 @@ PixelBox intersect(const PixelBox& a, const PixelBox& b) {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
+// The smallest box holding both.
+PixelBox unite(const PixelBox& a, const PixelBox& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+bool sameBox(const PixelBox& a, const PixelBox& b) {
+    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+}
+
 // The index of the first pixel whose centre lies at or after edge, clamped to 0 .. limit (the
 // rasteriser's rule, as the CPU renderer applies it).
 int32_t firstCentreAtOrAfter(float edge, int32_t limit) {
@@ -190,10 +199,7 @@ void markChanges(const KeyedList& a, const KeyedList& b, bool exact, int32_t col
         if (!dropped && !added) { // changed in place: where it was and where it is, at once
             const PixelBox &was = a.boxes[i++], &is = b.boxes[j++];
             if (overlaps(was, is)) {
-                markTiles(tiles, columns,
-                          {std::min(was.x0, is.x0), std::min(was.y0, is.y0),
-                           std::max(was.x1, is.x1), std::max(was.y1, is.y1)},
-                          value);
+                markTiles(tiles, columns, unite(was, is), value);
             } else {
                 markTiles(tiles, columns, was, value);
                 markTiles(tiles, columns, is, value);
@@ -319,11 +325,8 @@ void buildBatch(const draw::Instance* instances, size_t count, int32_t width, in
         }
         for (int p = 0; p < pieceCount; ++p) {
             const PixelBox& piece = pieces[p];
-            if (piece.x0 == whole.x0 && piece.y0 == whole.y0 && piece.x1 == whole.x1 &&
-                piece.y1 == whole.y1)
-                batch.reversed.push_back(record);
-            else
-                batch.reversed.push_back(pieceOf(record, whole, piece));
+            batch.reversed.push_back(sameBox(piece, whole) ? record
+                                                           : pieceOf(record, whole, piece));
         }
         addOccluder(batch.occluders, opaquePixels(record, width, height));
     }
@@ -415,15 +418,23 @@ StillPlan planStillStart(StillStart& still, const draw::Instance* instances, siz
             return {count, false, true};
         }
     }
-    //- A new picture of the whole list, when what moved lately is small enough.
-    if (recentKnown && count > 0 && smallEnoughForDamage(recentCount, tiles)) {
-        still.records.assign(instances, instances + count);
-        still.recordKeys.assign(still.keys.begin(), still.keys.end());
-        still.recordBoxes.assign(still.boxes.begin(), still.boxes.end());
-        still.held = still.whole = true;
+    // A new picture of the list's first n records (the keys and pixels serve a whole one).
+    auto takePicture = [&](size_t n) -> StillPlan {
+        still.records.assign(instances, instances + n);
+        still.held = true;
+        still.whole = n == count;
+        still.recordKeys.clear();
+        still.recordBoxes.clear();
+        if (still.whole) {
+            still.recordKeys.assign(still.keys.begin(), still.keys.end());
+            still.recordBoxes.assign(still.boxes.begin(), still.boxes.end());
+        }
         still.clear = clear, still.width = width, still.height = height;
-        return {count, true, false};
-    }
+        return {n, true, false};
+    };
+    //- A new picture of the whole list, when what moved lately is small enough.
+    if (recentKnown && count > 0 && smallEnoughForDamage(recentCount, tiles))
+        return takePicture(count);
 
     //- The picture held serves while the list starts with its records, unless more has stood
     //  still since (a longer start is drawn once and serves from then on).
@@ -437,13 +448,7 @@ StillPlan planStillStart(StillStart& still, const draw::Instance* instances, siz
         still.recordBoxes.clear();
         return {};
     }
-    still.records.assign(instances, instances + stood);
-    still.recordKeys.assign(still.keys.begin(), still.keys.begin() + std::ptrdiff_t(stood));
-    still.recordBoxes.assign(still.boxes.begin(), still.boxes.begin() + std::ptrdiff_t(stood));
-    still.held = true;
-    still.whole = stood == count;
-    still.clear = clear, still.width = width, still.height = height;
-    return {stood, true, false};
+    return takePicture(stood);
 }
 
 void buildFrameRest(const StillPlan& plan, const StillStart& still, const draw::Instance* instances,
@@ -460,9 +465,8 @@ void buildFrameRest(const StillPlan& plan, const StillStart& still, const draw::
         for (const PixelBox& square : still.damage) {
             if (!overlaps(whole, square)) continue;
             const PixelBox piece = intersect(whole, square);
-            const bool all = piece.x0 == whole.x0 && piece.y0 == whole.y0 && piece.x1 == whole.x1 &&
-                             piece.y1 == whole.y1;
-            batch.pieces.push_back(all ? instances[i] : pieceOf(instances[i], whole, piece));
+            batch.pieces.push_back(sameBox(piece, whole) ? instances[i]
+                                                         : pieceOf(instances[i], whole, piece));
         }
     }
     buildBatch(batch.pieces.data(), batch.pieces.size(), width, height, batch);

@@ -87,7 +87,7 @@ struct StillStart {
     std::vector<uint32_t> movedAt;
     uint32_t knownFrom = 0;
     // Each record's key (equal records, equal keys) and the pixels it may touch: this frame's,
-    // the last's (to find what stood still and what moved), the picture's.
+    // the last's (to find what stood still and what moved), a whole picture's.
     std::vector<uint64_t> keys, lastKeys, recordKeys;
     std::vector<PixelBox> boxes, lastBoxes, recordBoxes;
     std::vector<uint32_t> differs; // working space: where the list differs from the picture
