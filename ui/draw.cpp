@@ -34,6 +34,13 @@ template <typename T> void freeVector(std::vector<T>& v) {
     std::vector<T>().swap(v);
 }
 
+// Whether a shape at x, y (the offset applied), w x h grown by margin on each side, lies wholly
+// outside the clip.
+bool outsideClip(const ClipRect& c, float x, float y, float w, float h, float margin) {
+    return c.x0 >= x + w + margin || c.y0 >= y + h + margin || x - margin >= c.x1 ||
+           y - margin >= c.y1;
+}
+
 } // namespace
 
 void beginFrame(float width, float height) {
@@ -114,9 +121,7 @@ void releaseAll() {
 Instance* addInstance(uint32_t kind, ui::Rect rect, float margin) {
     float x = rect.x + list.offset.x, y = rect.y + list.offset.y;
     const ClipRect& c = list.clip;
-    if (c.x0 >= x + rect.w + margin || c.y0 >= y + rect.h + margin || x - margin >= c.x1 ||
-        y - margin >= c.y1 || list.opacity <= 0)
-        return nullptr;
+    if (outsideClip(c, x, y, rect.w, rect.h, margin) || list.opacity <= 0) return nullptr;
     std::vector<Instance>& target = list.layer == 1 ? list.overlay : list.main;
     // Copied from a zero instance: plain vector stores, where clearing in place costs a string
     // instruction per shape.
@@ -149,9 +154,7 @@ void roundRect(ui::Rect rect, uint32_t top, uint32_t bottom, Radii radii, uint32
     // As addInstance culls, then the record whole as one value (see addGlyph).
     const float x = rect.x + list.offset.x, y = rect.y + list.offset.y;
     const ClipRect& c = list.clip;
-    if (c.x0 >= x + rect.w + 1 || c.y0 >= y + rect.h + 1 || x - 1 >= c.x1 || y - 1 >= c.y1 ||
-        list.opacity <= 0)
-        return;
+    if (outsideClip(c, x, y, rect.w, rect.h, 1) || list.opacity <= 0) return;
     std::vector<Instance>& target = list.layer == 1 ? list.overlay : list.main;
     target.push_back({{x, y, x + rect.w, y + rect.h},
                       {0, 0, 0, 0},
@@ -178,7 +181,7 @@ void fillRects(const FilledRect* rects, size_t count) {
         const ui::Rect& b = r->rect;
         if (b.w <= 0 || b.h <= 0) continue;
         float x = b.x + ox, y = b.y + oy;
-        if (c.x0 >= x + b.w + 1 || c.y0 >= y + b.h + 1 || x - 1 >= c.x1 || y - 1 >= c.y1) continue;
+        if (outsideClip(c, x, y, b.w, b.h, 1)) continue;
         const uint32_t colour = withOpacity(r->colour);
         target.push_back({{x, y, x + b.w, y + b.h},
                           {0, 0, 0, 0},
@@ -200,9 +203,7 @@ void shadows(const Shadow* shadows, size_t count) {
     for (const Shadow* s = shadows; s != shadows + count; ++s) {
         const ui::Rect& b = s->rect;
         const float x = b.x + ox, y = b.y + oy, margin = 3 * s->blur + 1, r = s->radius;
-        if (c.x0 >= x + b.w + margin || c.y0 >= y + b.h + margin || x - margin >= c.x1 ||
-            y - margin >= c.y1)
-            continue;
+        if (outsideClip(c, x, y, b.w, b.h, margin)) continue;
         target.push_back({{x, y, x + b.w, y + b.h},
                           {0, 0, 0, 0},
                           {r, r, r, r},
