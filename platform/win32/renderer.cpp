@@ -180,18 +180,24 @@ void releaseAll() {
     state.frameWaited = false;
 }
 
-// A texture of the target's size and format that can be drawn into.
-D3D11_TEXTURE2D_DESC targetTextureDesc() {
+// A plain 2D texture: one mip level, no multisampling, the GPU's own memory.
+D3D11_TEXTURE2D_DESC textureDesc(UINT width, UINT height, DXGI_FORMAT format, UINT bindFlags) {
     D3D11_TEXTURE2D_DESC desc = {};
-    desc.Width = UINT(state.width);
-    desc.Height = UINT(state.height);
+    desc.Width = width;
+    desc.Height = height;
     desc.MipLevels = 1;
     desc.ArraySize = 1;
-    desc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+    desc.Format = format;
     desc.SampleDesc.Count = 1;
     desc.Usage = D3D11_USAGE_DEFAULT;
-    desc.BindFlags = D3D11_BIND_RENDER_TARGET;
+    desc.BindFlags = bindFlags;
     return desc;
+}
+
+// A texture of the target's size and format that can be drawn into.
+D3D11_TEXTURE2D_DESC targetTextureDesc() {
+    return textureDesc(UINT(state.width), UINT(state.height), DXGI_FORMAT_B8G8R8A8_UNORM,
+                       D3D11_BIND_RENDER_TARGET);
 }
 
 bool createRenderTarget(std::string& error) {
@@ -439,14 +445,8 @@ bool uploadAtlas(ui::GlyphAtlas& a) {
     if (!state.atlas || state.atlasSize != a.size || state.atlasGeneration != a.generation) {
         release(state.atlasView);
         release(state.atlas);
-        D3D11_TEXTURE2D_DESC desc = {};
-        desc.Width = desc.Height = UINT(size);
-        desc.MipLevels = 1;
-        desc.ArraySize = 1;
-        desc.Format = DXGI_FORMAT_R8_UNORM;
-        desc.SampleDesc.Count = 1;
-        desc.Usage = D3D11_USAGE_DEFAULT;
-        desc.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+        const D3D11_TEXTURE2D_DESC desc =
+            textureDesc(UINT(size), UINT(size), DXGI_FORMAT_R8_UNORM, D3D11_BIND_SHADER_RESOURCE);
         if (FAILED(state.device->CreateTexture2D(&desc, nullptr, &state.atlas)) ||
             FAILED(
                 state.device->CreateShaderResourceView(state.atlas, nullptr, &state.atlasView))) {
