@@ -336,12 +336,27 @@ def map_state(window):
 
 
 def start_launcher(exe, project, env):
+    """The launcher started and its window once it is on the screen. A launcher that does not
+    show is ended, so no stray window takes the next attempt's keys."""
     launcher = subprocess.Popen(["wine", os.path.join(project, os.path.basename(exe))],
                                 env=env, cwd=project)
-    # A loaded machine and a fresh prefix can take long over the first start.
-    window = xdotool("search", "--sync", "--onlyvisible", "--name", TITLE,
-                     timeout=180).split()[0]
-    return launcher, window
+    # A loaded machine and a fresh prefix can take long over the first start. A search fails
+    # (X's BadWindow) when Wine destroys a window while it is being looked at: it is asked again.
+    deadline = time.time() + 180
+    last_error = "no window"
+    while launcher.poll() is None and time.time() < deadline:
+        try:
+            found = xdotool("search", "--onlyvisible", "--name", TITLE, timeout=30).split()
+        except subprocess.CalledProcessError as error:
+            found, last_error = [], (error.stderr or "").strip() or "no window"
+        except subprocess.TimeoutExpired:
+            found, last_error = [], "the search took over 30 s"
+        if found:
+            return launcher, found[0]
+        time.sleep(0.2)
+    stop_launcher(launcher)
+    raise AssertionError("the launcher's window did not show (%s; exit code %s)" %
+                         (last_error, launcher.returncode))
 
 
 def stop_launcher(launcher):
