@@ -15,6 +15,9 @@ enum InstanceKind : uint32_t {
     KindLine = 3,
     KindArc = 4,
     KindQuad = 5,
+    // Made by the renderers' batch only: a square of a wide shadow, its value interpolated
+    // between the square's corners (UV: the values at x0 y0, x1 y0, x0 y1, x1 y1 of RECT).
+    KindShadowCell = 6,
 };
 
 // The vertex-buffer element of the renderer: a GPU format, fixed to the byte.

@@ -5,8 +5,8 @@
 // shaders read the pixel's own centre, so a piece shades each of its pixels exactly as the whole
 // record would; the damage drawn over a picture relies on the same.
 //
-// Index: Cutting / Damage tiles / Interface (the batch, the still start and its damage, the
-// frame's rest).
+// Index: Cutting / Shadow squares / Damage tiles / Interface (the batch, the still start and
+// its damage, the frame's rest).
 #include "platform/render_batch.h"
 
 #include "platform/shading.h"
@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 namespace platform {
 
@@ -92,6 +93,95 @@ draw::Instance pieceOf(const draw::Instance& record, const PixelBox& whole, cons
     if (piece.x1 < whole.x1) p.clip[2] = std::min(p.clip[2], float(piece.x1));
     if (piece.y1 < whole.y1) p.clip[3] = std::min(p.clip[3], float(piece.y1));
     return p;
+}
+
+//~ Shadow squares
+
+// A shadow's value varies at most by about 0.5 / sigma^2 per pixel squared (both axes), so
+// interpolating between the corners of a square of side h errs by at most h^2 / 16 / sigma^2 of
+// it: half an alpha step at h = sigma * sqrt(8 / (255 a)), a the colour's alpha.
+constexpr float cellSideScale = 0.177f;
+constexpr int32_t minCellSide = 12, maxCellSide = 64;
+constexpr float minCellSigma = 16; // narrower blurs are drawn whole
+// A square whose corners all lie below a quarter step stores 0 at every pixel.
+constexpr float faintestCell = 0.25f / 255.0f;
+
+// Grids kept: the most, and how many batches an unused one outlives.
+constexpr size_t maxShadowGrids = 16;
+constexpr uint32_t shadowGridLife = 120;
+
+// The grid of the record's shape, over all the pixels it may cover whatever its clip: lines at
+// multiples of side, so every piece of the record meets the same points.
+ShadowGrid& shadowGridFor(RenderBatch& batch, const draw::Instance& record, int32_t side,
+                          int32_t width, int32_t height) {
+    const float shape[6] = {record.rect[0], record.rect[1],  record.rect[2],
+                            record.rect[3], record.radii[0], record.params[1]};
+    for (ShadowGrid& g : batch.shadowGrids) {
+        if (g.side == side && g.width == width && g.height == height &&
+            std::memcmp(g.shape, shape, sizeof shape) == 0) {
+            g.usedAt = batch.builds;
+            return g;
+        }
+    }
+    std::vector<ShadowGrid>& grids = batch.shadowGrids;
+    grids.erase(std::remove_if(
+                    grids.begin(), grids.end(),
+                    [&](const ShadowGrid& g) { return batch.builds - g.usedAt > shadowGridLife; }),
+                grids.end());
+    if (grids.size() >= maxShadowGrids)
+        grids.erase(std::min_element(
+            grids.begin(), grids.end(),
+            [](const ShadowGrid& a, const ShadowGrid& b) { return a.usedAt < b.usedAt; }));
+    draw::Instance unclipped = record;
+    unclipped.clip[0] = unclipped.clip[1] = 0;
+    unclipped.clip[2] = float(width), unclipped.clip[3] = float(height);
+    const PixelBox reach = quadPixels(unclipped, width, height);
+    ShadowGrid& g = grids.emplace_back();
+    std::copy(std::begin(shape), std::end(shape), g.shape);
+    g.side = side, g.width = width, g.height = height;
+    g.x0 = reach.x0 / side * side, g.y0 = reach.y0 / side * side;
+    g.columns = std::max((reach.x1 - g.x0 + side - 1) / side, 0);
+    g.rows = std::max((reach.y1 - g.y0 + side - 1) / side, 0);
+    g.values.assign(size_t(g.columns + 1) * size_t(g.rows + 1),
+                    std::numeric_limits<float>::quiet_NaN());
+    g.usedAt = batch.builds;
+    return g;
+}
+
+// The piece (the record, or a copy with its clip cut to box) as the squares of its grid over
+// box, which lies within the pixels the grid covers.
+void appendShadowCells(RenderBatch& batch, const draw::Instance& piece, const PixelBox& box,
+                       int32_t side, int32_t width, int32_t height,
+                       std::vector<draw::Instance>& out) {
+    ShadowGrid& g = shadowGridFor(batch, piece, side, width, height);
+    const shading::PixelIn in = shading::pixelInput(piece);
+    auto value = [&](int32_t i, int32_t j) {
+        float& v = g.values[size_t(j) * size_t(g.columns + 1) + size_t(i)];
+        if (v != v) v = shading::shadowValue({float(g.x0 + i * side), float(g.y0 + j * side)}, in);
+        return v;
+    };
+    const int32_t i0 = (box.x0 - g.x0) / side, i1 = (box.x1 - g.x0 + side - 1) / side;
+    const int32_t j0 = (box.y0 - g.y0) / side, j1 = (box.y1 - g.y0 + side - 1) / side;
+    const float alpha = in.color0.w;
+    for (int32_t j = j0; j < j1; ++j) {
+        for (int32_t i = i0; i < i1; ++i) {
+            const float top[2] = {value(i, j), value(i + 1, j)};
+            const float bottom[2] = {value(i, j + 1), value(i + 1, j + 1)};
+            const float most = std::max(std::max(top[0], top[1]), std::max(bottom[0], bottom[1]));
+            if (most * alpha < faintestCell) continue;
+            const int32_t x0 = g.x0 + i * side, y0 = g.y0 + j * side;
+            // The square's pixels within box: its clip cut to them where box cuts it.
+            const PixelBox square = {x0, y0, x0 + side, y0 + side};
+            draw::Instance cell = pieceOf(piece, square, intersect(square, box));
+            cell.kind = draw::KindShadowCell;
+            const float rect[4] = {float(x0), float(y0), float(x0 + side), float(y0 + side)};
+            const float corners[4] = {top[0], top[1], bottom[0], bottom[1]};
+            std::copy(std::begin(rect), std::end(rect), cell.rect);
+            std::copy(std::begin(corners), std::end(corners), cell.uv);
+            std::fill(std::begin(cell.params), std::end(cell.params), 0.0f);
+            out.push_back(cell);
+        }
+    }
 }
 
 // Keeps the largest boxes: a new one replaces the smallest when the list is full.
@@ -255,6 +345,16 @@ bool smallEnoughForDamage(size_t damagedTiles, size_t tiles) {
 
 //~ Interface
 
+int32_t shadowCellSide(const draw::Instance& instance) {
+    if (instance.kind != draw::KindShadow) return 0;
+    const float alpha = float(instance.color0 >> 24) / 255.0f;
+    if (!(alpha > 0.0f)) return 0;
+    const float sigma = std::max(instance.params[1], 0.5f);
+    if (sigma < minCellSigma) return 0;
+    const float side = std::min(sigma * cellSideScale / std::sqrt(alpha), float(maxCellSide));
+    return side >= float(minCellSide) ? int32_t(side) : 0;
+}
+
 PixelShader pixelShaderFor(const draw::Instance& instance) {
     switch (instance.kind) {
     case draw::KindGlyph: return instance.params[1] > 0.0f ? ShaderGlyphBlur : ShaderGlyph;
@@ -262,6 +362,7 @@ PixelShader pixelShaderFor(const draw::Instance& instance) {
     case draw::KindLine: return ShaderLine;
     case draw::KindArc: return ShaderArc;
     case draw::KindQuad: return ShaderQuad;
+    case draw::KindShadowCell: return ShaderShadowCell;
     default: return ShaderRoundRect;
     }
 }
@@ -304,6 +405,7 @@ void buildBatch(const draw::Instance* instances, size_t count, int32_t width, in
     batch.runs.clear();
     batch.occluders.clear();
     batch.reversed.clear();
+    ++batch.builds;
     //- Back to front: what shows of each record, then its own opaque box.
     for (size_t n = count; n-- > 0;) {
         const draw::Instance& record = instances[n];
@@ -323,10 +425,15 @@ void buildBatch(const draw::Instance* instances, size_t count, int32_t width, in
                 --p; // the piece moved into this place is looked at next
             }
         }
+        const int32_t side = shadowCellSide(record);
         for (int p = 0; p < pieceCount; ++p) {
             const PixelBox& piece = pieces[p];
-            batch.reversed.push_back(sameBox(piece, whole) ? record
-                                                           : pieceOf(record, whole, piece));
+            const draw::Instance shown =
+                sameBox(piece, whole) ? record : pieceOf(record, whole, piece);
+            if (side > 0)
+                appendShadowCells(batch, shown, piece, side, width, height, batch.reversed);
+            else
+                batch.reversed.push_back(shown);
         }
         addOccluder(batch.occluders, opaquePixels(record, width, height));
     }

@@ -21,6 +21,7 @@ enum PixelShader : uint8_t {
     ShaderLine,
     ShaderArc,
     ShaderQuad,
+    ShaderShadowCell, // the squares of a wide shadow, made by the batch
     ShaderCount,
 };
 
@@ -44,19 +45,39 @@ struct DrawRun {
     uint32_t first = 0, count = 0;
 };
 
+// A wide shadow's values at the points of its squares' grid, kept between frames while its shape
+// holds (its rectangle, corner radius and blur; neither its colour nor its clip enters them).
+struct ShadowGrid {
+    float shape[6] = {}; // x0, y0, x1, y1, radius, blur
+    int32_t side = 0, width = 0, height = 0;
+    int32_t x0 = 0, y0 = 0, columns = 0, rows = 0; // points x0 + i side, i = 0 .. columns
+    std::vector<float> values;                     // NaN until needed
+    uint32_t usedAt = 0;
+};
+
 struct RenderBatch {
     // The records drawn: the list's own, without those a later opaque shape hides wholly, and
     // a partly hidden one as the pieces that show (copies whose clip is cut to whole pixels,
-    // which shade exactly as the record would there).
+    // which shade exactly as the record would there). A wide, faint shadow is drawn as the
+    // squares of a grid fixed to the window (draw::KindShadowCell), each shading the shadow's
+    // value interpolated between its corners, within half an alpha step of the shadow's own;
+    // squares that store nothing are left out. The grid is the same for every piece of a
+    // record, so a piece shades as the whole record's squares would.
     std::vector<draw::Instance> instances;
     std::vector<DrawRun> runs; // over instances, in painter's order, each as long as it can be
     // Working space, kept for its capacity.
     std::vector<PixelBox> occluders;
     std::vector<draw::Instance> reversed;
     std::vector<draw::Instance> pieces;
+    std::vector<ShadowGrid> shadowGrids;
+    uint32_t builds = 0;
 };
 
-// The batch of a frame of the given size; the same pixels as drawing the list in order.
+// The side of the squares a shadow record is drawn as, in pixels; 0 when it is drawn whole.
+int32_t shadowCellSide(const draw::Instance& instance);
+
+// The batch of a frame of the given size; the same pixels as drawing the list in order, but for
+// wide, faint shadows, which come within a step of them.
 void buildBatch(const draw::Instance* instances, size_t count, int32_t width, int32_t height,
                 RenderBatch& batch);
 

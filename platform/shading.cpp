@@ -92,7 +92,8 @@ float quadEdge(Float2 p, Float2 from, Float2 to, float s) {
 float kindMargin(uint32_t kind, Float4 params) {
     if (kind == draw::KindShadow) return 3.0f * params.y + 1.0f;
     if (kind == draw::KindGlyph) return params.y > 0.0f ? params.y + 1.0f : 0.0f;
-    if (kind == draw::KindLine || kind == draw::KindArc) return 0.0f;
+    if (kind == draw::KindLine || kind == draw::KindArc || kind == draw::KindShadowCell)
+        return 0.0f;
     return 1.0f;
 }
 
@@ -251,7 +252,7 @@ Float4 shadeGlyph(const PixelIn& in, const AtlasView& atlas) {
 }
 
 // The rounded box blurred by a Gaussian of sigma PARAMS.y: exact across, 4 rows down.
-Float4 shadeShadow(Float2 p, const PixelIn& in) {
+float shadowValue(Float2 p, const PixelIn& in) {
     Float2 half = halfSize(in);
     Float2 q = p - middle(in);
     float sigma = std::max(in.params.y, 0.5f);
@@ -269,7 +270,21 @@ Float4 shadeShadow(Float2 p, const PixelIn& in) {
         float weight = std::exp(-y * y / (2.0f * sigma * sigma)) / (sigma * 2.50662827f) * stepSize;
         shadow += across * weight;
     }
-    float alpha = saturate(shadow * in.color0.w + (ditherNoise(p) - 0.5f) / 255.0f);
+    return shadow;
+}
+
+Float4 shadeShadow(Float2 p, const PixelIn& in) {
+    float alpha = saturate(shadowValue(p, in) * in.color0.w + (ditherNoise(p) - 0.5f) / 255.0f);
+    return {in.color0.x * alpha, in.color0.y * alpha, in.color0.z * alpha, alpha};
+}
+
+Float4 shadeShadowCell(Float2 p, const PixelIn& in) {
+    float tx = (p.x - in.rect.x) / (in.rect.z - in.rect.x);
+    float ty = (p.y - in.rect.y) / (in.rect.w - in.rect.y);
+    float top = in.data.x + (in.data.y - in.data.x) * tx;
+    float bottom = in.data.z + (in.data.w - in.data.z) * tx;
+    float s = (top + (bottom - top) * ty) * in.color0.w;
+    float alpha = saturate(s + (ditherNoise(p) - 0.5f) / 255.0f * saturate(s * 510.0f));
     return {in.color0.x * alpha, in.color0.y * alpha, in.color0.z * alpha, alpha};
 }
 
@@ -312,6 +327,8 @@ Float4 shadePixel(Float2 p, const PixelIn& in, const AtlasView& atlas) {
         colour = shadeGlyph(in, atlas);
     else if (in.kind == draw::KindShadow)
         colour = shadeShadow(p, in);
+    else if (in.kind == draw::KindShadowCell)
+        colour = shadeShadowCell(p, in);
     else
         colour = shadeRoundRect(p, in);
     return colour * clipCoverage(p, in.clip);

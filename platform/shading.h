@@ -52,7 +52,13 @@ Float4 shadeLine(Float2 p, const PixelIn& in);
 Float4 shadeQuad(Float2 p, const PixelIn& in);
 Float4 shadeArc(Float2 p, const PixelIn& in);
 Float4 shadeGlyph(const PixelIn& in, const AtlasView& atlas);
+// The shadow's coverage at p before its colour's alpha: the rows' sum.
+float shadowValue(Float2 p, const PixelIn& in);
 Float4 shadeShadow(Float2 p, const PixelIn& in);
+// A shadow's square: its value at p interpolated between the corners (DATA), dithered as the
+// shadow is, the dither fading out with values below one alpha step (so a square whose
+// corners all lie below a quarter step stores nothing anywhere and may be left out).
+Float4 shadeShadowCell(Float2 p, const PixelIn& in);
 Float4 shadeRoundRect(Float2 p, const PixelIn& in);
 
 // The pixel shader of the instance's kind: the premultiplied colour of the pixel centred at p

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -189,6 +191,57 @@ TEST(RenderBatch, RandomFramesDrawTheSameBytesAsTheirLists) {
         platform::buildBatch(list.data(), list.size(), w, h, batch);
         ASSERT_EQ(drawBatch(batch, w, h, atlas, 64), drawList(list, w, h, atlas, 64)) << frame;
     }
+}
+
+// A wide, faint glow is drawn as squares of a grid fixed to the window, each interpolating the
+// glow's value between its corners: within one step of the glow drawn whole, every pixel
+// shaded by one square at most, the squares that would store nothing left out, and the same
+// bytes however the glow is cut (by an opaque card over it, or into two halves by its clip).
+TEST(RenderBatch, AWideFaintGlowIsDrawnAsSquaresWithinAStepOfItsOwnPixels) {
+    const int32_t w = 200, h = 150;
+    std::vector<uint8_t> atlas;
+    draw::Instance glow = record(draw::KindShadow, -30, 20, 120, 110, 0x20FFD0A0);
+    glow.params[1] = 30;
+    glow.radii[0] = 40;
+    draw::Instance card = record(0, 60, 40, 150, 90, 0xFF203040);
+    draw::Instance narrow = glow, opaque = glow;
+    narrow.params[1] = 12;      // too sharp for squares
+    opaque.color0 = 0xF0FFD0A0; // too strong for squares of at least 12 pixels
+    EXPECT_GE(platform::shadowCellSide(glow), 12);
+    EXPECT_EQ(platform::shadowCellSide(narrow), 0);
+    EXPECT_EQ(platform::shadowCellSide(opaque), 0);
+
+    const std::vector<draw::Instance> list = {glow, card};
+    platform::RenderBatch batch;
+    platform::buildBatch(list.data(), list.size(), w, h, batch);
+    std::vector<int> shadedBy(size_t(w) * size_t(h), 0);
+    size_t cells = 0;
+    for (const draw::Instance& i : batch.instances) {
+        if (i.kind != draw::KindShadowCell) continue;
+        ++cells;
+        const platform::PixelBox b = platform::quadPixels(i, w, h);
+        for (int32_t y = b.y0; y < b.y1; ++y)
+            for (int32_t x = b.x0; x < b.x1; ++x) ++shadedBy[size_t(y) * size_t(w) + size_t(x)];
+    }
+    EXPECT_GT(cells, 4u);
+    EXPECT_EQ(*std::max_element(shadedBy.begin(), shadedBy.end()), 1);
+    // The faint rim stores nothing and is left out.
+    platform::RenderBatch whole;
+    whole.instances = {glow};
+    EXPECT_LT(shadedPixels(batch, w, h), shadedPixels(whole, w, h));
+
+    const std::vector<uint8_t> drawn = drawBatch(batch, w, h, atlas, 0);
+    const std::vector<uint8_t> exact = drawList(list, w, h, atlas, 0);
+    int most = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) most = std::max(most, std::abs(drawn[i] - exact[i]));
+    EXPECT_LE(most, 1);
+
+    draw::Instance left = glow, right = glow;
+    left.clip[2] = 47, right.clip[0] = 47;
+    const std::vector<draw::Instance> halves = {left, right, card};
+    platform::RenderBatch cut;
+    platform::buildBatch(halves.data(), halves.size(), w, h, cut);
+    EXPECT_EQ(drawBatch(cut, w, h, atlas, 0), drawn);
 }
 
 // The still start: what has stood still over the last frames is drawn into the picture once,

@@ -199,7 +199,8 @@ TEST_F(RendererContract, TheStillStartsPictureGivesTheSamePixelsAsDrawingAnew) {
 }
 
 // Where little moves, a frame is the whole list's picture with the tiles where the list
-// differs drawn anew: the same pixels as the list drawn anew, with a twinkle, a shape that
+// differs drawn anew: the same pixels as the list drawn anew, with a wide glow under it all
+// (drawn as squares, the same wherever the damage cuts it), a twinkle, a shape that
 // slides under a translucent wash, a record now there and now not, and a card that changes
 // once and then stands still (a new picture). Each checked frame runs from a reset renderer.
 TEST_F(RendererContract, TheDamageDrawnOverThePictureGivesTheSamePixelsAsDrawingAnew) {
@@ -209,6 +210,7 @@ TEST_F(RendererContract, TheDamageDrawnOverThePictureGivesTheSamePixelsAsDrawing
     auto render = [&](int f) {
         draw::beginFrame(float(w), float(h));
         draw::gradientRect({0, 0, 96, 64}, 0xFF102030, 0xFF403020, {}, 0);
+        draw::shadow({-20, -10, 70, 50}, 0x18FFE0C0, 24, 16); // wide and faint: drawn as squares
         draw::shadow({30, 20, 36, 24}, 0x90000000, 6, 4);
         draw::fillRoundRect({30, 20, 36, 24}, f < 14 ? 0xFF506070 : 0xFF705060, {4, 4, 4, 4});
         draw::circle(86, 8, 3, uint32_t(0x40 + (f % 5) * 0x20) << 24 | 0xFFFFFF);

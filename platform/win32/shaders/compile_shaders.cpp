@@ -76,10 +76,15 @@ struct Entry {
     const char* array;
 };
 const Entry entries[] = {
-    {"vsMain", "vs_4_0", "instanceVs"},         {"psRoundRect", "ps_4_0", "instancePsRoundRect"},
-    {"psGlyph", "ps_4_0", "instancePsGlyph"},   {"psGlyphBlur", "ps_4_0", "instancePsGlyphBlur"},
-    {"psShadow", "ps_4_0", "instancePsShadow"}, {"psLine", "ps_4_0", "instancePsLine"},
-    {"psArc", "ps_4_0", "instancePsArc"},       {"psQuad", "ps_4_0", "instancePsQuad"},
+    {"vsMain", "vs_4_0", "instanceVs"},
+    {"psRoundRect", "ps_4_0", "instancePsRoundRect"},
+    {"psGlyph", "ps_4_0", "instancePsGlyph"},
+    {"psGlyphBlur", "ps_4_0", "instancePsGlyphBlur"},
+    {"psShadow", "ps_4_0", "instancePsShadow"},
+    {"psLine", "ps_4_0", "instancePsLine"},
+    {"psArc", "ps_4_0", "instancePsArc"},
+    {"psQuad", "ps_4_0", "instancePsQuad"},
+    {"psShadowCell", "ps_4_0", "instancePsShadowCell"},
 };
 constexpr size_t entryCount = sizeof entries / sizeof entries[0];
 

@@ -124,6 +124,8 @@ PixelIn vsMain(InstanceIn v) {
         if (v.params.y > 0.0) margin = v.params.y + 1.0;
     } else if (v.kind == 3 || v.kind == 4) {
         margin = 0.0; // the draw list already grew their rectangles
+    } else if (v.kind == 6) {
+        margin = 0.0; // a shadow's square is its pixels
     }
 
     // The quad: the rectangle grown by the margin, cut to the clip rounded out to whole pixels.
@@ -312,6 +314,21 @@ float4 psShadow(PixelIn i) : SV_Target {
     float noise;
     DITHER_NOISE(noise, p)
     float alpha = saturate(shadow * i.color0.a + (noise - 0.5) / 255.0);
+    return float4(i.color0.rgb * alpha, alpha) * CLIP_COVERAGE(p);
+}
+
+//- shadeShadowCell: a square of a wide shadow, its value interpolated between its corners'
+//  (DATA), the dither fading out with values below one step.
+float4 psShadowCell(PixelIn i) : SV_Target {
+    float2 p = i.position.xy;
+    float tx = (p.x - i.rect.x) / (i.rect.z - i.rect.x);
+    float ty = (p.y - i.rect.y) / (i.rect.w - i.rect.y);
+    float top = i.data.x + (i.data.y - i.data.x) * tx;
+    float bottom = i.data.z + (i.data.w - i.data.z) * tx;
+    float s = (top + (bottom - top) * ty) * i.color0.a;
+    float noise;
+    DITHER_NOISE(noise, p)
+    float alpha = saturate(s + (noise - 0.5) / 255.0 * saturate(s * 510.0));
     return float4(i.color0.rgb * alpha, alpha) * CLIP_COVERAGE(p);
 }
 
