@@ -1,9 +1,9 @@
 #include "gamedata/disc_identify.h"
 
-#include "gamedata/iso_image.h"
-#include "gamedata/sha1.h"
 #include "base/paths.h"
 #include "gamedata/game_ids.h"
+#include "gamedata/iso_image.h"
+#include "gamedata/sha1.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "gamedata/iso_search.h"
 
-#include "gamedata/disc_identify.h"
 #include "base/paths.h"
+#include "gamedata/disc_identify.h"
 #include "platform/system.h"
 
 #include <algorithm>

@@ -21,7 +21,9 @@ namespace {
 std::span<const SupportedRelease> activeReleases = supportedReleases;
 }
 
-void setActiveReleases(std::span<const SupportedRelease> releases) { activeReleases = releases; }
+void setActiveReleases(std::span<const SupportedRelease> releases) {
+    activeReleases = releases;
+}
 
 DiscCheck identifyDisc(const std::filesystem::path& path) {
     return identifyDisc(path, activeReleases);

@@ -2,9 +2,9 @@
 // combined mode: the build tools and both cities' builds queued as consecutive tasks, held at a
 // failure until a retry succeeds, ended by a cancel or a dismissal, and played when asked.
 // The chain is driven by App::advanceSteps, once per frame after App::tick.
+#include "base/paths.h"
 #include "gamedata/disc_identify.h"
 #include "launcher/app.h"
-#include "base/paths.h"
 #include "launcher/task_kinds.h"
 #include "platform/system.h"
 

@@ -1,10 +1,10 @@
 // Disc choice: an image chosen by the user or found by the search becomes a game's disc, is
 // written as the iso= line of the game's aro.ini, and answers discFor for any game.
+#include "base/file_replace.h"
+#include "base/paths.h"
 #include "gamedata/disc_identify.h"
 #include "gamedata/iso_search.h"
 #include "launcher/app.h"
-#include "base/file_replace.h"
-#include "base/paths.h"
 #include "platform/system.h"
 
 #include <system_error>

@@ -1,10 +1,10 @@
 // Loading the state at start-up, and reading the current game's state afresh: its disc from the
 // iso= line (or the search), its cached doctor report, and a new doctor run.
+#include "base/file_replace.h"
+#include "base/paths.h"
 #include "gamedata/disc_identify.h"
 #include "gamedata/iso_search.h"
 #include "launcher/app.h"
-#include "base/file_replace.h"
-#include "base/paths.h"
 #include "launcher/tool_scripts.h"
 
 namespace launcher {

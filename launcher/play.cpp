@@ -1,9 +1,9 @@
 // Playing the built game: one game's executable, or both cities through the combined runner.
 // The game is not a task: its output goes to a log file, the tick notices its end, and a stop
 // request closes its windows, then ends it by force 6 s later.
+#include "base/paths.h"
 #include "gamedata/disc_identify.h"
 #include "launcher/app.h"
-#include "base/paths.h"
 #include "launcher/tool_scripts.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "launcher/report_cache.h"
 
-#include "launcher/app.h"
 #include "base/file_replace.h"
 #include "base/paths.h"
+#include "launcher/app.h"
 
 namespace launcher {
 

@@ -1,7 +1,7 @@
 // Restart after an update: the new launcher in the project folder is started detached, told to
 // wait for this process to end, with its output in run/launcher_restart.log.
-#include "launcher/app.h"
 #include "base/paths.h"
+#include "launcher/app.h"
 #include "platform/system.h"
 
 #include <system_error>

@@ -1,6 +1,6 @@
 // The desktop shortcut to the running launcher and the current game's per-user data folder.
-#include "launcher/app.h"
 #include "base/paths.h"
+#include "launcher/app.h"
 #include "platform/system.h"
 
 namespace launcher {

@@ -2,7 +2,6 @@
 #include "platform/system.h"
 #include "platform/process_rules.h"
 
-#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
 #include <knownfolders.h>
@@ -10,6 +9,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <system_error>
@@ -30,8 +30,7 @@ std::string toUtf8(std::wstring_view wide) {
     int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr,
                                 nullptr);
     std::string out(size_t(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), out.data(), n, nullptr,
-                        nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), out.data(), n, nullptr, nullptr);
     return out;
 }
 
@@ -65,7 +64,9 @@ std::filesystem::path executablePath() {
     }
 }
 
-std::string launcherExeName() { return "KavroOndrelLauncher.exe"; }
+std::string launcherExeName() {
+    return "KavroOndrelLauncher.exe";
+}
 
 std::filesystem::path knownFolder(unsigned kind) {
     const KNOWNFOLDERID* id = &FOLDERID_Desktop;
@@ -137,8 +138,7 @@ bool createShortcut(const std::filesystem::path& linkPath, const std::filesystem
     if (SUCCEEDED(hr)) hr = link->SetDescription(toWide(description).c_str());
     if (SUCCEEDED(hr)) hr = link->SetIconLocation(target.wstring().c_str(), 0);
     IPersistFile* file = nullptr;
-    if (SUCCEEDED(hr))
-        hr = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+    if (SUCCEEDED(hr)) hr = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
     if (SUCCEEDED(hr)) hr = file->Save(linkPath.wstring().c_str(), TRUE);
     if (file) file->Release();
     if (link) link->Release();
@@ -165,9 +165,9 @@ bool attachParentConsole() {
 
 bool redirectOutputToFile(const std::filesystem::path& path) {
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-    HANDLE file = CreateFileW(path.wstring().c_str(), GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(path.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
     if (fd < 0) {
@@ -186,7 +186,9 @@ bool redirectOutputToFile(const std::filesystem::path& path) {
     return true;
 }
 
-uint32_t processId() { return GetCurrentProcessId(); }
+uint32_t processId() {
+    return GetCurrentProcessId();
+}
 
 double processCpuSeconds() {
     FILETIME created, exited, kernel, user;

@@ -1,9 +1,9 @@
 // Process entry of the Windows program: arguments 1..n as UTF-8 to launcher::main.
-#include "run/main.h"
 #include "platform/system.h"
+#include "run/main.h"
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     std::vector<std::string> args;

@@ -2,8 +2,8 @@
 // a frame loop on the real clock, and a look at whether a process id is still alive.
 #pragma once
 
-#include "launcher/app.h"
 #include "base/file_replace.h"
+#include "launcher/app.h"
 #include "platform/python.h"
 #include "platform/system.h"
 #include "tests/support/files.h"
@@ -36,8 +36,6 @@ inline std::vector<std::string> testPython() {
 inline std::string script(const std::string& name) {
     return launcher::pathToUtf8(testsupport::sourceDir() / "tests" / "launcher" / "scripts" / name);
 }
-
-
 
 // Ticks the App on the real clock until done() holds or limit seconds have passed.
 inline bool tickUntil(launcher::App& app, const std::function<bool()>& done, double limit) {

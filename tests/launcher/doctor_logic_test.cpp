@@ -1,5 +1,5 @@
-#include "launcher/app.h"
 #include "base/file_replace.h"
+#include "launcher/app.h"
 #include "launcher/report_cache.h"
 #include "tests/launcher/app_support.h"
 

@@ -1,5 +1,5 @@
-#include "launcher/app.h"
 #include "base/paths.h"
+#include "launcher/app.h"
 #include "platform/system.h"
 
 #include <gtest/gtest.h>

@@ -12,8 +12,6 @@ std::filesystem::path images() {
     return testsupport::hostPath(KOL_DISC_IMAGES);
 }
 
-
-
 void GameState::SetUp() {
     root = testsupport::freshTempDir("state");
     project = root / "project";

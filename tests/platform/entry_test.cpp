@@ -14,7 +14,6 @@ namespace {
 
 using testsupport::readFile;
 
-
 TEST(Entry, UnicodeArgumentsArriveAsUtf8AndTheExitCodeComesBack) {
     // The launcher in a project folder of its own (it walks up to the first tools/build.py).
     std::filesystem::path dir = testsupport::freshTempDir("entry \xC3\xA9");

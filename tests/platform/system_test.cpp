@@ -13,7 +13,10 @@ TEST(TextConversion, RoundTripAndInvalidBytes) {
     EXPECT_TRUE(platform::toWide("").empty());
     EXPECT_TRUE(platform::toUtf8(L"").empty());
     // An invalid byte becomes U+FFFD.
-    EXPECT_EQ(platform::toUtf8(platform::toWide("a\xFF" "b")), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(platform::toUtf8(platform::toWide("a\xFF"
+                                                "b")),
+              "a\xEF\xBF\xBD"
+              "b");
 }
 
 TEST(SystemErrorText, TrimmedOrNumbered) {
@@ -31,8 +34,12 @@ TEST(KnownFolders, UnknownKindIsTheDesktop) {
 }
 
 TEST(Shell, OpenUrlRefusesAnythingButWebAddresses) {
-    const char* refused[] = {"file:///etc/passwd", "C:\\Windows\\System32\\calc.exe",
-                             "javascript:alert(1)", "", "HTTP//x", "ms-settings:"};
+    const char* refused[] = {"file:///etc/passwd",
+                             "C:\\Windows\\System32\\calc.exe",
+                             "javascript:alert(1)",
+                             "",
+                             "HTTP//x",
+                             "ms-settings:"};
     for (const char* url : refused) {
         std::string error;
         EXPECT_FALSE(platform::openUrl(url, error)) << url;

@@ -32,7 +32,9 @@ TEST(AfterUpdate, HandOverTable) {
         {{"--after-update", "1234", "--check"}, true, 1234, {"--check"}},
         {{"--after-update"}, false, 0, {"--after-update"}},
         {{"--after-update", "abc"}, true, 0, {}},
-        {{"--check", "--after-update", "7", "--after-update", "8"}, true, 7,
+        {{"--check", "--after-update", "7", "--after-update", "8"},
+         true,
+         7,
          {"--check", "--after-update", "8"}},
         {{"--check", "--after-update"}, false, 0, {"--check", "--after-update"}},
     };

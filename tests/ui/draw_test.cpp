@@ -253,7 +253,7 @@ TEST_F(DrawList, BulkRectsAndAppendsMatchTheSingleCalls) {
     EXPECT_EQ(std::memcmp(main().data(), single.data(), single.size() * sizeof(draw::Instance)), 0);
 
     const draw::Shadow shadows[] = {
-        {{10, 10, 20, 5}, 0xFF112233u, 2, 3}, {{-30, 0, 20, 5}, 0x80FFFFFFu, 4, 1},  // within 13
+        {{10, 10, 20, 5}, 0xFF112233u, 2, 3}, {{-30, 0, 20, 5}, 0x80FFFFFFu, 4, 1}, // within 13
         {{-30, 0, 20, 5}, 0x80FFFFFFu, 1, 1}, {{150, 95, 8, 8}, 0xC0ABCDEFu, 0, 4}, // culled
         {{5, 5, 0, 0}, 0xFFFFFFFFu, 0.5f, 0}, {{nan, 5, 4, 4}, 0xFFFFFFFFu, 1, 1},
     };
