@@ -2,6 +2,9 @@
 #include "platform/system.h"
 #include "platform/process_rules.h"
 
+// windows.h before the headers that build on it.
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 #include <knownfolders.h>
@@ -9,7 +12,6 @@
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <system_error>
