@@ -9,12 +9,12 @@
 #include "imgui.h"
 #include "imgui_impl_dx11.h"
 #include "imgui_impl_win32.h"
+#include <d3d11.h>
+#include <windows.h>
 #include <cstdio>
 #include <cstdlib>
-#include <d3d11.h>
 #include <string>
 #include <vector>
-#include <windows.h>
 
 static ID3D11Device* g_device = nullptr;
 static ID3D11DeviceContext* g_context = nullptr;
@@ -35,9 +35,7 @@ static LRESULT WINAPI wndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 static double processCpu() {
     FILETIME c, e, k, u;
     GetProcessTimes(GetCurrentProcess(), &c, &e, &k, &u);
-    auto f = [](FILETIME t) {
-        return (double)(((unsigned long long)t.dwHighDateTime << 32) | t.dwLowDateTime) / 1e7;
-    };
+    auto f = [](FILETIME t) { return (double)(((unsigned long long)t.dwHighDateTime << 32) | t.dwLowDateTime) / 1e7; };
     return f(k) + f(u);
 }
 
@@ -56,24 +54,13 @@ int main(int argc, char** argv) {
     int style = argc > 5 ? atoi(argv[5]) : 0;
     double cpu0 = processCpu();
 
-    WNDCLASSEXW wc = {sizeof(wc),
-                      CS_CLASSDC,
-                      wndProc,
-                      0,
-                      0,
-                      GetModuleHandleW(nullptr),
-                      nullptr,
-                      nullptr,
-                      nullptr,
-                      nullptr,
-                      L"ImGuiAnchor",
-                      nullptr};
+    WNDCLASSEXW wc = {sizeof(wc), CS_CLASSDC, wndProc, 0, 0, GetModuleHandleW(nullptr), nullptr,
+                      nullptr, nullptr, nullptr, L"ImGuiAnchor", nullptr};
     RegisterClassExW(&wc);
     RECT r = {0, 0, width, height};
     AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    HWND hwnd =
-        CreateWindowW(wc.lpszClassName, L"ImGui anchor", WS_OVERLAPPEDWINDOW, 50, 50,
-                      r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND hwnd = CreateWindowW(wc.lpszClassName, L"ImGui anchor", WS_OVERLAPPEDWINDOW, 50, 50,
+                              r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
 
     DXGI_SWAP_CHAIN_DESC sd = {};
     sd.BufferCount = 2;
@@ -87,9 +74,8 @@ int main(int argc, char** argv) {
     sd.SwapEffect = DXGI_SWAP_EFFECT_DISCARD;
     D3D_FEATURE_LEVEL levels[] = {D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_0};
     D3D_FEATURE_LEVEL got;
-    HRESULT hr =
-        D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, levels, 2,
-                                      D3D11_SDK_VERSION, &sd, &g_swap, &g_device, &got, &g_context);
+    HRESULT hr = D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, levels, 2,
+                                               D3D11_SDK_VERSION, &sd, &g_swap, &g_device, &got, &g_context);
     if (FAILED(hr)) {
         printf("D3D11CreateDeviceAndSwapChain failed 0x%08lx\n", (unsigned long)hr);
         return 1;
@@ -102,8 +88,7 @@ int main(int argc, char** argv) {
         IDXGIDevice* dx = nullptr;
         IDXGIAdapter* ad = nullptr;
         DXGI_ADAPTER_DESC desc = {};
-        if (SUCCEEDED(g_device->QueryInterface(IID_PPV_ARGS(&dx))) &&
-            SUCCEEDED(dx->GetAdapter(&ad)))
+        if (SUCCEEDED(g_device->QueryInterface(IID_PPV_ARGS(&dx))) && SUCCEEDED(dx->GetAdapter(&ad)))
             ad->GetDesc(&desc);
         printf("adapter: %ls\n", desc.Description);
         if (ad) ad->Release();
@@ -125,9 +110,8 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> log;
     for (int i = 0; i < 4000; ++i)
-        log.push_back("[build] [" + std::to_string(i) +
-                      "/3400] Building CXX object generated/unit_" + std::to_string(i) +
-                      ".cpp.obj");
+        log.push_back("[build] [" + std::to_string(i) + "/3400] Building CXX object generated/unit_" +
+                      std::to_string(i) + ".cpp.obj");
 
     const float clear[4] = {0.07f, 0.08f, 0.10f, 1.0f};
     long long frames = 0;
@@ -143,7 +127,7 @@ int main(int argc, char** argv) {
             if (msg.message == WM_QUIT) done = true;
         }
         if (done) break;
-        if (frames == 1) { // after the first frame, as the launcher's own timing report does
+        if (frames == 1) {  // after the first frame, as the launcher's own timing report does
             loopCpu0 = processCpu();
             t0 = now();
         }
@@ -167,8 +151,7 @@ int main(int argc, char** argv) {
         ImGuiListClipper clip;
         clip.Begin((int)log.size());
         while (clip.Step())
-            for (int i = clip.DisplayStart; i < clip.DisplayEnd; ++i)
-                ImGui::TextUnformatted(log[i].c_str());
+            for (int i = clip.DisplayStart; i < clip.DisplayEnd; ++i) ImGui::TextUnformatted(log[i].c_str());
         if (frames == 0) ImGui::SetScrollHereY(1.0f);
         ImGui::End();
         ImGui::Render();
@@ -183,12 +166,9 @@ int main(int argc, char** argv) {
             // Pixels covered by the triangles (the area of each, its clip rectangle not applied).
             for (const ImDrawCmd& cmd : l->CmdBuffer) {
                 for (unsigned e = 0; e + 2 < cmd.ElemCount; e += 3) {
-                    const ImVec2& a =
-                        l->VtxBuffer[l->IdxBuffer[cmd.IdxOffset + e] + cmd.VtxOffset].pos;
-                    const ImVec2& b =
-                        l->VtxBuffer[l->IdxBuffer[cmd.IdxOffset + e + 1] + cmd.VtxOffset].pos;
-                    const ImVec2& c =
-                        l->VtxBuffer[l->IdxBuffer[cmd.IdxOffset + e + 2] + cmd.VtxOffset].pos;
+                    const ImVec2& a = l->VtxBuffer[l->IdxBuffer[cmd.IdxOffset + e] + cmd.VtxOffset].pos;
+                    const ImVec2& b = l->VtxBuffer[l->IdxBuffer[cmd.IdxOffset + e + 1] + cmd.VtxOffset].pos;
+                    const ImVec2& c = l->VtxBuffer[l->IdxBuffer[cmd.IdxOffset + e + 2] + cmd.VtxOffset].pos;
                     double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
                     lastArea += cross < 0 ? -cross / 2 : cross / 2;
                 }
@@ -203,13 +183,11 @@ int main(int argc, char** argv) {
     double wall = now() - t0;
     double cpu1 = processCpu();
     long long loopFrames = frames - 1;
-    printf("anchor: %dx%d %s style %d: frames drawn %lld in %.2f s = %.2f fps; loop CPU %.2f s = "
-           "%.4f s/frame; "
-           "total CPU %.2f s; last frame %d vertices, %d indices (%d triangles), %d draw calls, "
-           "%.0f pixels covered (overdraw %.2f)\n",
+    printf("anchor: %dx%d %s style %d: frames drawn %lld in %.2f s = %.2f fps; loop CPU %.2f s = %.4f s/frame; "
+           "total CPU %.2f s; last frame %d vertices, %d indices (%d triangles), %d draw calls, %.0f pixels covered (overdraw %.2f)\n",
            width, height, hidden ? "hidden" : "shown", style, loopFrames, wall, loopFrames / wall,
-           cpu1 - loopCpu0, (cpu1 - loopCpu0) / (loopFrames > 0 ? loopFrames : 1), cpu1 - cpu0,
-           lastVtx, lastIdx, lastIdx / 3, lastCmds, lastArea, lastArea / (double(width) * height));
+           cpu1 - loopCpu0, (cpu1 - loopCpu0) / (loopFrames > 0 ? loopFrames : 1), cpu1 - cpu0, lastVtx, lastIdx,
+           lastIdx / 3, lastCmds, lastArea, lastArea / (double(width) * height));
     fflush(stdout);
 
     ImGui_ImplDX11_Shutdown();
