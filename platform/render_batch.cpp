@@ -428,12 +428,13 @@ void buildBatch(const draw::Instance* instances, size_t count, int32_t width, in
         const int32_t side = shadowCellSide(record);
         for (int p = 0; p < pieceCount; ++p) {
             const PixelBox& piece = pieces[p];
-            const draw::Instance shown =
-                sameBox(piece, whole) ? record : pieceOf(record, whole, piece);
             if (side > 0)
-                appendShadowCells(batch, shown, piece, side, width, height, batch.reversed);
+                appendShadowCells(batch, pieceOf(record, whole, piece), piece, side, width, height,
+                                  batch.reversed);
+            else if (sameBox(piece, whole))
+                batch.reversed.push_back(record);
             else
-                batch.reversed.push_back(shown);
+                batch.reversed.push_back(pieceOf(record, whole, piece));
         }
         addOccluder(batch.occluders, opaquePixels(record, width, height));
     }
