@@ -342,21 +342,23 @@ def start_launcher(exe, project, env):
                                 env=env, cwd=project)
     # A loaded machine and a fresh prefix can take long over the first start. A search fails
     # (X's BadWindow) when Wine destroys a window while it is being looked at: it is asked again.
-    deadline = time.time() + 180
-    last_error = "no window"
-    while launcher.poll() is None and time.time() < deadline:
+    last_error = ["no window"]
+
+    def search():
         try:
             found = xdotool("search", "--onlyvisible", "--name", TITLE, timeout=30).split()
         except subprocess.CalledProcessError as error:
-            found, last_error = [], (error.stderr or "").strip() or "no window"
+            found, last_error[0] = [], (error.stderr or "").strip() or "no window"
         except subprocess.TimeoutExpired:
-            found, last_error = [], "the search took over 30 s"
-        if found:
-            return launcher, found[0]
-        time.sleep(0.2)
+            found, last_error[0] = [], "the search took over 30 s"
+        return found[0] if found else ""
+
+    window = wait_until(lambda: launcher.poll() is not None or search(), 180, interval=0.2)
+    if isinstance(window, str) and window:
+        return launcher, window
     stop_launcher(launcher)
     raise AssertionError("the launcher's window did not show (%s; exit code %s)" %
-                         (last_error, launcher.returncode))
+                         (last_error[0], launcher.returncode))
 
 
 def stop_launcher(launcher):
